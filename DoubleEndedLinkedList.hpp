@@ -83,9 +83,9 @@ public:
         }
     }
 
-    int getLength() const { return length; }
-    const Node* getFirst() const { return first; }
-    const Node* getLast() const { return last; }
+    [[nodiscard]] int getLength() const { return length; }
+    [[nodiscard]] const Node* getFirst() const { return first; }
+    [[nodiscard]] const Node* getLast() const { return last; }
 
 private:
     void swap(DLL& other) noexcept {

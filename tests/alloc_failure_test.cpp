@@ -14,6 +14,8 @@ namespace {
 bool failNextAllocation = false;
 }
 
+// malloc and free, since the replacement cannot use the operator it replaces.
+// NOLINTBEGIN(cppcoreguidelines-no-malloc)
 void* operator new(std::size_t size) {
     if (std::exchange(failNextAllocation, false))
         throw std::bad_alloc();
@@ -25,9 +27,10 @@ void* operator new(std::size_t size) {
 void operator delete(void* block) noexcept {
     std::free(block);
 }
-void operator delete(void* block, std::size_t) noexcept {
+void operator delete(void* block, std::size_t /*size*/) noexcept {
     std::free(block);
 }
+// NOLINTEND(cppcoreguidelines-no-malloc)
 
 namespace {
 

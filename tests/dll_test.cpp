@@ -5,6 +5,7 @@
 
 #include <climits>
 #include <initializer_list>
+#include <ostream>
 #include <string>
 #include <type_traits>
 #include <utility>
@@ -58,6 +59,10 @@ struct DisplayCase {
     std::string line;
 };
 
+void PrintTo(const DisplayCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class Display : public testing::TestWithParam<DisplayCase> {};
 
 TEST_P(Display, PrintsEveryValueFollowedByAnArrowThenFlushesALine) {
@@ -86,6 +91,10 @@ struct RemovalCase {
     Values after;
     std::string output;
 };
+
+void PrintTo(const RemovalCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 std::string caseName(const testing::TestParamInfo<RemovalCase>& info) {
     return info.param.name;

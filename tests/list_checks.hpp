@@ -60,6 +60,8 @@ public:
         : saved { std::cout.rdbuf(sink.rdbuf()) } {}
     CoutCapture(const CoutCapture&) = delete;
     CoutCapture& operator=(const CoutCapture&) = delete;
+    CoutCapture(CoutCapture&&) = delete;
+    CoutCapture& operator=(CoutCapture&&) = delete;
     ~CoutCapture() { std::cout.rdbuf(saved); }
 
     // What was written since the last call.

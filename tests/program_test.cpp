@@ -1,10 +1,12 @@
 // Runs the built program as a process and checks what it prints and how it exits.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <fcntl.h>
 #include <fstream>
+#include <iterator>
+#include <ostream>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -40,7 +42,9 @@ struct TempFile {
     }
     TempFile(const TempFile&) = delete;
     TempFile& operator=(const TempFile&) = delete;
-    ~TempFile() { std::remove(path.c_str()); }
+    TempFile(TempFile&&) = delete;
+    TempFile& operator=(TempFile&&) = delete;
+    ~TempFile() { static_cast<void>(std::remove(path.c_str())); }
 };
 
 enum class Stdout { File, DevFull, Closed };
@@ -53,27 +57,28 @@ struct Outcome {
 
 Outcome runProgram(const std::vector<std::string>& extraArgs, const std::string& input,
                    Stdout target = Stdout::File) {
-    TempFile in, out, err;
+    const TempFile in;
+    const TempFile out;
+    const TempFile err;
     std::ofstream(in.path, std::ios::binary) << input;
 
     std::vector<std::string> args { DLL_PROGRAM };
     args.insert(args.end(), extraArgs.begin(), extraArgs.end());
     std::vector<char*> argv;
-    for (auto& arg : args)
-        argv.push_back(arg.data());
+    argv.reserve(args.size() + 1);
+    std::transform(args.begin(), args.end(), std::back_inserter(argv),
+                   [](std::string& arg) { return arg.data(); });
     argv.push_back(nullptr);
 
-    pid_t pid = fork();
-    if (pid == 0) {
+    const pid_t pid = fork();
+    if (pid == 0) { // the child: wire up its standard streams and become the program
         const char* outPath = target == Stdout::DevFull ? "/dev/full" : out.path.c_str();
-        int inFd = open(in.path.c_str(), O_RDONLY);
-        int outFd = open(outPath, O_WRONLY);
-        int errFd = open(err.path.c_str(), O_WRONLY);
-        if (inFd < 0 || outFd < 0 || errFd < 0 || dup2(inFd, 0) < 0 || dup2(outFd, 1) < 0 ||
-            dup2(errFd, 2) < 0)
+        if (std::freopen(in.path.c_str(), "rb", stdin) == nullptr ||
+            std::freopen(outPath, "wb", stdout) == nullptr ||
+            std::freopen(err.path.c_str(), "wb", stderr) == nullptr)
             _exit(127);
         if (target == Stdout::Closed)
-            close(1);
+            close(STDOUT_FILENO);
         execv(argv[0], argv.data());
         _exit(127);
     }
@@ -91,6 +96,10 @@ struct Invocation {
     std::vector<std::string> args;
     std::string input;
 };
+
+void PrintTo(const Invocation& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class Program : public testing::TestWithParam<Invocation> {};
 
