@@ -2,7 +2,9 @@
 #ifndef DOUBLE_ENDED_LINKED_LIST_HPP
 #define DOUBLE_ENDED_LINKED_LIST_HPP
 
+#include <array>
 #include <cassert>
+#include <charconv>
 #include <iostream>
 #include <utility>
 
@@ -54,9 +56,23 @@ public:
     }
 
     void display() const {
-        for (const Node* node = first; node != nullptr; node = node->nextNode)
-            std::cout << node->data << "->";
-        std::cout << '\n' << std::flush;
+        // to_chars into a bounded buffer, written in chunks: the bytes of streaming each int,
+        // several times faster, and memory that does not grow with the list.
+        std::array<char, 4096> buffer; // NOLINT(cppcoreguidelines-pro-type-member-init)
+        char* const end = buffer.data() + buffer.size();
+        char* out = buffer.data();
+        for (const Node* node = first; node != nullptr; node = node->nextNode) {
+            if (end - out <= longestEntry) { // keeps room for this entry and the newline
+                std::cout.write(buffer.data(), out - buffer.data());
+                out = buffer.data();
+            }
+            out = std::to_chars(out, end, node->data).ptr;
+            *out++ = '-';
+            *out++ = '>';
+        }
+        *out++ = '\n';
+        std::cout.write(buffer.data(), out - buffer.data());
+        std::cout.flush();
     }
 
     // Negative indexes are rejected like those past the end.
@@ -75,12 +91,11 @@ public:
     }
 
     void deleteValue(int value) {
-        for (Node* node = first; node != nullptr; node = node->nextNode) {
-            if (node->data == value) {
-                erase(node);
-                return;
-            }
-        }
+        Node* node = first;
+        while (node != nullptr && node->data != value)
+            node = node->nextNode;
+        if (node != nullptr)
+            erase(node);
     }
 
     [[nodiscard]] int getLength() const { return length; }
@@ -88,6 +103,8 @@ public:
     [[nodiscard]] const Node* getLast() const { return last; }
 
 private:
+    static constexpr int longestEntry = 13; // "-2147483648->"
+
     void swap(DLL& other) noexcept {
         std::swap(length, other.length);
         std::swap(first, other.first);

@@ -84,6 +84,26 @@ INSTANTIATE_TEST_SUITE_P(Lists, Display,
                                                        "-2147483648->2147483647->0->\n" }),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Lines far longer than any buffer display might use, with entries of every width, so that
+// chunk boundaries fall inside and between entries.
+TEST(DisplayOfALongList, WritesTheSameBytesAsStreamingEachValue) {
+    Values mixed;
+    for (unsigned i = 0; i < 5000; ++i) {
+        const auto magnitude = static_cast<int>(i * 2654435761U >> (1 + i % 31)); // any width
+        mixed.push_back(i % 2 == 0 ? magnitude : -magnitude);
+    }
+    for (const Values& values : { mixed, Values(3000, INT_MIN), Values(3000, 7) }) {
+        DLL list;
+        fill(list, values);
+        std::string expected;
+        for (int value : values)
+            expected += std::to_string(value) + "->";
+        CoutCapture out;
+        list.display();
+        EXPECT_EQ(out.take(), expected + "\n");
+    }
+}
+
 struct RemovalCase {
     const char* name;
     Values before;

@@ -1,0 +1,277 @@
+// DLL side by side with std::list; display also against a bare to_chars floor.
+// Prints Google Benchmark's table, then each pair's time ratio.
+#include "DoubleEndedLinkedList.hpp"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cstdint>
+#include <iomanip>
+#include <iostream>
+#include <iterator>
+#include <list>
+#include <map>
+#include <random>
+#include <streambuf>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+struct WithDLL {
+    using List = DLL;
+    static void append(List& list, int value) { list.insert(value); }
+    static void popFront(List& list) { list.deletePosition(0); }
+    static void popBack(List& list) { list.deletePosition(list.getLength() - 1); }
+    static void eraseAt(List& list, int index) { list.deletePosition(index); }
+    static void removeValue(List& list, int value) { list.deleteValue(value); }
+    static void display(const List& list) { list.display(); }
+};
+
+struct WithStdList {
+    using List = std::list<int>;
+    static void append(List& list, int value) { list.push_back(value); }
+    static void popFront(List& list) { list.pop_front(); }
+    static void popBack(List& list) { list.pop_back(); }
+    static void eraseAt(List& list, int index) { list.erase(std::next(list.begin(), index)); }
+    static void removeValue(List& list, int value) {
+        auto match = std::find(list.begin(), list.end(), value);
+        if (match != list.end())
+            list.erase(match);
+    }
+    static void display(const List& list) {
+        for (int value : list)
+            std::cout << value << "->";
+        std::cout << '\n' << std::flush;
+    }
+};
+
+// Mixed signs and one to ten digits, the same for every run.
+std::vector<int> sampleValues(std::size_t count) {
+    std::mt19937 random { 12345 }; // NOLINT(cert-msc32-c,cert-msc51-cpp): the same values each run
+    std::vector<int> values(count);
+    for (int& value : values) {
+        const int digits = static_cast<int>(random() % 10) + 1;
+        auto magnitude = static_cast<std::int64_t>(random() % 9 + 1);
+        for (int i = 1; i < digits; ++i)
+            magnitude = magnitude * 10 + static_cast<std::int64_t>(random() % 10);
+        magnitude = std::min<std::int64_t>(magnitude, 2147483647);
+        value = static_cast<int>(random() % 2 == 0 ? magnitude : -magnitude);
+    }
+    return values;
+}
+
+template <class Ops> typename Ops::List makeList(const std::vector<int>& values) {
+    typename Ops::List list;
+    for (int value : values)
+        Ops::append(list, value);
+    return list;
+}
+
+int sizeOf(const benchmark::State& state) {
+    return static_cast<int>(state.range(0));
+}
+
+template <class Ops> void BM_Insert(benchmark::State& state) {
+    const std::vector<int> values = sampleValues(sizeOf(state));
+    for (auto _ : state) {
+        typename Ops::List list;
+        for (int value : values)
+            Ops::append(list, value);
+        benchmark::DoNotOptimize(list);
+    }
+    state.SetComplexityN(state.range(0));
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+// Lists are built in batches outside the timing, so that even short ones time only removal.
+template <class Ops, void (*Remove)(typename Ops::List&)> void drain(benchmark::State& state) {
+    const std::vector<int> values = sampleValues(sizeOf(state));
+    const auto batch =
+        static_cast<benchmark::IterationCount>(std::max(1, (1 << 18) / sizeOf(state)));
+    std::vector<typename Ops::List> lists;
+    while (state.KeepRunningBatch(batch)) {
+        state.PauseTiming();
+        lists.clear();
+        for (benchmark::IterationCount i = 0; i < batch; ++i)
+            lists.push_back(makeList<Ops>(values));
+        state.ResumeTiming();
+        for (auto& list : lists)
+            for (int i = 0; i < sizeOf(state); ++i)
+                Remove(list);
+        benchmark::ClobberMemory();
+    }
+    state.SetComplexityN(state.range(0));
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+template <class Ops> void BM_RemoveFront(benchmark::State& state) {
+    drain<Ops, Ops::popFront>(state);
+}
+
+template <class Ops> void BM_RemoveBack(benchmark::State& state) {
+    drain<Ops, Ops::popBack>(state);
+}
+
+// The removed value goes back on at the end, so the length stays N.
+template <class Ops> void BM_RemoveMiddle(benchmark::State& state) {
+    auto list = makeList<Ops>(sampleValues(sizeOf(state)));
+    for (auto _ : state) {
+        Ops::eraseAt(list, sizeOf(state) / 2);
+        Ops::append(list, 1);
+        benchmark::ClobberMemory();
+    }
+    state.SetComplexityN(state.range(0));
+}
+
+template <class Ops> void BM_RemoveAbsentValue(benchmark::State& state) {
+    std::vector<int> values = sampleValues(sizeOf(state));
+    std::replace(values.begin(), values.end(), 0, 1);
+    auto list = makeList<Ops>(values);
+    for (auto _ : state) {
+        Ops::removeValue(list, 0);
+        benchmark::ClobberMemory();
+    }
+    state.SetComplexityN(state.range(0));
+}
+
+// A stream buffer that takes everything and keeps nothing.
+class Discard : public std::streambuf {
+protected:
+    std::streamsize xsputn(const char* /*text*/, std::streamsize count) override { return count; }
+    int_type overflow(int_type ch) override { return traits_type::not_eof(ch); }
+};
+
+class DiscardCout {
+public:
+    DiscardCout()
+        : saved { std::cout.rdbuf(&sink) } {}
+    DiscardCout(const DiscardCout&) = delete;
+    DiscardCout& operator=(const DiscardCout&) = delete;
+    DiscardCout(DiscardCout&&) = delete;
+    DiscardCout& operator=(DiscardCout&&) = delete;
+    ~DiscardCout() { std::cout.rdbuf(saved); }
+
+private:
+    Discard sink;
+    std::streambuf* saved;
+};
+
+template <class Ops> void BM_Display(benchmark::State& state) {
+    const auto list = makeList<Ops>(sampleValues(sizeOf(state)));
+    const DiscardCout discard;
+    for (auto _ : state)
+        Ops::display(list);
+    state.SetComplexityN(state.range(0));
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+// The floor: the same bytes from a contiguous array, to_chars into a fixed buffer, no links.
+struct Floor {};
+
+template <> void BM_Display<Floor>(benchmark::State& state) {
+    const std::vector<int> values = sampleValues(sizeOf(state));
+    const DiscardCout discard;
+    std::array<char, 4096> buffer {};
+    for (auto _ : state) {
+        char* out = buffer.data();
+        for (int value : values) {
+            if (buffer.data() + buffer.size() - out <= 13) {
+                std::cout.write(buffer.data(), out - buffer.data());
+                out = buffer.data();
+            }
+            out = std::to_chars(out, buffer.data() + buffer.size(), value).ptr;
+            *out++ = '-';
+            *out++ = '>';
+        }
+        *out++ = '\n';
+        std::cout.write(buffer.data(), out - buffer.data());
+        std::cout.flush();
+    }
+    state.SetComplexityN(state.range(0));
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+void sizes(benchmark::internal::Benchmark* benchmark) {
+    benchmark->Arg(8)->Arg(1000)->Arg(1000000)->Complexity(benchmark::oN);
+}
+
+BENCHMARK_TEMPLATE(BM_Insert, WithDLL)->Apply(sizes);
+BENCHMARK_TEMPLATE(BM_Insert, WithStdList)->Apply(sizes);
+BENCHMARK_TEMPLATE(BM_RemoveFront, WithDLL)->Apply(sizes);
+BENCHMARK_TEMPLATE(BM_RemoveFront, WithStdList)->Apply(sizes);
+BENCHMARK_TEMPLATE(BM_RemoveBack, WithDLL)->Apply(sizes);
+BENCHMARK_TEMPLATE(BM_RemoveBack, WithStdList)->Apply(sizes);
+BENCHMARK_TEMPLATE(BM_RemoveMiddle, WithDLL)->Apply(sizes);
+BENCHMARK_TEMPLATE(BM_RemoveMiddle, WithStdList)->Apply(sizes);
+BENCHMARK_TEMPLATE(BM_RemoveAbsentValue, WithDLL)->Apply(sizes);
+BENCHMARK_TEMPLATE(BM_RemoveAbsentValue, WithStdList)->Apply(sizes);
+BENCHMARK_TEMPLATE(BM_Display, WithDLL)->Apply(sizes);
+BENCHMARK_TEMPLATE(BM_Display, WithStdList)->Apply(sizes);
+BENCHMARK_TEMPLATE(BM_Display, Floor)->Apply(sizes);
+
+// The console table, then DLL's time over each counterpart's at every size; with
+// --benchmark_repetitions, over the medians.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    RatioReporter()
+        : ConsoleReporter(OO_Tabular) {}
+
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs) {
+            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+            if ((run.run_type != Run::RT_Iteration && !median) || run.error_occurred)
+                continue;
+            // Names read "BM_Family<Implementation>/N".
+            const std::string name = run.run_name.str();
+            const auto open = name.find('<');
+            const auto close = name.find(">/");
+            if (open == std::string::npos || close == std::string::npos)
+                continue;
+            const Key key { name.substr(3, open - 3), std::stoll(name.substr(close + 2)) };
+            times[key][name.substr(open + 1, close - open - 1)] = run.GetAdjustedRealTime();
+        }
+    }
+
+    void Finalize() override {
+        ConsoleReporter::Finalize();
+        std::ostream& out = GetOutputStream();
+        out << "\nDLL time / counterpart time (below 1: DLL is faster)\n"
+            << std::left << std::setw(20) << "operation" << std::setw(10) << "N" << std::setw(14)
+            << "vs std::list"
+            << "vs floor\n";
+        for (const auto& [key, byImplementation] : times) {
+            const auto dll = byImplementation.find("WithDLL");
+            if (dll == byImplementation.end())
+                continue;
+            out << std::setw(20) << key.first << std::setw(10) << key.second;
+            for (const char* other : { "WithStdList", "Floor" }) {
+                const auto it = byImplementation.find(other);
+                if (it != byImplementation.end())
+                    out << std::setw(14) << std::fixed << std::setprecision(2)
+                        << dll->second / it->second;
+            }
+            out << '\n';
+        }
+    }
+
+private:
+    using Key = std::pair<std::string, long long>; // operation, N
+    std::map<Key, std::map<std::string, double>> times;
+};
+
+} // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}
