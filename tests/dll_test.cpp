@@ -120,18 +120,22 @@ std::string caseName(const testing::TestParamInfo<RemovalCase>& info) {
     return info.param.name;
 }
 
-class DeletePosition : public testing::TestWithParam<RemovalCase> {};
-
-TEST_P(DeletePosition, RemovesTheNodeAtTheIndexOrReportsAnInvalidIndex) {
-    const RemovalCase& c = GetParam();
+// Builds c.before, applies one removal, and checks what it printed and what is left.
+void expectRemoval(const RemovalCase& c, void (DLL::*remove)(int)) {
     DLL list;
     fill(list, c.before);
     CoutCapture out;
-    list.deletePosition(c.argument);
+    (list.*remove)(c.argument);
     EXPECT_EQ(out.take(), c.output);
     EXPECT_EQ(brokenInvariant(list), "");
     EXPECT_EQ(list.getLength(), static_cast<int>(c.after.size()));
     EXPECT_EQ(valuesOf(list), c.after);
+}
+
+class DeletePosition : public testing::TestWithParam<RemovalCase> {};
+
+TEST_P(DeletePosition, RemovesTheNodeAtTheIndexOrReportsAnInvalidIndex) {
+    expectRemoval(GetParam(), &DLL::deletePosition);
 }
 
 const std::string invalid = "Invalid Index\n";
@@ -169,14 +173,7 @@ TEST(DeletePositionSequence, EmptiesAListFromBothEnds) {
 class DeleteValue : public testing::TestWithParam<RemovalCase> {};
 
 TEST_P(DeleteValue, RemovesOnlyTheFirstMatchAndIsSilent) {
-    const RemovalCase& c = GetParam();
-    DLL list;
-    fill(list, c.before);
-    CoutCapture out;
-    list.deleteValue(c.argument);
-    EXPECT_EQ(out.take(), c.output);
-    EXPECT_EQ(brokenInvariant(list), "");
-    EXPECT_EQ(valuesOf(list), c.after);
+    expectRemoval(GetParam(), &DLL::deleteValue);
 }
 
 INSTANTIATE_TEST_SUITE_P(Values, DeleteValue,
