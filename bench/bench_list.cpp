@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cstddef>
 #include <cstdint>
 #include <iomanip>
 #include <iostream>
@@ -78,9 +79,7 @@ int sizeOf(const benchmark::State& state) {
 template <class Ops> void BM_Insert(benchmark::State& state) {
     const std::vector<int> values = sampleValues(sizeOf(state));
     for (auto _ : state) {
-        typename Ops::List list;
-        for (int value : values)
-            Ops::append(list, value);
+        auto list = makeList<Ops>(values);
         benchmark::DoNotOptimize(list);
     }
     state.SetComplexityN(state.range(0));
@@ -175,11 +174,12 @@ struct Floor {};
 template <> void BM_Display<Floor>(benchmark::State& state) {
     const std::vector<int> values = sampleValues(sizeOf(state));
     const DiscardCout discard;
+    constexpr std::ptrdiff_t longestEntry = 13; // "-2147483648->"
     std::array<char, 4096> buffer {};
     for (auto _ : state) {
         char* out = buffer.data();
         for (int value : values) {
-            if (buffer.data() + buffer.size() - out <= 13) {
+            if (buffer.data() + buffer.size() - out <= longestEntry) {
                 std::cout.write(buffer.data(), out - buffer.data());
                 out = buffer.data();
             }

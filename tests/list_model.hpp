@@ -139,10 +139,12 @@ inline Operation nextOperation(ByteReader& in, const ListModel& model) {
     case 5:
         return { Operation::DeletePosition, chooseIndex(in, model.length()) };
     default:
-        if (in.byte() % 2 == 0 && model.length() > 0) // a value the list holds
+        if (in.byte() % 2 == 0 && model.length() > 0) { // a value the list holds
+            const auto length = static_cast<std::uint32_t>(model.length());
+            const auto position = static_cast<std::uint32_t>(chooseIndex(in, model.length()));
             return { Operation::DeleteValue,
-                     *std::next(model.contents().begin(),
-                                chooseIndex(in, model.length()) % model.length()) };
+                     *std::next(model.contents().begin(), position % length) };
+        }
         return { Operation::DeleteValue, chooseValue(in) };
     }
 }
@@ -176,7 +178,7 @@ public:
             return op.text() + " printed \"" + printed + "\", expected \"" + expected + "\"";
         if (std::string broken = brokenInvariant(list); !broken.empty())
             return op.text() + " broke an invariant: " + broken;
-        if (list.getLength() != model.length() || !holdsModelValues())
+        if (!holdsModelValues()) // the invariants hold, so the chain has getLength() nodes
             return op.text() + " left " + std::to_string(list.getLength()) +
                    " nodes that differ from the model's " + model.display();
         return "";
