@@ -5,7 +5,11 @@
 #include <array>
 #include <cassert>
 #include <charconv>
+#include <cstddef>
 #include <iostream>
+#include <iterator>
+#include <ostream>
+#include <type_traits>
 #include <utility>
 
 class Node {
@@ -19,8 +23,87 @@ public:
 };
 
 // Owns its nodes: copying is deleted, since two lists holding one chain would free it twice.
+//
+// Iterators: insert invalidates none, and a removal only those to the node it removes.
+// A move hands the nodes over, and iterators to them then walk the list that took them; end()
+// iterators of either list must be taken again, since end() is tied to its list as with
+// std::list. A move assignment frees the target's old nodes and so invalidates their iterators.
 class DLL {
+    // Past the back the node is null, and the list gives the way back to last. Values can be
+    // changed through an iterator; only the list's operations add or remove nodes.
+    template <bool IsConst> class Iterator {
+    public:
+        using iterator_category = std::bidirectional_iterator_tag;
+        using value_type = int;
+        using difference_type = std::ptrdiff_t;
+        using pointer = std::conditional_t<IsConst, const int*, int*>;
+        using reference = std::conditional_t<IsConst, const int&, int&>;
+
+        Iterator() = default;
+
+        // An iterator converts to a const_iterator, not the other way.
+        template <bool WasConst, std::enable_if_t<IsConst && !WasConst, int> = 0>
+        Iterator(const Iterator<WasConst>& other) // NOLINT(google-explicit-constructor)
+            : node { other.node }
+            , list { other.list } {}
+
+        reference operator*() const {
+            assert(node != nullptr && "dereferenced end()");
+            return node->data;
+        }
+        pointer operator->() const { return &**this; }
+
+        Iterator& operator++() {
+            assert(node != nullptr && "incremented end()");
+            node = node->nextNode;
+            return *this;
+        }
+        Iterator operator++(int) {
+            Iterator old = *this;
+            ++*this;
+            return old;
+        }
+        Iterator& operator--() {
+            node = node != nullptr ? node->prevNode : list->last;
+            assert(node != nullptr && "decremented begin()");
+            return *this;
+        }
+        Iterator operator--(int) {
+            Iterator old = *this;
+            --*this;
+            return old;
+        }
+
+        // Iterators into one list are equal when they stand on the same node.
+        friend bool operator==(const Iterator& a, const Iterator& b) { return a.node == b.node; }
+        friend bool operator!=(const Iterator& a, const Iterator& b) { return a.node != b.node; }
+
+    private:
+        friend class DLL;
+        template <bool> friend class Iterator;
+
+        Iterator(Node* at, const DLL* owner)
+            : node { at }
+            , list { owner } {}
+
+        Node* node { nullptr };
+        const DLL* list { nullptr };
+    };
+
 public:
+    using value_type = int;
+    using size_type = std::size_t;
+    using difference_type = std::ptrdiff_t;
+    using reference = int&;
+    using const_reference = const int&;
+    using iterator = Iterator<false>;
+    using const_iterator = Iterator<true>;
+    using reverse_iterator = std::reverse_iterator<iterator>;
+    using const_reverse_iterator = std::reverse_iterator<const_iterator>;
+
+    // display hands its text to the stream in pieces of at most this many bytes.
+    static constexpr std::size_t displayChunk = 4096;
+
     DLL() = default;
     DLL(const DLL&) = delete;
     DLL& operator=(const DLL&) = delete;
@@ -55,24 +138,27 @@ public:
         ++length;
     }
 
-    void display() const {
+    void display() const { display(std::cout); }
+
+    // A failed write sets the stream's state, as any output does; the list is not changed.
+    void display(std::ostream& out) const {
         // to_chars into a bounded buffer, written in chunks: the bytes of streaming each int,
         // several times faster, and memory that does not grow with the list.
-        std::array<char, 4096> buffer; // NOLINT(cppcoreguidelines-pro-type-member-init)
+        std::array<char, displayChunk> buffer; // NOLINT(cppcoreguidelines-pro-type-member-init)
         char* const end = buffer.data() + buffer.size();
-        char* out = buffer.data();
+        char* next = buffer.data();
         for (const Node* node = first; node != nullptr; node = node->nextNode) {
-            if (end - out <= longestEntry) { // keeps room for this entry and the newline
-                std::cout.write(buffer.data(), out - buffer.data());
-                out = buffer.data();
+            if (end - next <= longestEntry) { // keeps room for this entry and the newline
+                out.write(buffer.data(), next - buffer.data());
+                next = buffer.data();
             }
-            out = std::to_chars(out, end, node->data).ptr;
-            *out++ = '-';
-            *out++ = '>';
+            next = std::to_chars(next, end, node->data).ptr;
+            *next++ = '-';
+            *next++ = '>';
         }
-        *out++ = '\n';
-        std::cout.write(buffer.data(), out - buffer.data());
-        std::cout.flush();
+        *next++ = '\n';
+        out.write(buffer.data(), next - buffer.data());
+        out.flush();
     }
 
     // Negative indexes are rejected like those past the end.
@@ -101,6 +187,23 @@ public:
     [[nodiscard]] int getLength() const { return length; }
     [[nodiscard]] const Node* getFirst() const { return first; }
     [[nodiscard]] const Node* getLast() const { return last; }
+
+    [[nodiscard]] size_type size() const { return static_cast<size_type>(length); }
+    [[nodiscard]] bool empty() const { return length == 0; }
+
+    [[nodiscard]] iterator begin() { return { first, this }; }
+    [[nodiscard]] iterator end() { return { nullptr, this }; }
+    [[nodiscard]] const_iterator begin() const { return { first, this }; }
+    [[nodiscard]] const_iterator end() const { return { nullptr, this }; }
+    [[nodiscard]] const_iterator cbegin() const { return begin(); }
+    [[nodiscard]] const_iterator cend() const { return end(); }
+
+    [[nodiscard]] reverse_iterator rbegin() { return reverse_iterator { end() }; }
+    [[nodiscard]] reverse_iterator rend() { return reverse_iterator { begin() }; }
+    [[nodiscard]] const_reverse_iterator rbegin() const { return const_reverse_iterator { end() }; }
+    [[nodiscard]] const_reverse_iterator rend() const { return const_reverse_iterator { begin() }; }
+    [[nodiscard]] const_reverse_iterator crbegin() const { return rbegin(); }
+    [[nodiscard]] const_reverse_iterator crend() const { return rend(); }
 
 private:
     static constexpr int longestEntry = 13; // "-2147483648->"

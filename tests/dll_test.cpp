@@ -82,7 +82,7 @@ INSTANTIATE_TEST_SUITE_P(Lists, Display,
                                          DisplayCase { "Extremes",
                                                        { INT_MIN, INT_MAX, 0 },
                                                        "-2147483648->2147483647->0->\n" }),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 // Lines far longer than any buffer display might use, with entries of every width, so that
 // chunk boundaries fall inside and between entries.

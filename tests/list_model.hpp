@@ -72,9 +72,9 @@ struct Operation {
 // Reads bytes as arguments; past the end it reads zeros.
 class ByteReader {
 public:
-    ByteReader(const std::uint8_t* data, std::size_t size)
-        : data { data }
-        , size { size } {}
+    ByteReader(const std::uint8_t* bytes, std::size_t count)
+        : data { bytes }
+        , size { count } {}
 
     [[nodiscard]] bool empty() const { return position >= size; }
     std::uint8_t byte() { return empty() ? 0 : data[position++]; }

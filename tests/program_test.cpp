@@ -114,7 +114,7 @@ INSTANTIATE_TEST_SUITE_P(Invocations, Program,
                          testing::Values(Invocation { "Plain", {}, "" },
                                          Invocation { "ExtraArguments", { "7", "--help", "" }, "" },
                                          Invocation { "DataOnStdin", {}, "1 2 3\n70\nquit\n" }),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 class ProgramWithUnwritableOutput : public testing::TestWithParam<Stdout> {};
 
@@ -126,8 +126,8 @@ TEST_P(ProgramWithUnwritableOutput, ReportsTheFailureOnStderrAndExitsOne) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Outputs, ProgramWithUnwritableOutput,
-                         testing::Values(Stdout::DevFull, Stdout::Closed), [](const auto& info) {
-                             return info.param == Stdout::DevFull ? "DevFull" : "Closed";
+                         testing::Values(Stdout::DevFull, Stdout::Closed), [](const auto& test) {
+                             return test.param == Stdout::DevFull ? "DevFull" : "Closed";
                          });
 
 } // namespace
