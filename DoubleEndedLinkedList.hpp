@@ -43,7 +43,8 @@ class DLL {
 
         // An iterator converts to a const_iterator, not the other way.
         template <bool WasConst, std::enable_if_t<IsConst && !WasConst, int> = 0>
-        Iterator(const Iterator<WasConst>& other) // NOLINT(google-explicit-constructor)
+        // cppcheck-suppress noExplicitConstructor
+        Iterator(const Iterator<WasConst>& other)
             : node { other.node }
             , list { other.list } {}
 
@@ -145,14 +146,14 @@ public:
         // to_chars into a bounded buffer, written in chunks: the bytes of streaming each int,
         // several times faster, and memory that does not grow with the list.
         std::array<char, displayChunk> buffer; // NOLINT(cppcoreguidelines-pro-type-member-init)
-        char* const end = buffer.data() + buffer.size();
+        char* const limit = buffer.data() + buffer.size();
         char* next = buffer.data();
         for (const Node* node = first; node != nullptr; node = node->nextNode) {
-            if (end - next <= longestEntry) { // keeps room for this entry and the newline
+            if (limit - next <= longestEntry) { // keeps room for this entry and the newline
                 out.write(buffer.data(), next - buffer.data());
                 next = buffer.data();
             }
-            next = std::to_chars(next, end, node->data).ptr;
+            next = std::to_chars(next, limit, node->data).ptr;
             *next++ = '-';
             *next++ = '>';
         }

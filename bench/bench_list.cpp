@@ -50,10 +50,10 @@ struct WithStdList {
     }
 };
 
-// Mixed signs and one to ten digits, the same for every run.
-std::vector<int> sampleValues(std::size_t count) {
+// N values of mixed signs and one to ten digits, the same for every run.
+std::vector<int> sampleValues(const benchmark::State& state) {
     std::mt19937 random { 12345 }; // NOLINT(cert-msc32-c,cert-msc51-cpp): the same values each run
-    std::vector<int> values(count);
+    std::vector<int> values(static_cast<std::size_t>(state.range(0)));
     for (int& value : values) {
         const int digits = static_cast<int>(random() % 10) + 1;
         auto magnitude = static_cast<std::int64_t>(random() % 9 + 1);
@@ -77,7 +77,7 @@ int sizeOf(const benchmark::State& state) {
 }
 
 template <class Ops> void BM_Insert(benchmark::State& state) {
-    const std::vector<int> values = sampleValues(sizeOf(state));
+    const std::vector<int> values = sampleValues(state);
     for (auto _ : state) {
         auto list = makeList<Ops>(values);
         benchmark::DoNotOptimize(list);
@@ -88,7 +88,7 @@ template <class Ops> void BM_Insert(benchmark::State& state) {
 
 // Lists are built in batches outside the timing, so that even short ones time only removal.
 template <class Ops, void (*Remove)(typename Ops::List&)> void drain(benchmark::State& state) {
-    const std::vector<int> values = sampleValues(sizeOf(state));
+    const std::vector<int> values = sampleValues(state);
     const auto batch =
         static_cast<benchmark::IterationCount>(std::max(1, (1 << 18) / sizeOf(state)));
     std::vector<typename Ops::List> lists;
@@ -117,7 +117,7 @@ template <class Ops> void BM_RemoveBack(benchmark::State& state) {
 
 // The removed value goes back on at the end, so the length stays N.
 template <class Ops> void BM_RemoveMiddle(benchmark::State& state) {
-    auto list = makeList<Ops>(sampleValues(sizeOf(state)));
+    auto list = makeList<Ops>(sampleValues(state));
     for (auto _ : state) {
         Ops::eraseAt(list, sizeOf(state) / 2);
         Ops::append(list, 1);
@@ -127,7 +127,7 @@ template <class Ops> void BM_RemoveMiddle(benchmark::State& state) {
 }
 
 template <class Ops> void BM_RemoveAbsentValue(benchmark::State& state) {
-    std::vector<int> values = sampleValues(sizeOf(state));
+    std::vector<int> values = sampleValues(state);
     std::replace(values.begin(), values.end(), 0, 1);
     auto list = makeList<Ops>(values);
     for (auto _ : state) {
@@ -135,6 +135,32 @@ template <class Ops> void BM_RemoveAbsentValue(benchmark::State& state) {
         benchmark::ClobberMemory();
     }
     state.SetComplexityN(state.range(0));
+}
+
+// Every value read, front to back, by range-for.
+template <class Ops> void BM_RangeFor(benchmark::State& state) {
+    const auto list = makeList<Ops>(sampleValues(state));
+    for (auto _ : state) {
+        unsigned sum = 0;
+        for (int value : list)
+            sum += static_cast<unsigned>(value);
+        benchmark::DoNotOptimize(sum);
+    }
+    state.SetComplexityN(state.range(0));
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+// Every value read, back to front, through reverse iterators.
+template <class Ops> void BM_ReverseIteration(benchmark::State& state) {
+    const auto list = makeList<Ops>(sampleValues(state));
+    for (auto _ : state) {
+        unsigned sum = 0;
+        for (auto it = list.rbegin(); it != list.rend(); ++it)
+            sum += static_cast<unsigned>(*it);
+        benchmark::DoNotOptimize(sum);
+    }
+    state.SetComplexityN(state.range(0));
+    state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
 // A stream buffer that takes everything and keeps nothing.
@@ -160,7 +186,7 @@ private:
 };
 
 template <class Ops> void BM_Display(benchmark::State& state) {
-    const auto list = makeList<Ops>(sampleValues(sizeOf(state)));
+    const auto list = makeList<Ops>(sampleValues(state));
     const DiscardCout discard;
     for (auto _ : state)
         Ops::display(list);
@@ -172,7 +198,7 @@ template <class Ops> void BM_Display(benchmark::State& state) {
 struct Floor {};
 
 template <> void BM_Display<Floor>(benchmark::State& state) {
-    const std::vector<int> values = sampleValues(sizeOf(state));
+    const std::vector<int> values = sampleValues(state);
     const DiscardCout discard;
     constexpr std::ptrdiff_t longestEntry = 13; // "-2147483648->"
     std::array<char, 4096> buffer {};
@@ -209,6 +235,10 @@ BENCHMARK_TEMPLATE(BM_RemoveMiddle, WithDLL)->Apply(sizes);
 BENCHMARK_TEMPLATE(BM_RemoveMiddle, WithStdList)->Apply(sizes);
 BENCHMARK_TEMPLATE(BM_RemoveAbsentValue, WithDLL)->Apply(sizes);
 BENCHMARK_TEMPLATE(BM_RemoveAbsentValue, WithStdList)->Apply(sizes);
+BENCHMARK_TEMPLATE(BM_RangeFor, WithDLL)->Apply(sizes);
+BENCHMARK_TEMPLATE(BM_RangeFor, WithStdList)->Apply(sizes);
+BENCHMARK_TEMPLATE(BM_ReverseIteration, WithDLL)->Apply(sizes);
+BENCHMARK_TEMPLATE(BM_ReverseIteration, WithStdList)->Apply(sizes);
 BENCHMARK_TEMPLATE(BM_Display, WithDLL)->Apply(sizes);
 BENCHMARK_TEMPLATE(BM_Display, WithStdList)->Apply(sizes);
 BENCHMARK_TEMPLATE(BM_Display, Floor)->Apply(sizes);

@@ -1,12 +1,16 @@
-// Checks shared by the tests and the fuzzer: the list's invariants and a capture of std::cout.
+// Checks shared by the tests and the fuzzer: the list's invariants, and captures of output that
+// see its flushes.
 #ifndef LIST_CHECKS_HPP
 #define LIST_CHECKS_HPP
 
 #include "DoubleEndedLinkedList.hpp"
 
+#include <algorithm>
+#include <cstddef>
 #include <iostream>
-#include <sstream>
+#include <streambuf>
 #include <string>
+#include <utility>
 #include <vector>
 
 // Describes the first broken invariant of the list, or returns "" when all hold.
@@ -53,26 +57,86 @@ inline std::vector<int> valuesOf(const DLL& list) {
     return values;
 }
 
-// Sends std::cout into a string for as long as it lives.
+// Keeps what is written to it, and notes each line that a flush did not follow right after its
+// newline: one with more text behind it before the flush, or one still waiting for a flush.
+class FlushRecorder : public std::streambuf {
+public:
+    // What was written since the last call.
+    std::string take() {
+        noteUnflushed();
+        flushed = 0;
+        return std::exchange(text, {});
+    }
+
+    // "" when every line written since the last call was flushed right after its newline.
+    std::string flushFault() {
+        noteUnflushed();
+        return std::exchange(faults, {});
+    }
+
+protected:
+    int sync() override {
+        flushed = text.size();
+        return 0;
+    }
+
+    std::streamsize xsputn(const char* chars, std::streamsize count) override {
+        append(chars, static_cast<std::size_t>(count));
+        return count;
+    }
+
+    int_type overflow(int_type ch) override {
+        if (!traits_type::eq_int_type(ch, traits_type::eof())) {
+            const char c = traits_type::to_char_type(ch);
+            append(&c, 1);
+        }
+        return traits_type::not_eof(ch);
+    }
+
+private:
+    void append(const char* chars, std::size_t count) {
+        // Only the new text and the last old character can put text behind a pending newline.
+        const std::size_t from = std::max(flushed, text.empty() ? 0 : text.size() - 1);
+        text.append(chars, count);
+        const std::size_t newline = text.find('\n', from);
+        if (newline != std::string::npos && newline + 1 < text.size())
+            fault("had more text behind its newline before a flush");
+    }
+
+    void noteUnflushed() {
+        if (flushed < text.size())
+            fault("was not flushed");
+    }
+
+    void fault(const char* what) {
+        std::string shown;
+        for (char c : text.substr(flushed, 40))
+            shown += c == '\n' ? std::string("\\n") : std::string(1, c);
+        faults += "\"" + shown + (text.size() - flushed > 40 ? "...\" " : "\" ") + what + "; ";
+        flushed = text.size(); // reported once
+    }
+
+    std::string text;
+    std::size_t flushed { 0 }; // how much of text a sync has passed on
+    std::string faults;
+};
+
+// Sends std::cout into a FlushRecorder for as long as it lives.
 class CoutCapture {
 public:
     CoutCapture()
-        : saved { std::cout.rdbuf(sink.rdbuf()) } {}
+        : saved { std::cout.rdbuf(&sink) } {}
     CoutCapture(const CoutCapture&) = delete;
     CoutCapture& operator=(const CoutCapture&) = delete;
     CoutCapture(CoutCapture&&) = delete;
     CoutCapture& operator=(CoutCapture&&) = delete;
     ~CoutCapture() { std::cout.rdbuf(saved); }
 
-    // What was written since the last call.
-    std::string take() {
-        std::string text = sink.str();
-        sink.str("");
-        return text;
-    }
+    std::string take() { return sink.take(); }
+    std::string flushFault() { return sink.flushFault(); }
 
 private:
-    std::ostringstream sink;
+    FlushRecorder sink;
     std::streambuf* saved;
 };
 

@@ -173,30 +173,26 @@ public:
             expected = model.deleteValue(op.argument);
             break;
         }
+        if (std::string unflushed = out.flushFault(); !unflushed.empty())
+            return op.text() + ": " + unflushed;
         const std::string printed = out.take();
         if (printed != expected)
             return op.text() + " printed \"" + printed + "\", expected \"" + expected + "\"";
         if (std::string broken = brokenInvariant(list); !broken.empty())
             return op.text() + " broke an invariant: " + broken;
-        if (!holdsModelValues()) // the invariants hold, so the chain has getLength() nodes
-            return op.text() + " left " + std::to_string(list.getLength()) +
-                   " nodes that differ from the model's " + model.display();
+        const std::list<int>& values = model.contents();
+        if (!std::equal(list.begin(), list.end(), values.begin(), values.end()))
+            return op.text() + " left values, walked forwards, that differ from the model's " +
+                   model.display();
+        if (!std::equal(list.crbegin(), list.crend(), values.rbegin(), values.rend()))
+            return op.text() + " left values, walked backwards, that differ from the model's " +
+                   model.display();
         return "";
     }
 
     [[nodiscard]] const ListModel& reference() const { return model; }
 
 private:
-    [[nodiscard]] bool holdsModelValues() const {
-        const Node* node = list.getFirst();
-        for (int value : model.contents()) {
-            if (node == nullptr || node->data != value)
-                return false;
-            node = node->nextNode;
-        }
-        return node == nullptr;
-    }
-
     CoutCapture out; // first in, last out: the list must not print to the real std::cout
     DLL list;
     ListModel model;
