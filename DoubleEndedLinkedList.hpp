@@ -141,7 +141,8 @@ public:
 
     void display() const { display(std::cout); }
 
-    // A failed write sets the stream's state, as any output does; the list is not changed.
+    // A failed write sets the stream's state, as any output does (and throws only if the
+    // stream's exceptions() ask); the list is not changed.
     void display(std::ostream& out) const {
         // to_chars into a bounded buffer, written in chunks: the bytes of streaming each int,
         // several times faster, and memory that does not grow with the list.

@@ -143,6 +143,7 @@ template <class Ops> void BM_RangeFor(benchmark::State& state) {
     for (auto _ : state) {
         unsigned sum = 0;
         for (int value : list)
+            // cppcheck-suppress useStlAlgorithm ; the loop itself is what is measured
             sum += static_cast<unsigned>(value);
         benchmark::DoNotOptimize(sum);
     }
