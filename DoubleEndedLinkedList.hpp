@@ -24,14 +24,16 @@ public:
 
 // Owns its nodes: copying is deleted, since two lists holding one chain would free it twice.
 //
-// Iterators: insert invalidates none, and a removal only those to the node it removes.
-// A move hands the nodes over, and iterators to them then walk the list that took them; end()
-// iterators of either list must be taken again, since end() is tied to its list as with
-// std::list. A move assignment frees the target's old nodes and so invalidates their iterators.
+// Iterators, reverse ones included: insert invalidates none, and a removal only those to the node
+// it removes. A move hands the nodes over, and iterators to them then walk the list that took
+// them; ends (end() and rend()) of either list must be taken again, since an end is tied to its
+// list, as with std::list. A move assignment frees the target's old nodes and so invalidates
+// their iterators.
 class DLL {
-    // Past the back the node is null, and the list gives the way back to last. Values can be
-    // changed through an iterator; only the list's operations add or remove nodes.
-    template <bool IsConst> class Iterator {
+    // Stands on a node and steps front to back, or back to front when Reverse. Past the end the
+    // node is null, and the list gives the way back onto the chain. Values can be changed
+    // through an iterator; only the list's operations add or remove nodes.
+    template <bool IsConst, bool Reverse> class Iterator {
     public:
         using iterator_category = std::bidirectional_iterator_tag;
         using value_type = int;
@@ -41,22 +43,35 @@ class DLL {
 
         Iterator() = default;
 
-        // An iterator converts to a const_iterator, not the other way.
+        // An iterator converts to its const form, not the other way.
         template <bool WasConst, std::enable_if_t<IsConst && !WasConst, int> = 0>
         // cppcheck-suppress noExplicitConstructor
-        Iterator(const Iterator<WasConst>& other)
+        Iterator(const Iterator<WasConst, Reverse>& other)
             : node { other.node }
             , list { other.list } {}
 
+        // As std::reverse_iterator does, a reverse iterator made from a forward one stands on
+        // the node before it, and base() gives back the forward iterator to the node after.
+        template <bool WasConst, bool R = Reverse,
+                  std::enable_if_t<R && (IsConst || !WasConst), int> = 0>
+        explicit Iterator(const Iterator<WasConst, false>& forward)
+            : node { forward.node != nullptr ? forward.node->prevNode : forward.list->last }
+            , list { forward.list } {}
+
+        template <bool R = Reverse, std::enable_if_t<R, int> = 0>
+        [[nodiscard]] Iterator<IsConst, false> base() const {
+            return { node != nullptr ? node->nextNode : list->first, list };
+        }
+
         reference operator*() const {
-            assert(node != nullptr && "dereferenced end()");
+            assert(node != nullptr && "dereferenced an end");
             return node->data;
         }
         pointer operator->() const { return &**this; }
 
         Iterator& operator++() {
-            assert(node != nullptr && "incremented end()");
-            node = node->nextNode;
+            assert(node != nullptr && "incremented an end");
+            node = Reverse ? node->prevNode : node->nextNode;
             return *this;
         }
         Iterator operator++(int) {
@@ -65,8 +80,11 @@ class DLL {
             return old;
         }
         Iterator& operator--() {
-            node = node != nullptr ? node->prevNode : list->last;
-            assert(node != nullptr && "decremented begin()");
+            if (node != nullptr)
+                node = Reverse ? node->nextNode : node->prevNode;
+            else
+                node = Reverse ? list->first : list->last;
+            assert(node != nullptr && "decremented a beginning");
             return *this;
         }
         Iterator operator--(int) {
@@ -81,7 +99,7 @@ class DLL {
 
     private:
         friend class DLL;
-        template <bool> friend class Iterator;
+        template <bool, bool> friend class Iterator;
 
         Iterator(Node* at, const DLL* owner)
             : node { at }
@@ -97,10 +115,10 @@ public:
     using difference_type = std::ptrdiff_t;
     using reference = int&;
     using const_reference = const int&;
-    using iterator = Iterator<false>;
-    using const_iterator = Iterator<true>;
-    using reverse_iterator = std::reverse_iterator<iterator>;
-    using const_reverse_iterator = std::reverse_iterator<const_iterator>;
+    using iterator = Iterator<false, false>;
+    using const_iterator = Iterator<true, false>;
+    using reverse_iterator = Iterator<false, true>;
+    using const_reverse_iterator = Iterator<true, true>;
 
     // display hands its text to the stream in pieces of at most this many bytes.
     static constexpr std::size_t displayChunk = 4096;
@@ -200,10 +218,11 @@ public:
     [[nodiscard]] const_iterator cbegin() const { return begin(); }
     [[nodiscard]] const_iterator cend() const { return end(); }
 
-    [[nodiscard]] reverse_iterator rbegin() { return reverse_iterator { end() }; }
-    [[nodiscard]] reverse_iterator rend() { return reverse_iterator { begin() }; }
-    [[nodiscard]] const_reverse_iterator rbegin() const { return const_reverse_iterator { end() }; }
-    [[nodiscard]] const_reverse_iterator rend() const { return const_reverse_iterator { begin() }; }
+    // Reverse iterators stand on their node too, so each step back is one link, as forwards.
+    [[nodiscard]] reverse_iterator rbegin() { return { last, this }; }
+    [[nodiscard]] reverse_iterator rend() { return { nullptr, this }; }
+    [[nodiscard]] const_reverse_iterator rbegin() const { return { last, this }; }
+    [[nodiscard]] const_reverse_iterator rend() const { return { nullptr, this }; }
     [[nodiscard]] const_reverse_iterator crbegin() const { return rbegin(); }
     [[nodiscard]] const_reverse_iterator crend() const { return rend(); }
 

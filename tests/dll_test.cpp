@@ -340,6 +340,30 @@ TEST_P(Iteration, StepsBackFromEndToTheBackNode) {
     EXPECT_TRUE(it == list.end());
 }
 
+// Made from any forward iterator, a reverse one stands where std::reverse_iterator would, and
+// gives the same iterator back from base().
+TEST_P(Iteration, ReverseIteratorsAgreeWithStdReverseIterator) {
+    EXPECT_TRUE(list.rbegin().base() == list.end());
+    EXPECT_TRUE(list.rend().base() == list.begin());
+    for (auto it = list.begin();; ++it) {
+        const DLL::reverse_iterator reverse { it };
+        EXPECT_TRUE(reverse.base() == it);
+        if (it == list.begin()) {
+            EXPECT_TRUE(reverse == list.rend());
+        } else {
+            EXPECT_EQ(&*reverse, &*std::reverse_iterator(it));
+            const DLL::const_reverse_iterator constant = reverse;
+            EXPECT_TRUE(constant.base() == DLL::const_iterator(it));
+        }
+        if (it == list.end())
+            break;
+    }
+    if (!values.empty()) {
+        EXPECT_EQ(*std::prev(list.rend()), values.front());
+        EXPECT_EQ(*list.rbegin(), values.back());
+    }
+}
+
 TEST_P(Iteration, FindsTheFirstNodeHoldingEachValue) {
     for (int value : values) {
         const auto found = std::find(list.cbegin(), list.cend(), value);
@@ -384,7 +408,18 @@ TEST(IteratorTypes, AreBidirectionalWithTheStandardTraits) {
     static_assert(!std::is_convertible_v<DLL::const_iterator, DLL::iterator>);
     static_assert(
         std::is_same_v<decltype(std::declval<const DLL&>().begin()), DLL::const_iterator>);
-    static_assert(std::is_same_v<DLL::reverse_iterator, std::reverse_iterator<DLL::iterator>>);
+    using ReverseTraits = std::iterator_traits<DLL::reverse_iterator>;
+    using ConstReverseTraits = std::iterator_traits<DLL::const_reverse_iterator>;
+    static_assert(
+        std::is_same_v<ReverseTraits::iterator_category, std::bidirectional_iterator_tag>);
+    static_assert(std::is_same_v<ReverseTraits::reference, int&>);
+    static_assert(std::is_same_v<ConstReverseTraits::reference, const int&>);
+    static_assert(std::is_convertible_v<DLL::reverse_iterator, DLL::const_reverse_iterator>);
+    static_assert(!std::is_convertible_v<DLL::const_reverse_iterator, DLL::reverse_iterator>);
+    static_assert(!std::is_convertible_v<DLL::iterator, DLL::reverse_iterator>);
+    static_assert(std::is_constructible_v<DLL::reverse_iterator, DLL::iterator>);
+    static_assert(std::is_constructible_v<DLL::const_reverse_iterator, DLL::iterator>);
+    static_assert(!std::is_constructible_v<DLL::reverse_iterator, DLL::const_iterator>);
     static_assert(std::is_same_v<decltype(std::declval<DLL&>().size()), std::size_t>);
     EXPECT_TRUE(DLL::iterator {} == DLL::iterator {});
 }
@@ -417,17 +452,22 @@ TEST(IteratorValidity, InsertInvalidatesNoIterator) {
     fill(list, { 2, 3 });
     const auto at = iteratorsTo(list);
     const auto end = list.end();
+    const auto fromBack = list.rbegin();
+    const auto rend = list.rend();
     list.insert(4);
     EXPECT_EQ(Values(at.front(), list.end()), (Values { 1, 2, 3, 4 }));
     EXPECT_EQ(*std::prev(end), 4) << "an end() from before the insert steps back to the new node";
     EXPECT_EQ(*std::next(at.back()), 4);
     EXPECT_TRUE(std::next(at.back(), 2) == end);
+    EXPECT_EQ(Values(fromBack, rend), (Values { 3, 2, 1 })) << "a reverse iterator keeps its node";
+    EXPECT_EQ(*std::prev(fromBack), 4);
 }
 
 TEST(IteratorValidity, ARemovalInvalidatesOnlyIteratorsToTheRemovedNode) {
     DLL list;
     fill(list, demo);
     const auto at = iteratorsTo(list);
+    const DLL::reverse_iterator atFifty { at[6] };
     list.deletePosition(4); // the middle: 40
     list.deletePosition(0); // the front: 0
     list.deleteValue(60);   // the back
@@ -437,8 +477,8 @@ TEST(IteratorValidity, ARemovalInvalidatesOnlyIteratorsToTheRemovedNode) {
     EXPECT_TRUE(std::next(at[5]) == list.end());
     EXPECT_TRUE(std::prev(list.end()) == at[5]);
     EXPECT_EQ(Values(at[1], list.end()), (Values { 10, 20, 30, 50 }));
-    EXPECT_EQ(Values(std::reverse_iterator(std::next(at[5])), list.rend()),
-              (Values { 50, 30, 20, 10 }));
+    EXPECT_EQ(Values(atFifty, list.rend()), (Values { 50, 30, 20, 10 }));
+    EXPECT_TRUE(atFifty == list.rbegin());
 }
 
 TEST(IteratorValidity, AMoveHandsIteratorsOverToTheListThatTakesTheNodes) {
