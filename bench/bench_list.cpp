@@ -202,7 +202,7 @@ template <> void BM_Display<Floor>(benchmark::State& state) {
     const std::vector<int> values = sampleValues(state);
     const DiscardCout discard;
     constexpr std::ptrdiff_t longestEntry = 13; // "-2147483648->"
-    std::array<char, 4096> buffer {};
+    std::array<char, DLL::displayChunk> buffer {};
     for (auto _ : state) {
         char* out = buffer.data();
         for (int value : values) {

@@ -9,7 +9,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
-#include <optional>
 #include <ostream>
 #include <string>
 #include <utility>
@@ -25,8 +24,7 @@ int releases = 0;
 struct Links {
     const Node* next;
     const Node* prev;
-};
-std::optional<Links> linksAtRelease;
+} linksAtRelease {};
 
 void noteRelease(void* block) {
     if (block == nullptr || block != watched)
@@ -34,7 +32,7 @@ void noteRelease(void* block) {
     ++releases;
     Node node { 0 };
     std::memcpy(&node, block, sizeof node); // the bytes the list left, before free reuses them
-    linksAtRelease = Links { node.nextNode, node.prevNode };
+    linksAtRelease = { node.nextNode, node.prevNode };
 }
 
 } // namespace
@@ -119,6 +117,7 @@ TEST_P(RemovedNode, IsReleasedOnceWithBothLinksCleared) {
         GTEST_SKIP() << "operator new and delete are taken over here";
     const RemovalCase& c = GetParam();
     for (const bool byValue : { false, true }) {
+        SCOPED_TRACE(byValue ? "deleteValue" : "deletePosition");
         DLL list;
         for (int value : c.values)
             list.insert(value);
@@ -127,17 +126,16 @@ TEST_P(RemovedNode, IsReleasedOnceWithBothLinksCleared) {
             victim = victim->nextNode;
         watched = victim;
         releases = 0;
-        linksAtRelease.reset();
+        linksAtRelease = {};
         if (byValue)
             list.deleteValue(c.values.at(static_cast<std::size_t>(c.index)));
         else
             list.deletePosition(c.index);
         watched = nullptr;
 
-        EXPECT_EQ(releases, 1) << (byValue ? "deleteValue" : "deletePosition");
-        ASSERT_TRUE(linksAtRelease.has_value());
-        EXPECT_EQ(linksAtRelease->next, nullptr) << (byValue ? "deleteValue" : "deletePosition");
-        EXPECT_EQ(linksAtRelease->prev, nullptr) << (byValue ? "deleteValue" : "deletePosition");
+        ASSERT_EQ(releases, 1);
+        EXPECT_EQ(linksAtRelease.next, nullptr);
+        EXPECT_EQ(linksAtRelease.prev, nullptr);
         EXPECT_EQ(brokenInvariant(list), "");
     }
 }
