@@ -1,16 +1,27 @@
-// A double-ended, doubly linked list of ints: O(1) append and removal at either end.
+// A double-ended, doubly linked list of ints: O(1) append and removal at either end, and at any
+// position a caller holds an iterator to.
+//
+// The classes live in namespace dll, so that their members cannot meet a caller's own Node or
+// DLL at link time. The global names DLL and Node stay for existing callers, unless
+// DLL_NO_GLOBAL_NAMES is defined before this header is included.
 #ifndef DOUBLE_ENDED_LINKED_LIST_HPP
 #define DOUBLE_ENDED_LINKED_LIST_HPP
 
+#include <algorithm>
 #include <array>
 #include <cassert>
 #include <charconv>
+#include <climits>
 #include <cstddef>
+#include <initializer_list>
 #include <iostream>
 #include <iterator>
 #include <ostream>
+#include <stdexcept>
 #include <type_traits>
 #include <utility>
+
+namespace dll {
 
 class Node {
 public:
@@ -24,11 +35,17 @@ public:
 
 // Owns its nodes: copying is deleted, since two lists holding one chain would free it twice.
 //
-// Iterators, reverse ones included: insert invalidates none, and a removal only those to the node
-// it removes. A move hands the nodes over, and iterators to them then walk the list that took
-// them; ends (end() and rend()) of either list must be taken again, since an end is tied to its
-// list, as with std::list. A move assignment frees the target's old nodes and so invalidates
-// their iterators.
+// Iterators, reverse ones included:
+// - insert, push_back and push_front invalidate none;
+// - erase, the pops, clear, deletePosition and deleteValue invalidate only iterators to the
+//   nodes they remove;
+// - a move hands the nodes over, and iterators to them then walk the list that took them; ends
+//   (end() and rend()) of either list must be taken again, since an end is tied to its list, as
+//   with std::list. A move assignment frees the target's old nodes, and so their iterators.
+//
+// Preconditions, checked by assert: front, back, pop_front and pop_back need a non-empty list;
+// erase needs a dereferenceable iterator (or range) of this list. deletePosition checks its
+// index itself and reports "Invalid Index".
 class DLL {
     // Stands on a node and steps front to back, or back to front when Reverse. Past the end the
     // node is null, and the list gives the way back onto the chain. Values can be changed
@@ -46,7 +63,7 @@ class DLL {
         // An iterator converts to its const form, not the other way.
         template <bool WasConst, std::enable_if_t<IsConst && !WasConst, int> = 0>
         // cppcheck-suppress noExplicitConstructor
-        Iterator(const Iterator<WasConst, Reverse>& other)
+        Iterator(const Iterator<WasConst, Reverse>& other) noexcept
             : node { other.node }
             , list { other.list } {}
 
@@ -54,32 +71,32 @@ class DLL {
         // the node before it, and base() gives back the forward iterator to the node after.
         template <bool WasConst, bool R = Reverse,
                   std::enable_if_t<R && (IsConst || !WasConst), int> = 0>
-        explicit Iterator(const Iterator<WasConst, false>& forward)
+        explicit Iterator(const Iterator<WasConst, false>& forward) noexcept
             : node { forward.node != nullptr ? forward.node->prevNode : forward.list->last }
             , list { forward.list } {}
 
         template <bool R = Reverse, std::enable_if_t<R, int> = 0>
-        [[nodiscard]] Iterator<IsConst, false> base() const {
+        [[nodiscard]] Iterator<IsConst, false> base() const noexcept {
             return { node != nullptr ? node->nextNode : list->first, list };
         }
 
-        reference operator*() const {
+        reference operator*() const noexcept {
             assert(node != nullptr && "dereferenced an end");
             return node->data;
         }
-        pointer operator->() const { return &**this; }
+        pointer operator->() const noexcept { return &**this; }
 
-        Iterator& operator++() {
+        Iterator& operator++() noexcept {
             assert(node != nullptr && "incremented an end");
             node = Reverse ? node->prevNode : node->nextNode;
             return *this;
         }
-        Iterator operator++(int) {
+        Iterator operator++(int) noexcept {
             Iterator old = *this;
             ++*this;
             return old;
         }
-        Iterator& operator--() {
+        Iterator& operator--() noexcept {
             if (node != nullptr)
                 node = Reverse ? node->nextNode : node->prevNode;
             else
@@ -87,21 +104,25 @@ class DLL {
             assert(node != nullptr && "decremented a beginning");
             return *this;
         }
-        Iterator operator--(int) {
+        Iterator operator--(int) noexcept {
             Iterator old = *this;
             --*this;
             return old;
         }
 
         // Iterators into one list are equal when they stand on the same node.
-        friend bool operator==(const Iterator& a, const Iterator& b) { return a.node == b.node; }
-        friend bool operator!=(const Iterator& a, const Iterator& b) { return a.node != b.node; }
+        friend bool operator==(const Iterator& a, const Iterator& b) noexcept {
+            return a.node == b.node;
+        }
+        friend bool operator!=(const Iterator& a, const Iterator& b) noexcept {
+            return a.node != b.node;
+        }
 
     private:
         friend class DLL;
         template <bool, bool> friend class Iterator;
 
-        Iterator(Node* at, const DLL* owner)
+        Iterator(Node* at, const DLL* owner) noexcept
             : node { at }
             , list { owner } {}
 
@@ -123,7 +144,26 @@ public:
     // display hands its text to the stream in pieces of at most this many bytes.
     static constexpr std::size_t displayChunk = 4096;
 
+    // --- Construction and ownership
+
     DLL() = default;
+
+    // Delegating, so that if an allocation fails partway the destructor frees what was made.
+    DLL(std::initializer_list<int> values)
+        : DLL() {
+        for (int value : values)
+            push_back(value);
+    }
+
+    template <class InputIt,
+              class Category = typename std::iterator_traits<InputIt>::iterator_category,
+              std::enable_if_t<std::is_convertible_v<Category, std::input_iterator_tag>, int> = 0>
+    DLL(InputIt from, InputIt to)
+        : DLL() {
+        for (; from != to; ++from)
+            push_back(*from);
+    }
+
     DLL(const DLL&) = delete;
     DLL& operator=(const DLL&) = delete;
 
@@ -136,48 +176,25 @@ public:
         return *this;
     }
 
-    // A loop, not recursion, so that a list of any length tears down in constant stack.
-    ~DLL() {
-        while (first != nullptr) {
-            Node* next = first->nextNode;
-            delete first;
-            first = next;
-        }
-    }
+    ~DLL() { clear(); }
 
-    void insert(int value) {
-        auto* node = new Node { value }; // may throw; the list is not touched yet
-        if (first == nullptr) {
-            first = node;
-        } else {
-            last->nextNode = node;
-            node->prevNode = last;
-        }
-        last = node;
-        ++length;
+    void swap(DLL& other) noexcept {
+        std::swap(length, other.length);
+        std::swap(first, other.first);
+        std::swap(last, other.last);
     }
+    friend void swap(DLL& a, DLL& b) noexcept { a.swap(b); }
+
+    // --- The four operations
+
+    void insert(int value) { push_back(value); }
 
     void display() const { display(std::cout); }
 
     // A failed write sets the stream's state, as any output does (and throws only if the
     // stream's exceptions() ask); the list is not changed.
     void display(std::ostream& out) const {
-        // to_chars into a bounded buffer, written in chunks: the bytes of streaming each int,
-        // several times faster, and memory that does not grow with the list.
-        std::array<char, displayChunk> buffer; // NOLINT(cppcoreguidelines-pro-type-member-init)
-        char* const limit = buffer.data() + buffer.size();
-        char* next = buffer.data();
-        for (const Node* node = first; node != nullptr; node = node->nextNode) {
-            if (limit - next <= longestEntry) { // keeps room for this entry and the newline
-                out.write(buffer.data(), next - buffer.data());
-                next = buffer.data();
-            }
-            next = std::to_chars(next, limit, node->data).ptr;
-            *next++ = '-';
-            *next++ = '>';
-        }
-        *next++ = '\n';
-        out.write(buffer.data(), next - buffer.data());
+        write(out, true);
         out.flush();
     }
 
@@ -193,7 +210,7 @@ public:
             for (int i = 0; i < index; ++i)
                 node = node->nextNode;
         }
-        erase(node);
+        destroy(node, node, 1);
     }
 
     void deleteValue(int value) {
@@ -201,60 +218,201 @@ public:
         while (node != nullptr && node->data != value)
             node = node->nextNode;
         if (node != nullptr)
-            erase(node);
+            destroy(node, node, 1);
     }
 
-    [[nodiscard]] int getLength() const { return length; }
-    [[nodiscard]] const Node* getFirst() const { return first; }
-    [[nodiscard]] const Node* getLast() const { return last; }
+    // --- Insertion and removal at a position, O(1)
 
-    [[nodiscard]] size_type size() const { return static_cast<size_type>(length); }
-    [[nodiscard]] bool empty() const { return length == 0; }
+    // Before pos (end() appends); if the allocation fails, the list is unchanged.
+    iterator insert(const_iterator pos, int value) {
+        assert((pos.node != nullptr || pos.list == this) && "the end of another list");
+        Node* node = make(value);
+        link(pos.node, node, node, 1);
+        return { node, this };
+    }
 
-    [[nodiscard]] iterator begin() { return { first, this }; }
-    [[nodiscard]] iterator end() { return { nullptr, this }; }
-    [[nodiscard]] const_iterator begin() const { return { first, this }; }
-    [[nodiscard]] const_iterator end() const { return { nullptr, this }; }
-    [[nodiscard]] const_iterator cbegin() const { return begin(); }
-    [[nodiscard]] const_iterator cend() const { return end(); }
+    // pos must be dereferenceable; returns the iterator after it.
+    iterator erase(const_iterator pos) noexcept {
+        assert(pos.node != nullptr && "erased an end");
+        Node* next = pos.node->nextNode;
+        destroy(pos.node, pos.node, 1);
+        return { next, this };
+    }
+
+    // [from, to) must be a range of this list; returns to.
+    iterator erase(const_iterator from, const_iterator to) noexcept {
+        if (from == to)
+            return { to.node, this };
+        int count = 1;
+        Node* tail = from.node;
+        for (; tail->nextNode != to.node; ++count) {
+            assert(tail->nextNode != nullptr && "the range's end is not after its beginning");
+            tail = tail->nextNode;
+        }
+        destroy(from.node, tail, count);
+        return { to.node, this };
+    }
+
+    void push_back(int value) {
+        Node* node = make(value);
+        link(nullptr, node, node, 1);
+    }
+    void push_front(int value) {
+        Node* node = make(value);
+        link(first, node, node, 1);
+    }
+    void pop_front() noexcept {
+        assert(first != nullptr && "pop_front on an empty list");
+        destroy(first, first, 1);
+    }
+    void pop_back() noexcept {
+        assert(last != nullptr && "pop_back on an empty list");
+        destroy(last, last, 1);
+    }
+
+    void clear() noexcept {
+        if (first != nullptr)
+            destroy(first, last, length);
+    }
+
+    // --- Access
+
+    [[nodiscard]] int& front() noexcept {
+        assert(first != nullptr && "front of an empty list");
+        return first->data;
+    }
+    [[nodiscard]] const int& front() const noexcept {
+        assert(first != nullptr && "front of an empty list");
+        return first->data;
+    }
+    [[nodiscard]] int& back() noexcept {
+        assert(last != nullptr && "back of an empty list");
+        return last->data;
+    }
+    [[nodiscard]] const int& back() const noexcept {
+        assert(last != nullptr && "back of an empty list");
+        return last->data;
+    }
+
+    [[nodiscard]] int getLength() const noexcept { return length; }
+    [[nodiscard]] const Node* getFirst() const noexcept { return first; }
+    [[nodiscard]] const Node* getLast() const noexcept { return last; }
+
+    [[nodiscard]] size_type size() const noexcept { return static_cast<size_type>(length); }
+    [[nodiscard]] bool empty() const noexcept { return length == 0; }
+    // length is an int.
+    [[nodiscard]] static constexpr size_type max_size() noexcept { return INT_MAX; }
+
+    // --- Iteration
+
+    [[nodiscard]] iterator begin() noexcept { return { first, this }; }
+    [[nodiscard]] iterator end() noexcept { return { nullptr, this }; }
+    [[nodiscard]] const_iterator begin() const noexcept { return { first, this }; }
+    [[nodiscard]] const_iterator end() const noexcept { return { nullptr, this }; }
+    [[nodiscard]] const_iterator cbegin() const noexcept { return begin(); }
+    [[nodiscard]] const_iterator cend() const noexcept { return end(); }
 
     // Reverse iterators stand on their node too, so each step back is one link, as forwards.
-    [[nodiscard]] reverse_iterator rbegin() { return { last, this }; }
-    [[nodiscard]] reverse_iterator rend() { return { nullptr, this }; }
-    [[nodiscard]] const_reverse_iterator rbegin() const { return { last, this }; }
-    [[nodiscard]] const_reverse_iterator rend() const { return { nullptr, this }; }
-    [[nodiscard]] const_reverse_iterator crbegin() const { return rbegin(); }
-    [[nodiscard]] const_reverse_iterator crend() const { return rend(); }
+    [[nodiscard]] reverse_iterator rbegin() noexcept { return { last, this }; }
+    [[nodiscard]] reverse_iterator rend() noexcept { return { nullptr, this }; }
+    [[nodiscard]] const_reverse_iterator rbegin() const noexcept { return { last, this }; }
+    [[nodiscard]] const_reverse_iterator rend() const noexcept { return { nullptr, this }; }
+    [[nodiscard]] const_reverse_iterator crbegin() const noexcept { return rbegin(); }
+    [[nodiscard]] const_reverse_iterator crend() const noexcept { return rend(); }
 
-private:
-    static constexpr int longestEntry = 13; // "-2147483648->"
+    // --- Comparison and printing
 
-    void swap(DLL& other) noexcept {
-        std::swap(length, other.length);
-        std::swap(first, other.first);
-        std::swap(last, other.last);
+    friend bool operator==(const DLL& a, const DLL& b) noexcept {
+        return a.length == b.length && std::equal(a.begin(), a.end(), b.begin());
+    }
+    friend bool operator!=(const DLL& a, const DLL& b) noexcept { return !(a == b); }
+
+    // The entries as display writes them, "0->10->", with no newline and no flush.
+    friend std::ostream& operator<<(std::ostream& out, const DLL& list) {
+        list.write(out, false);
+        return out;
     }
 
-    void erase(Node* node) {
-        assert(node != nullptr && length > 0);
-        if (node->prevNode != nullptr)
-            node->prevNode->nextNode = node->nextNode;
-        else
-            first = node->nextNode;
-        if (node->nextNode != nullptr)
-            node->nextNode->prevNode = node->prevNode;
-        else
-            last = node->prevNode;
-        node->nextNode = nullptr;
-        node->prevNode = nullptr;
-        delete node;
-        --length;
+private:
+    friend struct ListAccess; // lets the tests stand a list at its largest length
+
+    static constexpr int longestEntry = 13; // "-2147483648->"
+
+    // Counted before the allocation, so that a full list stays as it was.
+    [[nodiscard]] Node* make(int value) const {
+        if (length == INT_MAX)
+            throw std::length_error("DLL cannot hold more than INT_MAX nodes");
+        return new Node { value };
+    }
+
+    // The one way nodes join the list: the chain head..tail, of count nodes linked to each
+    // other, goes in before next (at the back when next is null).
+    void link(Node* next, Node* head, Node* tail, int count) noexcept {
+        assert(count > 0 && count <= INT_MAX - length);
+        Node* prev = next != nullptr ? next->prevNode : last;
+        head->prevNode = prev;
+        tail->nextNode = next;
+        (prev != nullptr ? prev->nextNode : first) = head;
+        (next != nullptr ? next->prevNode : last) = tail;
+        length += count;
+    }
+
+    // The one way nodes leave it: the chain head..tail, of count nodes, comes out whole, with
+    // null links at both of its ends.
+    void unlink(Node* head, Node* tail, int count) noexcept {
+        assert(count > 0 && count <= length);
+        Node* prev = head->prevNode;
+        Node* next = tail->nextNode;
+        (prev != nullptr ? prev->nextNode : first) = next;
+        (next != nullptr ? next->prevNode : last) = prev;
+        head->prevNode = nullptr;
+        tail->nextNode = nullptr;
+        length -= count;
         assert((first == nullptr) == (length == 0) && (last == nullptr) == (length == 0));
+    }
+
+    // Removes head..tail and releases each of its nodes once, with both links cleared.
+    void destroy(Node* head, Node* tail, int count) noexcept {
+        unlink(head, tail, count);
+        while (head != nullptr) {
+            Node* next = head->nextNode;
+            head->nextNode = nullptr;
+            head->prevNode = nullptr;
+            delete head;
+            head = next;
+        }
+    }
+
+    // The entries, then the newline if asked, through a bounded buffer in chunks: to_chars is
+    // several times faster than streaming each int, and memory does not grow with the list.
+    void write(std::ostream& out, bool newline) const {
+        std::array<char, displayChunk> buffer; // NOLINT(cppcoreguidelines-pro-type-member-init)
+        char* const limit = buffer.data() + buffer.size();
+        char* next = buffer.data();
+        for (const Node* node = first; node != nullptr; node = node->nextNode) {
+            if (limit - next <= longestEntry) { // keeps room for this entry and the newline
+                out.write(buffer.data(), next - buffer.data());
+                next = buffer.data();
+            }
+            next = std::to_chars(next, limit, node->data).ptr;
+            *next++ = '-';
+            *next++ = '>';
+        }
+        if (newline)
+            *next++ = '\n';
+        out.write(buffer.data(), next - buffer.data());
     }
 
     int length { 0 };
     Node* first { nullptr };
     Node* last { nullptr };
 };
+
+} // namespace dll
+
+#ifndef DLL_NO_GLOBAL_NAMES
+using dll::DLL;
+using dll::Node;
+#endif
 
 #endif
