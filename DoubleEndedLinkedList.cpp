@@ -2,7 +2,8 @@
 
 #include <iostream>
 
-int main() {
+// A failed insert ends the run through the uncaught exception, as the run catches nothing.
+int main() { // NOLINT(bugprone-exception-escape)
     DLL list;
     for (int value : { 0, 10, 20, 30, 40, 50, 60 })
         list.insert(value);

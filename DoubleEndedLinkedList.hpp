@@ -176,7 +176,15 @@ public:
         return *this;
     }
 
-    ~DLL() { clear(); }
+    // A loop, not recursion, so that a list of any length tears down in constant stack. No node
+    // outlives the list, so none needs its links cleared.
+    ~DLL() {
+        while (first != nullptr) {
+            Node* next = first->nextNode;
+            delete first;
+            first = next;
+        }
+    }
 
     void swap(DLL& other) noexcept {
         std::swap(length, other.length);

@@ -30,6 +30,7 @@ struct WithDLL {
     static void eraseAt(List& list, int index) { list.deletePosition(index); }
     static void removeValue(List& list, int value) { list.deleteValue(value); }
     static void display(const List& list) { list.display(); }
+    static void prepend(List& list, int value) { list.push_front(value); }
 };
 
 struct WithStdList {
@@ -43,6 +44,7 @@ struct WithStdList {
         if (match != list.end())
             list.erase(match);
     }
+    static void prepend(List& list, int value) { list.push_front(value); }
     static void display(const List& list) {
         for (int value : list)
             std::cout << value << "->";
@@ -86,6 +88,32 @@ template <class Ops> void BM_Insert(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
+template <class Ops> void BM_PushFront(benchmark::State& state) {
+    const std::vector<int> values = sampleValues(state);
+    for (auto _ : state) {
+        typename Ops::List list;
+        for (int value : values)
+            Ops::prepend(list, value);
+        benchmark::DoNotOptimize(list);
+    }
+    state.SetComplexityN(state.range(0));
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+// An insert before an iterator held in the middle, and the erase of the new node: the length
+// stays N, and neither walks.
+template <class Ops> void BM_InsertEraseAtIterator(benchmark::State& state) {
+    auto list = makeList<Ops>(sampleValues(state));
+    const auto middle = std::next(list.begin(), sizeOf(state) / 2);
+    for (auto _ : state) {
+        auto made = list.insert(middle, 1);
+        benchmark::DoNotOptimize(made);
+        list.erase(made);
+        benchmark::ClobberMemory();
+    }
+    state.SetComplexityN(state.range(0));
+}
+
 // Lists are built in batches outside the timing, so that even short ones time only removal.
 template <class Ops, void (*Remove)(typename Ops::List&)> void drain(benchmark::State& state) {
     const std::vector<int> values = sampleValues(state);
@@ -101,6 +129,26 @@ template <class Ops, void (*Remove)(typename Ops::List&)> void drain(benchmark::
         for (auto& list : lists)
             for (int i = 0; i < sizeOf(state); ++i)
                 Remove(list);
+        benchmark::ClobberMemory();
+    }
+    state.SetComplexityN(state.range(0));
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+// The whole list released by clear, timed over batches like the removals.
+template <class Ops> void BM_Clear(benchmark::State& state) {
+    const std::vector<int> values = sampleValues(state);
+    const auto batch =
+        static_cast<benchmark::IterationCount>(std::max(1, (1 << 18) / sizeOf(state)));
+    std::vector<typename Ops::List> lists;
+    while (state.KeepRunningBatch(batch)) {
+        state.PauseTiming();
+        lists.clear();
+        for (benchmark::IterationCount i = 0; i < batch; ++i)
+            lists.push_back(makeList<Ops>(values));
+        state.ResumeTiming();
+        for (auto& list : lists)
+            list.clear();
         benchmark::ClobberMemory();
     }
     state.SetComplexityN(state.range(0));
@@ -228,6 +276,12 @@ void sizes(benchmark::internal::Benchmark* benchmark) {
 
 BENCHMARK_TEMPLATE(BM_Insert, WithDLL)->Apply(sizes);
 BENCHMARK_TEMPLATE(BM_Insert, WithStdList)->Apply(sizes);
+BENCHMARK_TEMPLATE(BM_PushFront, WithDLL)->Apply(sizes);
+BENCHMARK_TEMPLATE(BM_PushFront, WithStdList)->Apply(sizes);
+BENCHMARK_TEMPLATE(BM_InsertEraseAtIterator, WithDLL)->Apply(sizes);
+BENCHMARK_TEMPLATE(BM_InsertEraseAtIterator, WithStdList)->Apply(sizes);
+BENCHMARK_TEMPLATE(BM_Clear, WithDLL)->Apply(sizes);
+BENCHMARK_TEMPLATE(BM_Clear, WithStdList)->Apply(sizes);
 BENCHMARK_TEMPLATE(BM_RemoveFront, WithDLL)->Apply(sizes);
 BENCHMARK_TEMPLATE(BM_RemoveFront, WithStdList)->Apply(sizes);
 BENCHMARK_TEMPLATE(BM_RemoveBack, WithDLL)->Apply(sizes);
@@ -272,14 +326,14 @@ public:
         ConsoleReporter::Finalize();
         std::ostream& out = GetOutputStream();
         out << "\nDLL time / counterpart time (below 1: DLL is faster)\n"
-            << std::left << std::setw(20) << "operation" << std::setw(10) << "N" << std::setw(14)
+            << std::left << std::setw(26) << "operation" << std::setw(10) << "N" << std::setw(14)
             << "vs std::list"
             << "vs floor\n";
         for (const auto& [key, byImplementation] : times) {
             const auto dll = byImplementation.find("WithDLL");
             if (dll == byImplementation.end())
                 continue;
-            out << std::setw(20) << key.first << std::setw(10) << key.second;
+            out << std::setw(26) << key.first << std::setw(10) << key.second;
             for (const char* other : { "WithStdList", "Floor" }) {
                 const auto it = byImplementation.find(other);
                 if (it != byImplementation.end())

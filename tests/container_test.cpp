@@ -98,7 +98,8 @@ class EraseAtIterator : public testing::TestWithParam<EraseCase> {};
 TEST_P(EraseAtIterator, UnlinksTheRangeAndReturnsTheIteratorAfterIt) {
     const EraseCase& c = GetParam();
     const bool single = c.to == c.from + 1;
-    for (const bool byRange : single ? Values { 0, 1 } : Values { 1 }) {
+    for (const bool byRange :
+         single ? std::vector<bool> { false, true } : std::vector<bool> { true }) {
         SCOPED_TRACE(byRange ? "erase(from, to)" : "erase(pos)");
         DLL list(c.before.begin(), c.before.end());
         const auto held = positionsOf(list);
@@ -142,7 +143,7 @@ TEST(BothEnds, PushAndPopAtEitherEndAsADequeDoes) {
     DLL list;
     std::deque<int> model;
     const auto same = [&] {
-        if (brokenInvariant(list) != "" ||
+        if (!brokenInvariant(list).empty() ||
             !std::equal(list.begin(), list.end(), model.begin(), model.end()))
             return false;
         return model.empty() || (list.front() == model.front() && list.back() == model.back());

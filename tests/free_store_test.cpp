@@ -6,8 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <new>
 #include <ostream>
 #include <string>
@@ -16,23 +18,42 @@
 
 namespace {
 
-bool failNextAllocation = false;
+// How many allocations succeed before one fails; negative: none fails.
+int allocationsBeforeFailure = -1;
+int liveBlocks = 0; // allocated and not yet released
 
-// The node whose release is watched, and its links as they were when it was released.
-const void* watched = nullptr;
-int releases = 0;
+// The nodes whose release is watched: how often each was released, and its links as they were
+// when it was.
 struct Links {
     const Node* next;
     const Node* prev;
-} linksAtRelease {};
+};
+struct Watch {
+    const void* node;
+    int releases;
+    Links links;
+};
+std::array<Watch, 8> watches {};
 
 void noteRelease(void* block) {
-    if (block == nullptr || block != watched)
-        return;
-    ++releases;
-    Node node { 0 };
-    std::memcpy(&node, block, sizeof node); // the bytes the list left, before free reuses them
-    linksAtRelease = { node.nextNode, node.prevNode };
+    for (Watch& w : watches) {
+        if (block == nullptr || block != w.node)
+            continue;
+        ++w.releases;
+        Node node { 0 };
+        std::memcpy(&node, block, sizeof node); // the bytes the list left, before free reuses them
+        w.links = { node.nextNode, node.prevNode };
+    }
+}
+
+// Watches `count` nodes of the list, from index `from` on.
+void watch(const DLL& list, int from, int count) {
+    watches = {};
+    const Node* node = list.getFirst();
+    for (int i = 0; i < from; ++i)
+        node = node->nextNode;
+    for (auto* w = watches.begin(); count-- > 0; ++w, node = node->nextNode)
+        w->node = node;
 }
 
 } // namespace
@@ -40,20 +61,24 @@ void noteRelease(void* block) {
 // malloc and free, since the replacement cannot use the operator it replaces.
 // NOLINTBEGIN(cppcoreguidelines-no-malloc)
 void* operator new(std::size_t size) {
-    if (std::exchange(failNextAllocation, false))
+    if (allocationsBeforeFailure >= 0 && allocationsBeforeFailure-- == 0)
         throw std::bad_alloc();
-    if (void* block = std::malloc(size == 0 ? 1 : size))
+    if (void* block = std::malloc(size == 0 ? 1 : size)) {
+        ++liveBlocks;
         return block;
+    }
     throw std::bad_alloc();
 }
 
 void operator delete(void* block) noexcept {
+    if (block == nullptr)
+        return;
     noteRelease(block);
+    --liveBlocks;
     std::free(block);
 }
 void operator delete(void* block, std::size_t /*size*/) noexcept {
-    noteRelease(block);
-    std::free(block);
+    operator delete(block);
 }
 // NOLINTEND(cppcoreguidelines-no-malloc)
 
@@ -62,89 +87,141 @@ namespace {
 // A tool that takes over operator new and delete (valgrind, without
 // --soname-synonyms=somalloc=nouserintercepts) would make these tests pass or fail for nothing.
 bool ourOperatorsRun() {
-    failNextAllocation = true;
+    allocationsBeforeFailure = 0;
     try {
         delete new int { 0 };
     } catch (const std::bad_alloc&) {
         return true;
     }
-    failNextAllocation = false;
+    allocationsBeforeFailure = -1;
     return false;
 }
 
-class InsertWhenAllocationFails : public testing::TestWithParam<std::vector<int>> {};
+using Values = std::vector<int>;
+
+// Each way to add one node, given where the new node goes.
+struct Adder {
+    const char* name;
+    void (*add)(DLL& list, int value);
+};
+
+const std::array<Adder, 3> adders { {
+    { "insert", [](DLL& list, int value) { list.insert(value); } },
+    { "push_front", [](DLL& list, int value) { list.push_front(value); } },
+    { "insert(pos)",
+      [](DLL& list, int value) {
+          list.insert(std::next(list.cbegin(), list.getLength() / 2), value);
+      } },
+} };
+
+class InsertWhenAllocationFails : public testing::TestWithParam<Values> {};
 
 TEST_P(InsertWhenAllocationFails, ThrowsBadAllocAndLeavesTheListUntouched) {
     if (!ourOperatorsRun())
         GTEST_SKIP() << "operator new and delete are taken over here";
-    DLL list;
-    for (int value : GetParam())
-        list.insert(value);
-    const Node* first = list.getFirst();
-    const Node* last = list.getLast();
+    for (const Adder& adder : adders) {
+        SCOPED_TRACE(adder.name);
+        DLL list(GetParam().begin(), GetParam().end());
+        const Node* first = list.getFirst();
+        const Node* last = list.getLast();
 
-    failNextAllocation = true;
-    EXPECT_THROW(list.insert(99), std::bad_alloc);
-    EXPECT_FALSE(failNextAllocation);
-    EXPECT_EQ(brokenInvariant(list), "");
-    EXPECT_EQ(list.getFirst(), first);
-    EXPECT_EQ(list.getLast(), last);
-    EXPECT_EQ(valuesOf(list), GetParam());
+        allocationsBeforeFailure = 0;
+        EXPECT_THROW(adder.add(list, 99), std::bad_alloc);
+        EXPECT_EQ(allocationsBeforeFailure, -1) << "the failing allocation was the one tried";
+        allocationsBeforeFailure = -1;
+        EXPECT_EQ(brokenInvariant(list), "");
+        EXPECT_EQ(list.getFirst(), first);
+        EXPECT_EQ(list.getLast(), last);
+        EXPECT_EQ(valuesOf(list), GetParam());
 
-    list.insert(99); // and the list still works
-    EXPECT_EQ(list.getLast()->data, 99);
-    EXPECT_EQ(brokenInvariant(list), "");
+        adder.add(list, 99); // and the list still works
+        EXPECT_EQ(brokenInvariant(list), "");
+        EXPECT_EQ(list.getLength(), static_cast<int>(GetParam().size()) + 1);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Lists, InsertWhenAllocationFails,
-                         testing::Values(std::vector<int> {}, std::vector<int> { 1 },
-                                         std::vector<int> { 1, 2, 3 }));
+                         testing::Values(Values {}, Values { 1 }, Values { 1, 2, 3 }));
 
+// The constructors free every node they made when an allocation fails partway.
+TEST(ConstructionWhenAllocationFails, PropagatesAndLeavesNothingAllocated) {
+    if (!ourOperatorsRun())
+        GTEST_SKIP() << "operator new and delete are taken over here";
+    const Values values { 1, 2, 3, 4 };
+    for (int made = 0; made < 4; ++made) {
+        SCOPED_TRACE(testing::Message() << "failing after " << made << " nodes");
+        const int before = liveBlocks;
+        allocationsBeforeFailure = made;
+        EXPECT_THROW(DLL(values.begin(), values.end()), std::bad_alloc);
+        allocationsBeforeFailure = made;
+        EXPECT_THROW((DLL { 1, 2, 3, 4 }), std::bad_alloc);
+        allocationsBeforeFailure = -1;
+        EXPECT_EQ(liveBlocks, before);
+    }
+}
+
+// Each way to remove nodes: from index `from`, `count` nodes, of a list 1..length.
 struct RemovalCase {
     const char* name;
-    std::vector<int> values;
-    int index; // of the node removed, which holds a value no other node does
+    int from;
+    int count;
+    void (*remove)(DLL& list);
+    int length { 5 };
 };
 
 void PrintTo(const RemovalCase& c, std::ostream* os) {
     *os << c.name;
 }
 
-class RemovedNode : public testing::TestWithParam<RemovalCase> {};
+class RemovedNodes : public testing::TestWithParam<RemovalCase> {};
 
-TEST_P(RemovedNode, IsReleasedOnceWithBothLinksCleared) {
+TEST_P(RemovedNodes, AreReleasedOnceEachWithBothLinksCleared) {
     if (!ourOperatorsRun())
         GTEST_SKIP() << "operator new and delete are taken over here";
     const RemovalCase& c = GetParam();
-    for (const bool byValue : { false, true }) {
-        SCOPED_TRACE(byValue ? "deleteValue" : "deletePosition");
-        DLL list;
-        for (int value : c.values)
-            list.insert(value);
-        const Node* victim = list.getFirst();
-        for (int i = 0; i < c.index; ++i)
-            victim = victim->nextNode;
-        watched = victim;
-        releases = 0;
-        linksAtRelease = {};
-        if (byValue)
-            list.deleteValue(c.values.at(static_cast<std::size_t>(c.index)));
-        else
-            list.deletePosition(c.index);
-        watched = nullptr;
-
-        ASSERT_EQ(releases, 1);
-        EXPECT_EQ(linksAtRelease.next, nullptr);
-        EXPECT_EQ(linksAtRelease.prev, nullptr);
-        EXPECT_EQ(brokenInvariant(list), "");
+    DLL list;
+    for (int value = 1; value <= c.length; ++value)
+        list.push_back(value);
+    watch(list, c.from, c.count);
+    const int before = liveBlocks;
+    c.remove(list);
+    const int released = before - liveBlocks; // before the test's own allocations
+    for (int i = 0; i < c.count; ++i) {
+        SCOPED_TRACE(testing::Message() << "node " << c.from + i);
+        const Watch& w = watches.at(static_cast<std::size_t>(i));
+        ASSERT_EQ(w.releases, 1);
+        EXPECT_EQ(w.links.next, nullptr);
+        EXPECT_EQ(w.links.prev, nullptr);
     }
+    watch(list, 0, 0);
+    EXPECT_EQ(released, c.count);
+    EXPECT_EQ(brokenInvariant(list), "");
+    EXPECT_EQ(list.getLength(), c.length - c.count);
 }
 
-INSTANTIATE_TEST_SUITE_P(Positions, RemovedNode,
-                         testing::Values(RemovalCase { "OnlyNode", { 5 }, 0 },
-                                         RemovalCase { "Front", { 1, 2, 3 }, 0 },
-                                         RemovalCase { "Middle", { 1, 2, 3 }, 1 },
-                                         RemovalCase { "Back", { 1, 2, 3 }, 2 }),
-                         [](const auto& test) { return std::string(test.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Removals, RemovedNodes,
+    testing::Values(
+        RemovalCase { "DeletePositionFront", 0, 1, [](DLL& l) { l.deletePosition(0); } },
+        RemovalCase { "DeletePositionMiddle", 2, 1, [](DLL& l) { l.deletePosition(2); } },
+        RemovalCase { "DeletePositionBack", 4, 1, [](DLL& l) { l.deletePosition(4); } },
+        RemovalCase { "DeleteValueFront", 0, 1, [](DLL& l) { l.deleteValue(1); } },
+        RemovalCase { "DeleteValueMiddle", 2, 1, [](DLL& l) { l.deleteValue(3); } },
+        RemovalCase { "DeleteValueBack", 4, 1, [](DLL& l) { l.deleteValue(5); } },
+        RemovalCase { "EraseMiddle", 2, 1, [](DLL& l) { l.erase(std::next(l.cbegin(), 2)); } },
+        RemovalCase { "PopFront", 0, 1, [](DLL& l) { l.pop_front(); } },
+        RemovalCase { "PopBack", 4, 1, [](DLL& l) { l.pop_back(); } },
+        RemovalCase { "EraseInnerRange", 1, 3,
+                      [](DLL& l) { l.erase(std::next(l.cbegin()), std::prev(l.cend())); } },
+        RemovalCase { "EraseSuffix", 3, 2,
+                      [](DLL& l) { l.erase(std::next(l.cbegin(), 3), l.cend()); } },
+        RemovalCase { "Clear", 0, 5, [](DLL& l) { l.clear(); } },
+        RemovalCase { "OnlyNodeByPosition", 0, 1, [](DLL& l) { l.deletePosition(0); }, 1 },
+        RemovalCase { "OnlyNodeByValue", 0, 1, [](DLL& l) { l.deleteValue(1); }, 1 },
+        RemovalCase { "OnlyNodeErase", 0, 1, [](DLL& l) { l.erase(l.cbegin()); }, 1 },
+        RemovalCase { "OnlyNodePopFront", 0, 1, [](DLL& l) { l.pop_front(); }, 1 },
+        RemovalCase { "OnlyNodePopBack", 0, 1, [](DLL& l) { l.pop_back(); }, 1 },
+        RemovalCase { "OnlyNodeClear", 0, 1, [](DLL& l) { l.clear(); }, 1 }),
+    [](const auto& test) { return std::string(test.param.name); });
 
 } // namespace

@@ -13,6 +13,7 @@
 #include <iterator>
 #include <list>
 #include <string>
+#include <vector>
 
 // What the list should hold, and what each call should print.
 class ListModel {
@@ -45,25 +46,63 @@ public:
 
     [[nodiscard]] int length() const { return static_cast<int>(values.size()); }
     [[nodiscard]] const std::list<int>& contents() const { return values; }
+    // The operations with no output of their own are applied to the std::list directly.
+    std::list<int>& edit() { return values; }
 
 private:
     std::list<int> values;
 };
 
 struct Operation {
-    enum Kind { Insert, Display, DeletePosition, DeleteValue } kind;
-    int argument;
+    enum Kind {
+        Insert,
+        Display,
+        DeletePosition,
+        DeleteValue,
+        InsertAt,   // a value before the node at a position (the length: end())
+        EraseAt,    // the node at a position
+        EraseRange, // from a position, `extra` nodes
+        PushFront,
+        PopFront,
+        PopBack,
+        Clear,
+        Assign, // the list replaced by one built from `extra` copies of the value and its
+                // successors
+    } kind { Display };
+    int argument { 0 };
+    int extra { 0 };
 
     [[nodiscard]] std::string text() const {
+        const std::string arguments = "(" + std::to_string(argument) +
+                                      (kind >= EraseRange ? ", " + std::to_string(extra) : "") +
+                                      ")";
         switch (kind) {
         case Insert:
-            return "insert(" + std::to_string(argument) + ")";
+            return "insert" + arguments;
         case Display:
             return "display()";
         case DeletePosition:
-            return "deletePosition(" + std::to_string(argument) + ")";
+            return "deletePosition" + arguments;
         case DeleteValue:
-            return "deleteValue(" + std::to_string(argument) + ")";
+            return "deleteValue" + arguments;
+        case InsertAt:
+            return "insert(at " + std::to_string(argument) + ", " + std::to_string(extra) + ")";
+        case EraseAt:
+            return "erase(at " + std::to_string(argument) + ")";
+        case EraseRange:
+            return "erase(at " + std::to_string(argument) + ", " + std::to_string(extra) +
+                   " nodes)";
+        case PushFront:
+            return "push_front(" + std::to_string(argument) + ")";
+        case PopFront:
+            return "pop_front()";
+        case PopBack:
+            return "pop_back()";
+        case Clear:
+            return "clear()";
+        case Assign:
+            return "list = DLL(range of " + std::to_string(extra) + " from " +
+                   std::to_string(argument) + ")";
         }
         return "?";
     }
@@ -126,9 +165,25 @@ inline int chooseIndex(ByteReader& in, int length) {
     }
 }
 
+// A position inside the list, or at its end when `withEnd`; the list must not be empty unless
+// withEnd.
+inline int choosePosition(ByteReader& in, int length, bool withEnd) {
+    const auto count = static_cast<std::uint32_t>(length + (withEnd ? 1 : 0));
+    return static_cast<int>(static_cast<std::uint32_t>(chooseIndex(in, length)) % count);
+}
+
+// The values of a range to build a list from: `count` values from `from` on, ascending.
+inline std::vector<int> rangeOf(int from, int count) {
+    std::vector<int> values(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i)
+        values[static_cast<std::size_t>(i)] = from + i % 5; // some repeat
+    return values;
+}
+
 // The next operation, drawn from the input with the model's state in view.
 inline Operation nextOperation(ByteReader& in, const ListModel& model) {
-    switch (in.byte() % 8) {
+    const int length = model.length();
+    switch (in.byte() % 16) {
     case 0:
     case 1:
     case 2:
@@ -137,15 +192,39 @@ inline Operation nextOperation(ByteReader& in, const ListModel& model) {
         return { Operation::Display, 0 };
     case 4:
     case 5:
-        return { Operation::DeletePosition, chooseIndex(in, model.length()) };
-    default:
-        if (in.byte() % 2 == 0 && model.length() > 0) { // a value the list holds
-            const auto length = static_cast<std::uint32_t>(model.length());
-            const auto position = static_cast<std::uint32_t>(chooseIndex(in, model.length()));
-            return { Operation::DeleteValue,
-                     *std::next(model.contents().begin(), position % length) };
+        return { Operation::DeletePosition, chooseIndex(in, length) };
+    case 6:
+    case 7:
+        if (in.byte() % 2 == 0 && length > 0) { // a value the list holds
+            const auto position = static_cast<std::uint32_t>(choosePosition(in, length, false));
+            return { Operation::DeleteValue, *std::next(model.contents().begin(), position) };
         }
         return { Operation::DeleteValue, chooseValue(in) };
+    case 8:
+    case 9: {
+        const int position = choosePosition(in, length, true);
+        return { Operation::InsertAt, position, chooseValue(in) };
+    }
+    case 10:
+        if (length == 0)
+            return { Operation::PushFront, chooseValue(in) };
+        return { Operation::EraseAt, choosePosition(in, length, false) };
+    case 11: {
+        const int from = choosePosition(in, length, true);
+        return { Operation::EraseRange, from, in.byte() % (length - from + 1) };
+    }
+    case 12:
+        return { Operation::PushFront, chooseValue(in) };
+    case 13:
+        if (length == 0)
+            return { Operation::Insert, chooseValue(in) };
+        return { in.byte() % 2 == 0 ? Operation::PopFront : Operation::PopBack, 0 };
+    case 14:
+        if (in.byte() % 4 != 0) // kept rare, so that lists grow
+            return { Operation::Display, 0 };
+        return { Operation::Clear, 0 };
+    default:
+        return { Operation::Assign, chooseValue(in) % 1000, in.byte() % 8 };
     }
 }
 
@@ -172,6 +251,10 @@ public:
             list.deleteValue(op.argument);
             expected = model.deleteValue(op.argument);
             break;
+        default:
+            if (std::string fault = edit(op); !fault.empty())
+                return op.text() + ": " + fault;
+            break;
         }
         if (std::string unflushed = out.flushFault(); !unflushed.empty())
             return op.text() + ": " + unflushed;
@@ -193,6 +276,63 @@ public:
     [[nodiscard]] const ListModel& reference() const { return model; }
 
 private:
+    // The operations that print nothing, reached through iterators where they take a position.
+    std::string edit(const Operation& op) {
+        std::list<int>& values = model.edit();
+        const auto at = [&](int position) { return std::next(list.begin(), position); };
+        const auto modelAt = [&](int position) { return std::next(values.begin(), position); };
+        switch (op.kind) {
+        case Operation::InsertAt: {
+            const auto made = list.insert(at(op.argument), op.extra);
+            values.insert(modelAt(op.argument), op.extra);
+            if (std::distance(list.begin(), made) != op.argument || *made != op.extra)
+                return "the iterator returned is not at the new node";
+            break;
+        }
+        case Operation::EraseAt: {
+            const auto after = list.erase(at(op.argument));
+            values.erase(modelAt(op.argument));
+            if (std::distance(list.begin(), after) != op.argument)
+                return "the iterator returned is not the one after the removed node";
+            break;
+        }
+        case Operation::EraseRange: {
+            const auto after = list.erase(at(op.argument), at(op.argument + op.extra));
+            values.erase(modelAt(op.argument), modelAt(op.argument + op.extra));
+            if (std::distance(list.begin(), after) != op.argument)
+                return "the iterator returned is not the one after the range";
+            break;
+        }
+        case Operation::PushFront:
+            list.push_front(op.argument);
+            values.push_front(op.argument);
+            break;
+        case Operation::PopFront:
+            list.pop_front();
+            values.pop_front();
+            break;
+        case Operation::PopBack:
+            list.pop_back();
+            values.pop_back();
+            break;
+        case Operation::Clear:
+            list.clear();
+            values.clear();
+            break;
+        case Operation::Assign: {
+            const std::vector<int> range = rangeOf(op.argument, op.extra);
+            list = DLL(range.begin(), range.end());
+            values.assign(range.begin(), range.end());
+            break;
+        }
+        default:
+            return "not an editing operation";
+        }
+        if (!values.empty() && (list.front() != values.front() || list.back() != values.back()))
+            return "front() or back() differs from the model's";
+        return "";
+    }
+
     CoutCapture out; // first in, last out: the list must not print to the real std::cout
     DLL list;
     ListModel model;
