@@ -13,6 +13,7 @@
 #include <charconv>
 #include <climits>
 #include <cstddef>
+#include <functional>
 #include <initializer_list>
 #include <iostream>
 #include <iterator>
@@ -283,6 +284,59 @@ public:
             destroy(first, last, length);
     }
 
+    // --- List operations: nodes are relinked, never made, freed or copied into one another, so
+    // that iterators keep their values. Defined in DoubleEndedLinkedListOperations.hpp.
+    //
+    // Iterators: reverse, sort and merge invalidate none. After splice and merge, iterators to
+    // the moved nodes stay valid and walk the list that took them; but an end reached by
+    // stepping through them belongs to the list they came from (an end is tied to its list, as
+    // after a move), so stepping back from it reaches that list's back, not this one's. Take
+    // end() again from the list that holds the nodes.
+
+    // Swaps each node's links; no node is made or freed.
+    void reverse() noexcept;
+
+    // Stable, ascending by comp, O(N log N) comparisons. It never throws for want of memory:
+    // without working memory it sorts in place. If comp throws, the exception propagates and
+    // every node stays in the list, in an unspecified order.
+    void sort() { sort(std::less<> {}); }
+    template <class Compare> void sort(Compare comp);
+
+    // Both lists sorted by comp: other's nodes are linked in, stable (on ties ours come first),
+    // and other ends empty; O(N + M), no allocation. Merging a list with itself does nothing.
+    // Unsorted lists merge in an unspecified order, losing nothing. If comp throws, every node
+    // is in one of the two lists: some of other's may have moved. Throws std::length_error,
+    // changing nothing, if the two together would pass max_size().
+    void merge(DLL& other) { merge(other, std::less<> {}); }
+    void merge(DLL&& other) { merge(other, std::less<> {}); }
+    template <class Compare> void merge(DLL& other, Compare comp);
+    template <class Compare> void merge(DLL&& other, Compare comp) { merge(other, comp); }
+
+    // Moves nodes of other to before pos, without making or freeing any: the whole list and one
+    // node in O(1), a range in O(its length), since both counts must stay right. Within one list
+    // (&other == this), a node or a range moves, and pos must lie outside the range; splicing a
+    // whole list into itself breaks a precondition. [first, last) must be a range of other.
+    // Throws std::length_error, changing nothing, if this list would pass max_size().
+    void splice(const_iterator pos, DLL& other);
+    void splice(const_iterator pos, DLL&& other) { splice(pos, other); }
+    void splice(const_iterator pos, DLL& other, const_iterator it);
+    void splice(const_iterator pos, DLL&& other, const_iterator it) { splice(pos, other, it); }
+    void splice(const_iterator pos, DLL& other, const_iterator from, const_iterator to);
+    void splice(const_iterator pos, DLL&& other, const_iterator from, const_iterator to) {
+        splice(pos, other, from, to);
+    }
+
+    // Each returns how many nodes went. Removed nodes are freed only at the end, so a value or a
+    // predicate that refers to a node of this list stays valid throughout. If pred throws, the
+    // nodes it had not yet removed stay, in order, and those it had are freed.
+    size_type remove(int value) {
+        return remove_if([value](int held) { return held == value; });
+    }
+    template <class Pred> size_type remove_if(Pred pred);
+    // Of each run of consecutive nodes that pred(kept, next) finds equal, keeps the first.
+    size_type unique() { return unique(std::equal_to<> {}); }
+    template <class BinaryPred> size_type unique(BinaryPred pred);
+
     // --- Access
 
     [[nodiscard]] int& front() noexcept {
@@ -348,8 +402,7 @@ private:
 
     // Counted before the allocation, so that a full list stays as it was.
     [[nodiscard]] Node* make(int value) const {
-        if (length == INT_MAX)
-            throw std::length_error("DLL cannot hold more than INT_MAX nodes");
+        makeRoom(1);
         return new Node { value };
     }
 
@@ -379,9 +432,15 @@ private:
         assert((first == nullptr) == (length == 0) && (last == nullptr) == (length == 0));
     }
 
-    // Removes head..tail and releases each of its nodes once, with both links cleared.
+    // Removes head..tail and releases each of its nodes.
     void destroy(Node* head, Node* tail, int count) noexcept {
         unlink(head, tail, count);
+        release(head);
+    }
+
+    // The one way nodes are freed: each node of a chain that no list holds, once, with both of
+    // its links cleared first.
+    static void release(Node* head) noexcept {
         while (head != nullptr) {
             Node* next = head->nextNode;
             head->nextNode = nullptr;
@@ -390,6 +449,23 @@ private:
             head = next;
         }
     }
+
+    // Throws before anything changes if `count` more nodes would not fit.
+    void makeRoom(int count) const {
+        if (count > INT_MAX - length)
+            throw std::length_error("DLL cannot hold more than INT_MAX nodes");
+    }
+
+    // sort's working memory: each node beside a copy of its value, so that comparing reads
+    // no node.
+    struct SortEntry {
+        int value;
+        Node* node;
+    };
+    static constexpr int smallSort = 32; // lists this short sort on the stack
+    template <class Compare> void sortEntries(SortEntry* entries, Compare& comp);
+    template <class Compare> void sortInPlace(Compare& comp);
+    class Removed;
 
     // The entries, then the newline if asked, through a bounded buffer in chunks: to_chars is
     // several times faster than streaming each int, and memory does not grow with the list.
@@ -417,6 +493,8 @@ private:
 };
 
 } // namespace dll
+
+#include "DoubleEndedLinkedListOperations.hpp"
 
 #ifndef DLL_NO_GLOBAL_NAMES
 using dll::DLL;

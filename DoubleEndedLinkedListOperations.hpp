@@ -1,0 +1,223 @@
+// The list operations of DLL that relink nodes: reverse, sort, merge, splice, remove and unique.
+// Included by DoubleEndedLinkedList.hpp, which is the header to include.
+#ifndef DOUBLE_ENDED_LINKED_LIST_OPERATIONS_HPP
+#define DOUBLE_ENDED_LINKED_LIST_OPERATIONS_HPP
+
+#include "DoubleEndedLinkedList.hpp"
+
+#include <algorithm>
+#include <cassert>
+#include <climits>
+#include <memory>
+#include <new>
+
+namespace dll {
+
+inline void DLL::reverse() noexcept {
+    for (Node* node = first; node != nullptr; node = node->prevNode)
+        std::swap(node->nextNode, node->prevNode);
+    std::swap(first, last);
+}
+
+// The values and their nodes go into an array, are sorted there, and the nodes are relinked in
+// the array's order once: comparing reads no node, so a list scattered over the heap sorts at
+// the speed of an array.
+template <class Compare> void DLL::sort(Compare comp) {
+    if (length < 2)
+        return;
+    if (length <= smallSort) {
+        std::array<SortEntry, smallSort> entries; // NOLINT(cppcoreguidelines-pro-type-member-init)
+        sortEntries(entries.data(), comp);
+        return;
+    }
+    const std::unique_ptr<SortEntry[]> entries { new (std::nothrow)
+                                                     SortEntry[static_cast<std::size_t>(length)] };
+    if (entries == nullptr)
+        sortInPlace(comp);
+    else
+        sortEntries(entries.get(), comp);
+}
+
+// Until the relinking, the list is untouched, so a throwing comp leaves it as it was.
+template <class Compare> void DLL::sortEntries(SortEntry* entries, Compare& comp) {
+    SortEntry* const end = entries + length;
+    SortEntry* entry = entries;
+    for (Node* node = first; node != nullptr; node = node->nextNode)
+        *entry++ = { node->data, node };
+    const auto before = [&comp](const SortEntry& a, const SortEntry& b) {
+        return comp(a.value, b.value);
+    };
+    if (length <= smallSort) { // insertion sort: stable, and no call for working memory
+        for (SortEntry* next = entries + 1; next != end; ++next)
+            for (SortEntry* at = next; at != entries && before(*at, at[-1]); --at)
+                std::swap(*at, at[-1]);
+    } else {
+        std::stable_sort(entries, end, before);
+    }
+    Node* prev = nullptr;
+    for (entry = entries; entry != end; prev = entry->node, ++entry) {
+        entry->node->prevNode = prev;
+        (prev != nullptr ? prev->nextNode : first) = entry->node;
+    }
+    prev->nextNode = nullptr;
+    last = prev;
+}
+
+// Bottom-up merge sort that needs no memory: runs of width 1, 2, 4, ... are merged pairwise by
+// moving nodes of the second run before nodes of the first. Every move keeps the list whole, so
+// a throwing comp leaves a valid list holding every node.
+template <class Compare> void DLL::sortInPlace(Compare& comp) {
+    for (int width = 1; width < length; width *= 2) {
+        Node* left = first;
+        while (left != nullptr) {
+            Node* right = left;
+            for (int i = 0; i < width && right != nullptr; ++i)
+                right = right->nextNode;
+            Node* stop = right;
+            for (int i = 0; i < width && stop != nullptr; ++i)
+                stop = stop->nextNode;
+            while (left != right && right != stop) {
+                if (comp(right->data, left->data)) {
+                    Node* moved = right;
+                    right = right->nextNode;
+                    unlink(moved, moved, 1);
+                    link(left, moved, moved, 1);
+                } else {
+                    left = left->nextNode;
+                }
+            }
+            left = stop;
+        }
+    }
+}
+
+// Each run of other's nodes that goes before one of ours moves as one chain.
+template <class Compare> void DLL::merge(DLL& other, Compare comp) {
+    if (&other == this)
+        return;
+    makeRoom(other.length);
+    Node* ours = first;
+    while (other.first != nullptr) {
+        if (ours == nullptr) {
+            splice(end(), other);
+            return;
+        }
+        if (!comp(other.first->data, ours->data)) {
+            ours = ours->nextNode;
+            continue;
+        }
+        Node* tail = other.first;
+        int count = 1;
+        while (tail->nextNode != nullptr && comp(tail->nextNode->data, ours->data)) {
+            tail = tail->nextNode;
+            ++count;
+        }
+        Node* head = other.first;
+        other.unlink(head, tail, count);
+        link(ours, head, tail, count);
+    }
+}
+
+inline void DLL::splice(const_iterator pos, DLL& other) {
+    assert(&other != this && "spliced a list into itself");
+    if (other.first == nullptr)
+        return;
+    makeRoom(other.length);
+    Node* head = other.first;
+    Node* tail = other.last;
+    const int count = other.length;
+    other.unlink(head, tail, count);
+    link(pos.node, head, tail, count);
+}
+
+inline void DLL::splice(const_iterator pos, DLL& other, const_iterator it) {
+    Node* node = it.node;
+    assert(node != nullptr && "spliced an end");
+    if (pos.node == node || (&other == this && pos.node == node->nextNode))
+        return; // already in place
+    if (&other != this)
+        makeRoom(1);
+    other.unlink(node, node, 1);
+    link(pos.node, node, node, 1);
+}
+
+inline void DLL::splice(const_iterator pos, DLL& other, const_iterator from, const_iterator to) {
+    if (from == to)
+        return;
+    Node* head = from.node;
+    Node* tail = head;
+    int count = 1;
+    for (; tail->nextNode != to.node; ++count) {
+        assert(tail != pos.node && "spliced a range into itself");
+        assert(tail->nextNode != nullptr && "the range's end is not after its beginning");
+        tail = tail->nextNode;
+    }
+    assert(tail != pos.node && "spliced a range into itself");
+    if (&other != this)
+        makeRoom(count);
+    other.unlink(head, tail, count);
+    link(pos.node, head, tail, count);
+}
+
+// Removed nodes wait in a chain of their own, freed when the operation ends, however it ends.
+class DLL::Removed {
+public:
+    Removed() = default;
+    Removed(const Removed&) = delete;
+    Removed& operator=(const Removed&) = delete;
+    Removed(Removed&&) = delete;
+    Removed& operator=(Removed&&) = delete;
+    ~Removed() { release(head); }
+
+    void take(Node* node) noexcept {
+        node->nextNode = head;
+        head = node;
+        ++count;
+    }
+    [[nodiscard]] size_type size() const noexcept { return count; }
+
+private:
+    Node* head { nullptr };
+    size_type count { 0 };
+};
+
+template <class Pred> DLL::size_type DLL::remove_if(Pred pred) {
+    Removed removed;
+    for (Node* node = first; node != nullptr;) {
+        Node* next = node->nextNode;
+        if (pred(std::as_const(node->data))) {
+            unlink(node, node, 1);
+            removed.take(node);
+        }
+        node = next;
+    }
+    return removed.size();
+}
+
+template <class BinaryPred> DLL::size_type DLL::unique(BinaryPred pred) {
+    Removed removed;
+    if (first == nullptr)
+        return 0;
+    for (Node* kept = first; kept->nextNode != nullptr;) {
+        Node* next = kept->nextNode;
+        if (pred(std::as_const(kept->data), std::as_const(next->data))) {
+            unlink(next, next, 1);
+            removed.take(next);
+        } else {
+            kept = next;
+        }
+    }
+    return removed.size();
+}
+
+// As C++20 gives every standard container.
+inline DLL::size_type erase(DLL& list, int value) {
+    return list.remove(value);
+}
+template <class Pred> DLL::size_type erase_if(DLL& list, Pred pred) {
+    return list.remove_if(pred);
+}
+
+} // namespace dll
+
+#endif

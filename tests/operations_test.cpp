@@ -1,0 +1,518 @@
+// The operations that relink nodes: reverse, sort, merge, splice, remove, remove_if and unique.
+// Each keeps its nodes (an iterator stays on its value) and makes or frees none but those it
+// removes.
+#include "DoubleEndedLinkedList.hpp"
+#include "list_checks.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <climits>
+#include <functional>
+#include <iterator>
+#include <list>
+#include <map>
+#include <numeric>
+#include <random>
+#include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace dll {
+// Stands a list at a length it could not reach in a test's memory.
+struct ListAccess {
+    static void setLength(DLL& list, int length) { list.length = length; }
+};
+} // namespace dll
+
+namespace {
+
+using Values = std::vector<int>;
+
+DLL listOf(const Values& values) {
+    return { values.begin(), values.end() };
+}
+
+// Each node's address, keyed by the node, with the value it held; a relinking operation must
+// leave every node it kept holding the same value.
+std::map<const Node*, int> nodesOf(const DLL& list) {
+    std::map<const Node*, int> nodes;
+    for (const Node* node = list.getFirst(); node != nullptr; node = node->nextNode)
+        nodes[node] = node->data;
+    return nodes;
+}
+
+// Checks the list's invariants, its values both ways, and that it holds exactly `nodes`.
+void expectList(const DLL& list, const Values& values, const std::map<const Node*, int>& nodes) {
+    EXPECT_EQ(brokenInvariant(list), "");
+    EXPECT_EQ(valuesOf(list), values);
+    EXPECT_EQ(Values(list.crbegin(), list.crend()), Values(values.rbegin(), values.rend()));
+    EXPECT_EQ(nodesOf(list), nodes) << "the same nodes with the same values, none made or freed";
+}
+
+const Values several { 5, -1, 3, 3, INT_MIN, 9, 0, INT_MAX, 3, -1 };
+
+TEST(Reverse, ReversesTheOrderByRelinkingTheSameNodes) {
+    for (const Values& values : { Values {}, Values { 1 }, Values { 1, 2 }, several }) {
+        DLL list = listOf(values);
+        const auto nodes = nodesOf(list);
+        list.reverse();
+        expectList(list, Values(values.rbegin(), values.rend()), nodes);
+        list.reverse();
+        expectList(list, values, nodes);
+    }
+}
+
+// Values in a length the array path takes and one the stack path takes, in orders that sorts
+// handle differently.
+std::vector<Values> sortInputs() {
+    std::mt19937 random { 7 }; // NOLINT(cert-msc32-c,cert-msc51-cpp): the same values each run
+    Values shuffled(500);
+    std::iota(shuffled.begin(), shuffled.end(), -250);
+    std::shuffle(shuffled.begin(), shuffled.end(), random);
+    Values repeats(300);
+    for (int& value : repeats)
+        value = static_cast<int>(random() % 7) - 3;
+    Values ascending(100);
+    std::iota(ascending.begin(), ascending.end(), 0);
+    const Values descending(ascending.rbegin(), ascending.rend());
+    return { {},
+             { 1 },
+             { 2, 1 },
+             { 1, 2 },
+             several,
+             Values(32, 4),
+             { Values(shuffled.begin(), shuffled.begin() + 33) },
+             shuffled,
+             repeats,
+             ascending,
+             descending };
+}
+
+// Orders to sort by; the coarse one makes many values equal, which shows stability.
+const std::vector<std::pair<const char*, std::function<bool(int, int)>>> orders {
+    { "less", std::less<> {} },
+    { "greater", std::greater<> {} },
+    { "coarse", [](int a, int b) { return a / 8 < b / 8; } },
+};
+
+TEST(Sort, OrdersStablyAndEveryIteratorStaysOnItsValue) {
+    for (const Values& values : sortInputs()) {
+        for (const auto& [name, order] : orders) {
+            SCOPED_TRACE(testing::Message() << name << ", " << values.size() << " values");
+            DLL list = listOf(values);
+            const auto nodes = nodesOf(list);
+            std::vector<std::pair<DLL::iterator, int>> held;
+            for (auto it = list.begin(); it != list.end(); ++it)
+                held.emplace_back(it, *it);
+            Values expected = values;
+            std::stable_sort(expected.begin(), expected.end(), order);
+
+            list.sort(order);
+
+            expectList(list, expected, nodes);
+            for (const auto& [it, value] : held)
+                ASSERT_EQ(*it, value);
+        }
+    }
+}
+
+TEST(Sort, WithoutAComparatorSortsAscending) {
+    DLL list = listOf(several);
+    list.sort();
+    Values expected = several;
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(valuesOf(list), expected);
+    EXPECT_EQ(brokenInvariant(list), "");
+}
+
+// Throws on its k-th call, so that every point of an operation can be made to fail.
+struct ThrowsOnCall {
+    int k;
+    int* calls;
+    void count() const {
+        if (++*calls == k)
+            throw std::runtime_error("comparison failed");
+    }
+    bool operator()(int a, int b) const {
+        count();
+        return a < b;
+    }
+    bool operator()(int a) const {
+        count();
+        return a % 2 == 0;
+    }
+};
+
+Values sorted(Values values) {
+    std::sort(values.begin(), values.end());
+    return values;
+}
+
+TEST(Sort, ThatACompareInterruptsKeepsEveryNode) {
+    for (const Values& values : { several, sortInputs()[7] }) {
+        int needed = 0; // the calls a whole sort makes
+        listOf(values).sort(ThrowsOnCall { 0, &needed });
+        for (int k : { 1, 2, needed / 2, needed - 1, needed }) {
+            SCOPED_TRACE(testing::Message() << values.size() << " values, throwing at call " << k);
+            DLL list = listOf(values);
+            const auto nodes = nodesOf(list);
+            int calls = 0;
+            EXPECT_THROW(list.sort(ThrowsOnCall { k, &calls }), std::runtime_error);
+            EXPECT_EQ(brokenInvariant(list), "");
+            EXPECT_EQ(nodesOf(list), nodes);
+            EXPECT_EQ(sorted(valuesOf(list)), sorted(values));
+        }
+    }
+}
+
+struct MergeCase {
+    const char* name;
+    Values ours;
+    Values theirs;
+};
+
+void PrintTo(const MergeCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class Merge : public testing::TestWithParam<MergeCase> {};
+
+// The coarse order makes 10 to 19 equal, so ties show whose nodes come first.
+TEST_P(Merge, LinksInTheOtherListsNodesStablyAndLeavesItEmpty) {
+    const auto coarse = [](int a, int b) { return a / 10 < b / 10; };
+    DLL ours = listOf(GetParam().ours);
+    DLL theirs = listOf(GetParam().theirs);
+    auto nodes = nodesOf(ours);
+    nodes.merge(nodesOf(theirs));
+    std::vector<std::pair<DLL::iterator, int>> held;
+    for (auto it = theirs.begin(); it != theirs.end(); ++it)
+        held.emplace_back(it, *it);
+    Values expected;
+    std::merge(GetParam().ours.begin(), GetParam().ours.end(), GetParam().theirs.begin(),
+               GetParam().theirs.end(), std::back_inserter(expected), coarse);
+
+    ours.merge(theirs, coarse);
+
+    expectList(ours, expected, nodes);
+    expectList(theirs, {}, {});
+    for (const auto& [it, value] : held) // other's iterators walk the list that took them
+        EXPECT_EQ(*it, value);
+    if (!held.empty()) {
+        const auto from = std::distance(ours.begin(), held.front().first);
+        EXPECT_EQ(Values(held.front().first, ours.end()),
+                  Values(expected.begin() + from, expected.end()));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lists, Merge,
+    testing::Values(MergeCase { "BothEmpty", {}, {} }, MergeCase { "IntoEmpty", {}, { 1, 2 } },
+                    MergeCase { "FromEmpty", { 1, 2 }, {} },
+                    MergeCase { "Interleaved", { 1, 30, 50 }, { 20, 40, 60, 70 } },
+                    MergeCase { "AllBefore", { 50, 60 }, { 1, 2, 3 } },
+                    MergeCase { "AllAfter", { 1, 2 }, { 50, 60 } },
+                    MergeCase { "TiesOursFirst", { 10, 12, 30 }, { 11, 13, 14, 31 } },
+                    MergeCase { "Negative", { INT_MIN, -5, 0 }, { -100, -1, INT_MAX } }),
+    [](const auto& test) { return std::string(test.param.name); });
+
+TEST(MergeWithItself, ChangesNothing) {
+    DLL list { 1, 2, 3 };
+    const auto nodes = nodesOf(list);
+    list.merge(list);
+    expectList(list, { 1, 2, 3 }, nodes);
+    list.merge(DLL { 0, 4 }); // and from a temporary
+    EXPECT_EQ(valuesOf(list), (Values { 0, 1, 2, 3, 4 }));
+}
+
+TEST(Merge, ThatACompareInterruptsKeepsEveryNodeInOneOfTheLists) {
+    for (int k : { 1, 2, 3, 4, 6 }) {
+        SCOPED_TRACE(testing::Message() << "throwing at call " << k);
+        DLL ours { 1, 3, 5, 7 };
+        DLL theirs { 2, 4, 6, 8 };
+        auto nodes = nodesOf(ours);
+        nodes.merge(nodesOf(theirs));
+        int calls = 0;
+        EXPECT_THROW(ours.merge(theirs, ThrowsOnCall { k, &calls }), std::runtime_error);
+        EXPECT_EQ(brokenInvariant(ours), "");
+        EXPECT_EQ(brokenInvariant(theirs), "");
+        auto now = nodesOf(ours);
+        now.merge(nodesOf(theirs));
+        EXPECT_EQ(now, nodes);
+    }
+}
+
+TEST(Merge, ThatWouldPassMaxSizeThrowsLengthErrorAndChangesNothing) {
+    DLL ours { 1, 3 };
+    DLL theirs { 2 };
+    dll::ListAccess::setLength(ours, INT_MAX);
+    EXPECT_THROW(ours.merge(theirs), std::length_error);
+    EXPECT_THROW(ours.splice(ours.cend(), theirs), std::length_error);
+    EXPECT_THROW(ours.splice(ours.cend(), theirs, theirs.cbegin()), std::length_error);
+    EXPECT_THROW(ours.splice(ours.cend(), theirs, theirs.cbegin(), theirs.cend()),
+                 std::length_error);
+    dll::ListAccess::setLength(ours, 2);
+    EXPECT_EQ(valuesOf(ours), (Values { 1, 3 }));
+    EXPECT_EQ(valuesOf(theirs), Values { 2 });
+    EXPECT_EQ(brokenInvariant(theirs), "");
+}
+
+// A splice between two lists: [from, to) of b's nodes (to = -1 means the whole list) go before
+// position `at` of a.
+struct SpliceCase {
+    const char* name;
+    Values a;
+    Values b;
+    int at;
+    int from;
+    int to;
+    Values aAfter;
+    Values bAfter;
+};
+
+void PrintTo(const SpliceCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class Splice : public testing::TestWithParam<SpliceCase> {};
+
+TEST_P(Splice, MovesTheNodesWithoutMakingOrFreeingAny) {
+    const SpliceCase& c = GetParam();
+    DLL a = listOf(c.a);
+    DLL b = listOf(c.b);
+    auto nodes = nodesOf(a);
+    nodes.merge(nodesOf(b));
+    const auto pos = std::next(a.cbegin(), c.at);
+    if (c.to < 0) {
+        a.splice(pos, b);
+    } else if (c.to == c.from + 1) {
+        a.splice(pos, b, std::next(b.cbegin(), c.from));
+    } else {
+        a.splice(pos, b, std::next(b.cbegin(), c.from), std::next(b.cbegin(), c.to));
+    }
+    auto now = nodesOf(a);
+    now.merge(nodesOf(b));
+    EXPECT_EQ(now, nodes);
+    EXPECT_EQ(brokenInvariant(a), "");
+    EXPECT_EQ(brokenInvariant(b), "");
+    EXPECT_EQ(valuesOf(a), c.aAfter);
+    EXPECT_EQ(valuesOf(b), c.bAfter);
+    EXPECT_EQ(Values(a.crbegin(), a.crend()), Values(c.aAfter.rbegin(), c.aAfter.rend()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lists, Splice,
+    testing::Values(
+        SpliceCase { "WholeAtFront", { 1, 2 }, { 8, 9 }, 0, 0, -1, { 8, 9, 1, 2 }, {} },
+        SpliceCase { "WholeInMiddle", { 1, 2 }, { 8, 9 }, 1, 0, -1, { 1, 8, 9, 2 }, {} },
+        SpliceCase { "WholeAtEnd", { 1, 2 }, { 8, 9 }, 2, 0, -1, { 1, 2, 8, 9 }, {} },
+        SpliceCase { "WholeIntoEmpty", {}, { 8, 9 }, 0, 0, -1, { 8, 9 }, {} },
+        SpliceCase { "WholeOfEmpty", { 1, 2 }, {}, 1, 0, -1, { 1, 2 }, {} },
+        SpliceCase { "NodeFromFront", { 1, 2 }, { 7, 8, 9 }, 1, 0, 1, { 1, 7, 2 }, { 8, 9 } },
+        SpliceCase { "NodeFromMiddle", { 1, 2 }, { 7, 8, 9 }, 0, 1, 2, { 8, 1, 2 }, { 7, 9 } },
+        SpliceCase { "NodeFromBack", { 1, 2 }, { 7, 8, 9 }, 2, 2, 3, { 1, 2, 9 }, { 7, 8 } },
+        SpliceCase { "OnlyNodeIntoEmpty", {}, { 7 }, 0, 0, 1, { 7 }, {} },
+        SpliceCase { "EmptyRange", { 1 }, { 7, 8 }, 0, 1, 1, { 1 }, { 7, 8 } },
+        SpliceCase {
+            "RangeFromFront", { 1, 2 }, { 6, 7, 8, 9 }, 1, 0, 2, { 1, 6, 7, 2 }, { 8, 9 } },
+        SpliceCase {
+            "RangeFromMiddle", { 1, 2 }, { 6, 7, 8, 9 }, 2, 1, 3, { 1, 2, 7, 8 }, { 6, 9 } },
+        SpliceCase { "RangeToEnd", { 1 }, { 6, 7, 8, 9 }, 0, 2, 4, { 8, 9, 1 }, { 6, 7 } },
+        SpliceCase { "WholeAsRange", {}, { 6, 7, 8 }, 0, 0, 3, { 6, 7, 8 }, {} }),
+    [](const auto& test) { return std::string(test.param.name); });
+
+// Within one list: [from, to) go before position `at`; at outside the range.
+struct MoveCase {
+    const char* name;
+    int at;
+    int from;
+    int to;
+    Values after;
+};
+
+void PrintTo(const MoveCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class SpliceWithinAList : public testing::TestWithParam<MoveCase> {};
+
+TEST_P(SpliceWithinAList, MovesTheNodesAsStdListDoes) {
+    const MoveCase& c = GetParam();
+    const Values before { 0, 1, 2, 3, 4 };
+    DLL list = listOf(before);
+    std::list<int> model(before.begin(), before.end());
+    const auto nodes = nodesOf(list);
+    const auto at = [&](auto& l, int i) { return std::next(l.begin(), i); };
+    if (c.to == c.from + 1) {
+        list.splice(at(list, c.at), list, at(list, c.from));
+        model.splice(at(model, c.at), model, at(model, c.from));
+    } else {
+        list.splice(at(list, c.at), list, at(list, c.from), at(list, c.to));
+        model.splice(at(model, c.at), model, at(model, c.from), at(model, c.to));
+    }
+    expectList(list, c.after, nodes);
+    EXPECT_EQ(valuesOf(list), Values(model.begin(), model.end())) << "as std::list does";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Moves, SpliceWithinAList,
+    testing::Values(MoveCase { "NodeToFront", 0, 3, 4, { 3, 0, 1, 2, 4 } },
+                    MoveCase { "NodeToEnd", 5, 1, 2, { 0, 2, 3, 4, 1 } },
+                    MoveCase { "NodeBeforeItself", 2, 2, 3, { 0, 1, 2, 3, 4 } },
+                    MoveCase { "NodeBeforeItsNext", 3, 2, 3, { 0, 1, 2, 3, 4 } },
+                    MoveCase { "BackToFront", 0, 4, 5, { 4, 0, 1, 2, 3 } },
+                    MoveCase { "FrontToEnd", 5, 0, 1, { 1, 2, 3, 4, 0 } },
+                    MoveCase { "RangeForward", 5, 0, 2, { 2, 3, 4, 0, 1 } },
+                    MoveCase { "RangeBackward", 1, 3, 5, { 0, 3, 4, 1, 2 } },
+                    MoveCase { "RangeInPlace", 3, 1, 3, { 0, 1, 2, 3, 4 } }),
+    [](const auto& test) { return std::string(test.param.name); });
+
+// Iterators to moved nodes walk the list that took them; the end reached through them is the
+// end of the list they came from, so stepping back from it reaches that list's back.
+TEST(SpliceIterators, FollowTheirNodesAndReachTheOldListsEnd) {
+    DLL a { 1, 2 };
+    DLL b { 7, 8, 9 };
+    const auto eight = std::next(b.begin());
+    a.splice(a.cend(), b, eight, b.cend());
+    EXPECT_EQ(Values(eight, a.end()), (Values { 8, 9 }));
+    EXPECT_EQ(*std::prev(eight), 2) << "and backwards through a's nodes";
+    auto reached = std::next(eight, 2);
+    EXPECT_TRUE(reached == a.end()) << "an end is an end";
+    --reached;
+    EXPECT_EQ(&*reached, &b.back()) << "but it belongs to b, whose back is 7";
+    EXPECT_EQ(*std::prev(a.end()), 9) << "a's own end steps back to its back";
+}
+
+struct RemovalCase {
+    const char* name;
+    Values before;
+    int value;
+    Values after;
+};
+
+void PrintTo(const RemovalCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class Remove : public testing::TestWithParam<RemovalCase> {};
+
+TEST_P(Remove, RemovesEveryMatchAndSaysHowMany) {
+    const RemovalCase& c = GetParam();
+    const auto removed = c.before.size() - c.after.size();
+    const auto is = [&c](int v) { return v == c.value; };
+    for (int way = 0; way < 4; ++way) {
+        DLL list = listOf(c.before);
+        auto nodes = nodesOf(list);
+        for (auto it = nodes.begin(); it != nodes.end();)
+            it = it->second == c.value ? nodes.erase(it) : std::next(it);
+        const std::size_t count = way == 0   ? list.remove(c.value)
+                                  : way == 1 ? list.remove_if(is)
+                                  : way == 2 ? erase(list, c.value) // found by ADL
+                                             : erase_if(list, is);
+        EXPECT_EQ(count, removed) << "way " << way;
+        expectList(list, c.after, nodes);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, Remove,
+                         testing::Values(RemovalCase { "Empty", {}, 1, {} },
+                                         RemovalCase { "Absent", { 1, 2 }, 3, { 1, 2 } },
+                                         RemovalCase { "Only", { 3 }, 3, {} },
+                                         RemovalCase { "All", { 3, 3, 3 }, 3, {} },
+                                         RemovalCase { "Ends", { 3, 1, 3, 2, 3 }, 3, { 1, 2 } },
+                                         RemovalCase { "Middle", { 1, 3, 3, 2 }, 3, { 1, 2 } }),
+                         [](const auto& test) { return std::string(test.param.name); });
+
+class Unique : public testing::TestWithParam<RemovalCase> {};
+
+TEST_P(Unique, KeepsTheFirstOfEachRunOfEqualValues) {
+    const RemovalCase& c = GetParam();
+    DLL list = listOf(c.before);
+    const auto kept = nodesOf(list);
+    EXPECT_EQ(list.unique(), c.before.size() - c.after.size());
+    EXPECT_EQ(valuesOf(list), c.after);
+    EXPECT_EQ(brokenInvariant(list), "");
+    for (const auto& [node, value] : nodesOf(list))
+        EXPECT_EQ(kept.at(node), value);
+    // With a predicate: runs that each stay within one decade.
+    DLL decades = listOf(c.before);
+    decades.unique([](int a, int b) { return a / 10 == b / 10; });
+    Values expected = c.before;
+    expected.erase(std::unique(expected.begin(), expected.end(),
+                               [](int a, int b) { return a / 10 == b / 10; }),
+                   expected.end());
+    EXPECT_EQ(valuesOf(decades), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Runs, Unique,
+    testing::Values(RemovalCase { "Empty", {}, 0, {} }, RemovalCase { "One", { 1 }, 0, { 1 } },
+                    RemovalCase { "NoRuns", { 1, 2, 1 }, 0, { 1, 2, 1 } },
+                    RemovalCase { "AllEqual", { 4, 4, 4 }, 0, { 4 } },
+                    RemovalCase {
+                        "Runs", { 1, 1, 2, 3, 3, 3, 1, 12, 15 }, 0, { 1, 2, 3, 1, 12, 15 } }),
+    [](const auto& test) { return std::string(test.param.name); });
+
+// Values and predicates that refer to the list's own nodes; under AddressSanitizer a node freed
+// while still referred to fails here.
+TEST(SelfReference, AValueOrPredicateReferringToARemovedNodeStaysValid) {
+    DLL list { 2, 1, 2, 2 };
+    EXPECT_EQ(list.remove(list.front()), 3U);
+    EXPECT_EQ(valuesOf(list), Values { 1 });
+
+    DLL evens { 4, 1, 4, 3, 4 };
+    const int& front = evens.front();
+    EXPECT_EQ(evens.remove_if([&front](int v) { return v == front; }), 3U);
+    EXPECT_EQ(valuesOf(evens), (Values { 1, 3 }));
+
+    DLL runs { 1, 1, 2, 1 };
+    const int& second = *std::next(runs.begin()); // removed by the first call
+    EXPECT_EQ(runs.unique([&second](int, int next) { return next == second; }), 2U);
+    EXPECT_EQ(valuesOf(runs), (Values { 1, 2 }));
+}
+
+// What unique leaves when its k-th comparison throws: runs closed before it, the rest as it was.
+Values uniqueUntilCall(const Values& values, int k) {
+    Values left;
+    int calls = 0;
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        if (i > 0 && ++calls == k) {
+            left.insert(left.end(), values.begin() + static_cast<std::ptrdiff_t>(i), values.end());
+            break;
+        }
+        if (left.empty() || left.back() != values[i])
+            left.push_back(values[i]);
+    }
+    return left;
+}
+
+TEST(RemoveIfAndUnique, ThatAPredicateInterruptsKeepTheNodesNotYetRemoved) {
+    const Values values { 2, 2, 3, 4, 4, 5, 6 };
+    for (int k = 1; k <= 6; ++k) {
+        SCOPED_TRACE(testing::Message() << "throwing at call " << k);
+        // remove_if sees the values in order; the first k - 1 evens are gone.
+        Values expected;
+        for (std::size_t i = 0; i < values.size(); ++i)
+            if (static_cast<int>(i) >= k - 1 || values[i] % 2 != 0)
+                expected.push_back(values[i]);
+        DLL list = listOf(values);
+        int calls = 0;
+        EXPECT_THROW(list.remove_if(ThrowsOnCall { k, &calls }), std::runtime_error);
+        EXPECT_EQ(brokenInvariant(list), "");
+        EXPECT_EQ(valuesOf(list), expected);
+
+        DLL runs = listOf(values);
+        calls = 0;
+        const auto equal = [k, &calls](int a, int b) {
+            if (++calls == k)
+                throw std::runtime_error("comparison failed");
+            return a == b;
+        };
+        EXPECT_THROW(runs.unique(equal), std::runtime_error);
+        EXPECT_EQ(brokenInvariant(runs), "");
+        EXPECT_EQ(valuesOf(runs), uniqueUntilCall(values, k));
+    }
+}
+
+} // namespace
