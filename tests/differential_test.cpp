@@ -31,7 +31,8 @@ TEST(Differential, MatchesAStdListModelOverRandomOperationSequences) {
         ByteReader in { bytes.data(), bytes.size() };
         Replay replay;
         for (std::size_t i = 0; i < perSequence && done < operations; ++i, ++done) {
-            const std::string fault = replay.step(nextOperation(in, replay.reference()));
+            const std::string fault =
+                replay.step(nextOperation(in, replay.reference(), replay.otherLength()));
             ASSERT_EQ(fault, "") << "seed " << seed << ", sequence " << sequence << ", operation "
                                  << i << " (rerun with DLL_SEED=" << seed << ")";
         }

@@ -6,12 +6,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
 #include <new>
 #include <ostream>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -20,7 +22,8 @@ namespace {
 
 // How many allocations succeed before one fails; negative: none fails.
 int allocationsBeforeFailure = -1;
-int liveBlocks = 0; // allocated and not yet released
+int liveBlocks = 0;  // allocated and not yet released
+int allocations = 0; // ever made
 
 // The nodes whose release is watched: how often each was released, and its links as they were
 // when it was.
@@ -65,6 +68,7 @@ void* operator new(std::size_t size) {
         throw std::bad_alloc();
     if (void* block = std::malloc(size == 0 ? 1 : size)) {
         ++liveBlocks;
+        ++allocations;
         return block;
     }
     throw std::bad_alloc();
@@ -78,6 +82,33 @@ void operator delete(void* block) noexcept {
     std::free(block);
 }
 void operator delete(void* block, std::size_t /*size*/) noexcept {
+    operator delete(block);
+}
+// The other forms go through the two above, so that the standard library's working memory (the
+// nothrow forms, for one) is counted, failed and freed by the same pair.
+void* operator new[](std::size_t size) {
+    return operator new(size);
+}
+void* operator new(std::size_t size, const std::nothrow_t& /*tag*/) noexcept {
+    try {
+        return operator new(size);
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+}
+void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept {
+    return operator new(size, tag);
+}
+void operator delete[](void* block) noexcept {
+    operator delete(block);
+}
+void operator delete[](void* block, std::size_t /*size*/) noexcept {
+    operator delete(block);
+}
+void operator delete(void* block, const std::nothrow_t& /*tag*/) noexcept {
+    operator delete(block);
+}
+void operator delete[](void* block, const std::nothrow_t& /*tag*/) noexcept {
     operator delete(block);
 }
 // NOLINTEND(cppcoreguidelines-no-malloc)
@@ -160,6 +191,75 @@ TEST(ConstructionWhenAllocationFails, PropagatesAndLeavesNothingAllocated) {
     }
 }
 
+// Sorting never fails for want of memory: without its array, or without std::stable_sort's
+// buffer, it sorts anyway, and frees whatever it took.
+TEST(SortWhenAllocationFails, SortsAnywayAndLeaksNothing) {
+    if (!ourOperatorsRun())
+        GTEST_SKIP() << "operator new and delete are taken over here";
+    Values values;
+    for (int i = 0; i < 200; ++i)
+        values.push_back((i * 7919) % 101 - 50); // repeats, for stability
+    for (int succeeding : { 0, 1, 2 }) {
+        SCOPED_TRACE(testing::Message() << succeeding << " allocations succeed");
+        const auto coarse = [](int a, int b) { return a / 10 < b / 10; };
+        Values expected = values;
+        std::stable_sort(expected.begin(), expected.end(), coarse);
+        DLL list(values.begin(), values.end());
+        const Node* front = list.getFirst();
+        const int before = liveBlocks;
+        allocationsBeforeFailure = succeeding;
+        EXPECT_NO_THROW(list.sort(coarse));
+        allocationsBeforeFailure = -1;
+        EXPECT_EQ(liveBlocks, before);
+        EXPECT_EQ(brokenInvariant(list), "");
+        EXPECT_EQ(valuesOf(list), expected);
+        EXPECT_NE(std::find(list.begin(), list.end(), front->data), list.end());
+    }
+}
+
+// Sorted in place, a comparison that throws still leaves a whole list of the same nodes.
+TEST(SortWhenAllocationFails, ThatACompareInterruptsKeepsEveryNode) {
+    if (!ourOperatorsRun())
+        GTEST_SKIP() << "operator new and delete are taken over here";
+    const Values values { 9, 3, 7, 1, 8, 2, 6, 4, 5, 0, 3, 3, 9, 1, 2, 8, 7, 6, 5, 4,
+                          0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0 };
+    for (int k : { 1, 10, 50, 100 }) {
+        DLL list(values.begin(), values.end());
+        int calls = 0;
+        allocationsBeforeFailure = 0;
+        EXPECT_THROW(list.sort([&calls, k](int a, int b) {
+            if (++calls == k)
+                throw std::runtime_error("comparison failed");
+            return a < b;
+        }),
+                     std::runtime_error);
+        allocationsBeforeFailure = -1;
+        EXPECT_EQ(brokenInvariant(list), "");
+        Values left = valuesOf(list);
+        std::sort(left.begin(), left.end());
+        Values all = values;
+        std::sort(all.begin(), all.end());
+        EXPECT_EQ(left, all) << "throwing at call " << k;
+    }
+}
+
+// These relink nodes and never call for memory.
+TEST(Relinking, AllocatesNothing) {
+    if (!ourOperatorsRun())
+        GTEST_SKIP() << "operator new and delete are taken over here";
+    DLL a { 1, 3, 5, 7 };
+    DLL b { 2, 4, 6 };
+    const int before = allocations;
+    a.merge(b);
+    a.reverse();
+    b.splice(b.cend(), a, a.cbegin());
+    b.splice(b.cbegin(), a, a.cbegin(), std::next(a.cbegin(), 2));
+    a.splice(a.cend(), b);
+    const int made = allocations - before;
+    EXPECT_EQ(made, 0);
+    EXPECT_EQ(a.size(), 7U);
+}
+
 // Each way to remove nodes: from index `from`, `count` nodes, of a list 1..length.
 struct RemovalCase {
     const char* name;
@@ -221,7 +321,12 @@ INSTANTIATE_TEST_SUITE_P(
         RemovalCase { "OnlyNodeErase", 0, 1, [](DLL& l) { l.erase(l.cbegin()); }, 1 },
         RemovalCase { "OnlyNodePopFront", 0, 1, [](DLL& l) { l.pop_front(); }, 1 },
         RemovalCase { "OnlyNodePopBack", 0, 1, [](DLL& l) { l.pop_back(); }, 1 },
-        RemovalCase { "OnlyNodeClear", 0, 1, [](DLL& l) { l.clear(); }, 1 }),
+        RemovalCase { "OnlyNodeClear", 0, 1, [](DLL& l) { l.clear(); }, 1 },
+        RemovalCase { "RemoveMiddle", 2, 1, [](DLL& l) { l.remove(3); } },
+        RemovalCase { "RemoveIfEnds", 3, 2,
+                      [](DLL& l) { l.remove_if([](int v) { return v > 3; }); } },
+        RemovalCase { "UniqueRun", 1, 3,
+                      [](DLL& l) { l.unique([](int a, int b) { return a == 1 && b < 5; }); } }),
     [](const auto& test) { return std::string(test.param.name); });
 
 } // namespace

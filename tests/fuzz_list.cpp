@@ -11,7 +11,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     ByteReader in { data, size };
     Replay replay;
     while (!in.empty()) {
-        const std::string fault = replay.step(nextOperation(in, replay.reference()));
+        const std::string fault =
+            replay.step(nextOperation(in, replay.reference(), replay.otherLength()));
         if (!fault.empty()) {
             std::fprintf(stderr, "%s\n", fault.c_str());
             std::abort();

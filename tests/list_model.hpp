@@ -7,12 +7,14 @@
 #include "list_checks.hpp"
 
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
 #include <list>
 #include <string>
+#include <utility>
 #include <vector>
 
 // What the list should hold, and what each call should print.
@@ -53,6 +55,30 @@ private:
     std::list<int> values;
 };
 
+constexpr std::array<const char*, 10> relinkingNames { "reverse",  "sort",         "merge",
+                                                       "splice",   "spliceWithin", "spliceBack",
+                                                       "remove",   "remove_if",    "unique",
+                                                       "fillOther" };
+
+// The orders sort and merge use, and the predicates of remove_if and unique, by number.
+constexpr int orderCount = 3;
+inline bool ordered(int order, int a, int b) {
+    switch (order) {
+    case 0:
+        return a < b;
+    case 1:
+        return a > b;
+    default:
+        return a / 2 < b / 2; // pairs of values tie, which shows stability
+    }
+}
+inline bool picked(int predicate, int value) {
+    return predicate == 0 ? value % 2 == 0 : value < 0;
+}
+inline bool alike(int predicate, int a, int b) {
+    return predicate == 0 ? a == b : a / 2 == b / 2;
+}
+
 struct Operation {
     enum Kind {
         Insert,
@@ -68,9 +94,20 @@ struct Operation {
         Clear,
         Assign, // the list replaced by one built from `extra` copies of the value and its
                 // successors
+        Reverse,
+        Sort,         // by the order numbered `argument`
+        Merge,        // both lists sorted by order `argument`, then the other merged in
+        Splice,       // before `argument`, the other's `extra`.. for `third` nodes (-1: all)
+        SpliceWithin, // before `argument`, this list's `extra`.. for `third` nodes
+        SpliceBack,   // `third` of this list's nodes from `extra` on, to the other's end
+        Remove,       // every node holding the value
+        RemoveIf,     // by the predicate numbered `argument`
+        Unique,       // by the predicate numbered `argument`
+        FillOther,    // `extra` values from `argument` on, appended to the other list
     } kind { Display };
     int argument { 0 };
     int extra { 0 };
+    int third { 0 };
 
     [[nodiscard]] std::string text() const {
         const std::string arguments = "(" + std::to_string(argument) +
@@ -103,6 +140,10 @@ struct Operation {
         case Assign:
             return "list = DLL(range of " + std::to_string(extra) + " from " +
                    std::to_string(argument) + ")";
+        default:
+            return relinkingNames.at(static_cast<std::size_t>(kind - Reverse)) + std::string("(") +
+                   std::to_string(argument) + ", " + std::to_string(extra) + ", " +
+                   std::to_string(third) + ")";
         }
         return "?";
     }
@@ -181,9 +222,9 @@ inline std::vector<int> rangeOf(int from, int count) {
 }
 
 // The next operation, drawn from the input with the model's state in view.
-inline Operation nextOperation(ByteReader& in, const ListModel& model) {
+inline Operation nextOperation(ByteReader& in, const ListModel& model, int otherLength = 0) {
     const int length = model.length();
-    switch (in.byte() % 16) {
+    switch (in.byte() % 26) {
     case 0:
     case 1:
     case 2:
@@ -223,8 +264,50 @@ inline Operation nextOperation(ByteReader& in, const ListModel& model) {
         if (in.byte() % 4 != 0) // kept rare, so that lists grow
             return { Operation::Display, 0 };
         return { Operation::Clear, 0 };
-    default:
+    case 15:
         return { Operation::Assign, chooseValue(in) % 1000, in.byte() % 8 };
+    case 16:
+        return { Operation::Reverse, 0 };
+    case 17:
+        return { Operation::Sort, in.byte() % orderCount };
+    case 18:
+        return { Operation::Merge, in.byte() % orderCount };
+    case 19: {
+        const int pos = choosePosition(in, length, true);
+        if (otherLength == 0 || in.byte() % 4 == 0)
+            return { Operation::Splice, pos, 0, -1 };
+        const int from = choosePosition(in, otherLength, false);
+        return { Operation::Splice, pos, from, in.byte() % (otherLength - from + 1) };
+    }
+    case 20: {
+        if (length == 0)
+            return { Operation::Reverse, 0 };
+        const int from = choosePosition(in, length, false);
+        const int count = in.byte() % (length - from + 1);
+        // A position outside [from, from + count), as splice asks.
+        int pos = choosePosition(in, length - count + 1, false);
+        if (pos >= from)
+            pos += count;
+        return { Operation::SpliceWithin, pos, from, count };
+    }
+    case 21: {
+        if (length == 0)
+            return { Operation::FillOther, chooseValue(in) % 1000, in.byte() % 8 };
+        const int from = choosePosition(in, length, false);
+        return { Operation::SpliceBack, 0, from, in.byte() % (length - from + 1) };
+    }
+    case 22:
+        if (in.byte() % 2 == 0 && length > 0) {
+            const auto position = static_cast<std::uint32_t>(choosePosition(in, length, false));
+            return { Operation::Remove, *std::next(model.contents().begin(), position) };
+        }
+        return { Operation::Remove, chooseValue(in) };
+    case 23:
+        return { Operation::RemoveIf, in.byte() % 2 };
+    case 24:
+        return { Operation::Unique, in.byte() % 2 };
+    default:
+        return { Operation::FillOther, chooseValue(in) % 1000, in.byte() % 8 };
     }
 }
 
@@ -274,6 +357,7 @@ public:
     }
 
     [[nodiscard]] const ListModel& reference() const { return model; }
+    [[nodiscard]] int otherLength() const { return other.getLength(); }
 
 private:
     // The operations that print nothing, reached through iterators where they take a position.
@@ -326,16 +410,122 @@ private:
             break;
         }
         default:
-            return "not an editing operation";
+            return relink(op);
         }
         if (!values.empty() && (list.front() != values.front() || list.back() != values.back()))
             return "front() or back() differs from the model's";
         return "";
     }
 
+    // The operations that move nodes. Iterators taken before must stay on their values; and
+    // the second list, which gives and takes nodes, is checked as the first one is.
+    std::string relink(const Operation& op) {
+        std::list<int>& values = model.edit();
+        std::vector<std::pair<DLL::const_iterator, int>> held;
+        for (const DLL* of : { &list, &other })
+            for (auto it = of->begin(); it != of->end(); ++it)
+                held.emplace_back(it, *it);
+        const auto order = [&op](int a, int b) { return ordered(op.argument, a, b); };
+        const auto at = [](auto& l, int position) { return std::next(l.begin(), position); };
+        const auto atConst = [](const DLL& l, int position) {
+            return std::next(l.cbegin(), position);
+        };
+        std::size_t removed = 0;
+        std::size_t expectedRemoved = 0;
+        switch (op.kind) {
+        case Operation::Reverse:
+            list.reverse();
+            values.reverse();
+            break;
+        case Operation::Sort:
+            list.sort(order);
+            values.sort(order);
+            break;
+        case Operation::Merge:
+            list.sort(order);
+            values.sort(order);
+            other.sort(order);
+            otherValues.sort(order);
+            list.merge(other, order);
+            values.merge(otherValues, order);
+            break;
+        case Operation::Splice:
+            if (op.third < 0) {
+                list.splice(atConst(list, op.argument), other);
+                values.splice(at(values, op.argument), otherValues);
+            } else if (op.third == 1) {
+                list.splice(atConst(list, op.argument), other, atConst(other, op.extra));
+                values.splice(at(values, op.argument), otherValues, at(otherValues, op.extra));
+            } else {
+                list.splice(atConst(list, op.argument), other, atConst(other, op.extra),
+                            atConst(other, op.extra + op.third));
+                values.splice(at(values, op.argument), otherValues, at(otherValues, op.extra),
+                              at(otherValues, op.extra + op.third));
+            }
+            break;
+        case Operation::SpliceWithin:
+            list.splice(atConst(list, op.argument), list, atConst(list, op.extra),
+                        atConst(list, op.extra + op.third));
+            values.splice(at(values, op.argument), values, at(values, op.extra),
+                          at(values, op.extra + op.third));
+            break;
+        case Operation::SpliceBack:
+            other.splice(other.cend(), list, atConst(list, op.extra),
+                         atConst(list, op.extra + op.third));
+            otherValues.splice(otherValues.end(), values, at(values, op.extra),
+                               at(values, op.extra + op.third));
+            break;
+        case Operation::Remove:
+            removed = list.remove(op.argument);
+            expectedRemoved = values.size();
+            values.remove(op.argument);
+            expectedRemoved -= values.size();
+            break;
+        case Operation::RemoveIf: {
+            const auto pred = [&op](int value) { return picked(op.argument, value); };
+            removed = list.remove_if(pred);
+            expectedRemoved = values.size();
+            values.remove_if(pred);
+            expectedRemoved -= values.size();
+            break;
+        }
+        case Operation::Unique: {
+            const auto pred = [&op](int a, int b) { return alike(op.argument, a, b); };
+            removed = list.unique(pred);
+            expectedRemoved = values.size();
+            values.unique(pred);
+            expectedRemoved -= values.size();
+            break;
+        }
+        case Operation::FillOther:
+            for (int value : rangeOf(op.argument, op.extra)) {
+                other.push_back(value);
+                otherValues.push_back(value);
+            }
+            break;
+        default:
+            return "not an operation";
+        }
+        if (removed != expectedRemoved)
+            return "said it removed " + std::to_string(removed) + " nodes, not " +
+                   std::to_string(expectedRemoved);
+        if (expectedRemoved == 0) // no node went, so every iterator is valid
+            for (const auto& [it, value] : held)
+                if (*it != value)
+                    return "an iterator lost its value";
+        if (std::string broken = brokenInvariant(other); !broken.empty())
+            return "broke an invariant of the other list: " + broken;
+        if (!std::equal(other.begin(), other.end(), otherValues.begin(), otherValues.end()) ||
+            !std::equal(other.rbegin(), other.rend(), otherValues.rbegin(), otherValues.rend()))
+            return "left the other list's values unlike the model's";
+        return "";
+    }
+
     CoutCapture out; // first in, last out: the list must not print to the real std::cout
     DLL list;
     ListModel model;
+    DLL other; // gives nodes to the list and takes them
+    std::list<int> otherValues;
 };
 
 #endif
