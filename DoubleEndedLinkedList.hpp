@@ -7,6 +7,11 @@
 #ifndef DOUBLE_ENDED_LINKED_LIST_HPP
 #define DOUBLE_ENDED_LINKED_LIST_HPP
 
+// The version of this header, and of the project: CMake reads it from here.
+#define DLL_VERSION_MAJOR 1
+#define DLL_VERSION_MINOR 2
+#define DLL_VERSION_PATCH 0
+
 #include <algorithm>
 #include <array>
 #include <cassert>

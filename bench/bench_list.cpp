@@ -1,6 +1,6 @@
 // DLL side by side with std::list; display also against a bare to_chars floor.
 // Prints Google Benchmark's table, then each pair's time ratio.
-#include "DoubleEndedLinkedList.hpp"
+#include "bench_support.hpp"
 
 #include <benchmark/benchmark.h>
 
@@ -21,62 +21,6 @@
 #include <vector>
 
 namespace {
-
-struct WithDLL {
-    using List = DLL;
-    static void append(List& list, int value) { list.insert(value); }
-    static void popFront(List& list) { list.deletePosition(0); }
-    static void popBack(List& list) { list.deletePosition(list.getLength() - 1); }
-    static void eraseAt(List& list, int index) { list.deletePosition(index); }
-    static void removeValue(List& list, int value) { list.deleteValue(value); }
-    static void display(const List& list) { list.display(); }
-    static void prepend(List& list, int value) { list.push_front(value); }
-};
-
-struct WithStdList {
-    using List = std::list<int>;
-    static void append(List& list, int value) { list.push_back(value); }
-    static void popFront(List& list) { list.pop_front(); }
-    static void popBack(List& list) { list.pop_back(); }
-    static void eraseAt(List& list, int index) { list.erase(std::next(list.begin(), index)); }
-    static void removeValue(List& list, int value) {
-        auto match = std::find(list.begin(), list.end(), value);
-        if (match != list.end())
-            list.erase(match);
-    }
-    static void prepend(List& list, int value) { list.push_front(value); }
-    static void display(const List& list) {
-        for (int value : list)
-            std::cout << value << "->";
-        std::cout << '\n' << std::flush;
-    }
-};
-
-// N values of mixed signs and one to ten digits, the same for every run.
-std::vector<int> sampleValues(const benchmark::State& state) {
-    std::mt19937 random { 12345 }; // NOLINT(cert-msc32-c,cert-msc51-cpp): the same values each run
-    std::vector<int> values(static_cast<std::size_t>(state.range(0)));
-    for (int& value : values) {
-        const int digits = static_cast<int>(random() % 10) + 1;
-        auto magnitude = static_cast<std::int64_t>(random() % 9 + 1);
-        for (int i = 1; i < digits; ++i)
-            magnitude = magnitude * 10 + static_cast<std::int64_t>(random() % 10);
-        magnitude = std::min<std::int64_t>(magnitude, 2147483647);
-        value = static_cast<int>(random() % 2 == 0 ? magnitude : -magnitude);
-    }
-    return values;
-}
-
-template <class Ops> typename Ops::List makeList(const std::vector<int>& values) {
-    typename Ops::List list;
-    for (int value : values)
-        Ops::append(list, value);
-    return list;
-}
-
-int sizeOf(const benchmark::State& state) {
-    return static_cast<int>(state.range(0));
-}
 
 template <class Ops> void BM_Insert(benchmark::State& state) {
     const std::vector<int> values = sampleValues(state);
@@ -114,45 +58,22 @@ template <class Ops> void BM_InsertEraseAtIterator(benchmark::State& state) {
     state.SetComplexityN(state.range(0));
 }
 
-// Lists are built in batches outside the timing, so that even short ones time only removal.
 template <class Ops, void (*Remove)(typename Ops::List&)> void drain(benchmark::State& state) {
     const std::vector<int> values = sampleValues(state);
-    const auto batch =
-        static_cast<benchmark::IterationCount>(std::max(1, (1 << 18) / sizeOf(state)));
-    std::vector<typename Ops::List> lists;
-    while (state.KeepRunningBatch(batch)) {
-        state.PauseTiming();
-        lists.clear();
-        for (benchmark::IterationCount i = 0; i < batch; ++i)
-            lists.push_back(makeList<Ops>(values));
-        state.ResumeTiming();
-        for (auto& list : lists)
+    batched(
+        state, [&] { return makeList<Ops>(values); },
+        [&](typename Ops::List& list) {
             for (int i = 0; i < sizeOf(state); ++i)
                 Remove(list);
-        benchmark::ClobberMemory();
-    }
-    state.SetComplexityN(state.range(0));
-    state.SetItemsProcessed(state.iterations() * state.range(0));
+        });
 }
 
-// The whole list released by clear, timed over batches like the removals.
+// The whole list released by clear.
 template <class Ops> void BM_Clear(benchmark::State& state) {
     const std::vector<int> values = sampleValues(state);
-    const auto batch =
-        static_cast<benchmark::IterationCount>(std::max(1, (1 << 18) / sizeOf(state)));
-    std::vector<typename Ops::List> lists;
-    while (state.KeepRunningBatch(batch)) {
-        state.PauseTiming();
-        lists.clear();
-        for (benchmark::IterationCount i = 0; i < batch; ++i)
-            lists.push_back(makeList<Ops>(values));
-        state.ResumeTiming();
-        for (auto& list : lists)
-            list.clear();
-        benchmark::ClobberMemory();
-    }
-    state.SetComplexityN(state.range(0));
-    state.SetItemsProcessed(state.iterations() * state.range(0));
+    batched(
+        state, [&] { return makeList<Ops>(values); },
+        [](typename Ops::List& list) { list.clear(); });
 }
 
 template <class Ops> void BM_RemoveFront(benchmark::State& state) {
@@ -268,10 +189,6 @@ template <> void BM_Display<Floor>(benchmark::State& state) {
     }
     state.SetComplexityN(state.range(0));
     state.SetItemsProcessed(state.iterations() * state.range(0));
-}
-
-void sizes(benchmark::internal::Benchmark* benchmark) {
-    benchmark->Arg(8)->Arg(1000)->Arg(1000000)->Complexity(benchmark::oN);
 }
 
 BENCHMARK_TEMPLATE(BM_Insert, WithDLL)->Apply(sizes);

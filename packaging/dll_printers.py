@@ -1,0 +1,82 @@
+"""gdb pretty-printers for dll::DLL and dll::Node.
+
+Load them with one line in ~/.gdbinit:
+    source /usr/share/DoubleEndedLinkedList/gdb/dll_printers.py
+
+A list shows its length and its values front to back, as children, so that `set print elements`
+limits them. A list being debugged is often broken, so the walk never goes past `length` nodes
+(and one more, to see whether the chain ends there), and a chain that ends early, goes on past
+`length` or has a wrong back link is reported, not followed.
+"""
+
+import gdb
+import gdb.printing
+
+
+def _is_null(pointer):
+    return int(pointer) == 0
+
+
+class NodePrinter:
+    """dll::Node: its value, and whether each link is null."""
+
+    def __init__(self, value):
+        self.value = value
+
+    def to_string(self):
+        def link(name):
+            return "null" if _is_null(self.value[name]) else "set"
+
+        return "dll::Node {data = %d, nextNode %s, prevNode %s}" % (
+            int(self.value["data"]), link("nextNode"), link("prevNode"))
+
+
+class ListPrinter:
+    """dll::DLL: its length, then its values as an array."""
+
+    def __init__(self, value):
+        self.value = value
+        self.length = int(value["length"])
+        self.first = value["first"]
+        self.last = value["last"]
+
+    def to_string(self):
+        if self.length < 0:
+            return "dll::DLL, broken: its length is %d" % self.length
+        if self.length == 0:
+            if _is_null(self.first) and _is_null(self.last):
+                return "dll::DLL, empty"
+            return "dll::DLL, broken: its length is 0 but an end is set"
+        return "dll::DLL of length %d" % self.length
+
+    def children(self):
+        node = self.first
+        previous = None
+        for index in range(max(self.length, 0)):
+            if _is_null(node):
+                yield "[broken]", "broken: the chain ends after %d of %d nodes" % (
+                    index, self.length)
+                return
+            if previous is not None and int(node["prevNode"]) != int(previous):
+                yield "[broken]", "broken: node %d's prevNode does not lead back" % index
+                return
+            yield "[%d]" % index, node["data"]
+            previous = node
+            node = node["nextNode"]
+        if self.length > 0 and not _is_null(node):
+            yield "[broken]", "broken: the chain goes on past length %d" % self.length
+        elif self.length > 0 and int(previous) != int(self.last):
+            yield "[broken]", "broken: the chain does not end at last"
+
+    def display_hint(self):
+        return "array"
+
+
+def build_printer():
+    printer = gdb.printing.RegexpCollectionPrettyPrinter("DoubleEndedLinkedList")
+    printer.add_printer("dll::DLL", "^dll::DLL$", ListPrinter)
+    printer.add_printer("dll::Node", "^dll::Node$", NodePrinter)
+    return printer
+
+
+gdb.printing.register_pretty_printer(gdb.current_objfile(), build_printer(), replace=True)
