@@ -15,12 +15,14 @@ set(CPACK_DEBIAN_PACKAGE_SECTION devel)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# The summary is the first line of the .deb's Description; this is the rest.
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
-    "${PROJECT_DESCRIPTION}\n"
     "The header-only C++17 list dll::DLL keeps both ends and its length, with O(1) insertion and\n"
     "removal at either end and at an iterator, sort, merge and splice. The package holds the\n"
     "headers, a CMake package (find_package(DoubleEndedLinkedList)), a pkg-config file, a gdb\n"
     "pretty-printer and the demonstration program.")
 string(REPLACE ";" "" CPACK_DEBIAN_PACKAGE_DESCRIPTION "${CPACK_DEBIAN_PACKAGE_DESCRIPTION}")
+
+set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_LIST_DIR}/CPackOptions.cmake)
 
 include(CPack)

@@ -1,15 +1,17 @@
-// Another project's use of the list: range-for, reverse iteration and display to a stream.
+// Another project's use of the list: range-for, reverse iteration, display to a stream, and the
+// container and list operations, through the names in namespace dll.
 #include <DoubleEndedLinkedList.hpp>
 
 #include <iostream>
+#include <iterator>
 #include <numeric>
 #include <sstream>
 #include <vector>
 
+static_assert(DLL_VERSION_MAJOR == 1 && DLL_VERSION_MINOR >= 2, "the header states its version");
+
 int main() {
-    DLL list;
-    for (int value : { 3, 1, 4, 1, 5 })
-        list.insert(value);
+    dll::DLL list { 3, 1, 4, 1, 5 };
 
     int sum = 0;
     for (int value : list)
@@ -20,9 +22,18 @@ int main() {
     std::ostringstream line;
     list.display(line);
 
+    list.sort();
+    list.unique();
+    dll::DLL more { 20, 60 };
+    list.merge(more);
+    list.insert(std::next(list.begin()), 15);
+    std::ostringstream after;
+    after << list;
+
     const bool ok = sum == 14 && backwards == std::vector<int> { 50, 10, 40, 10, 30 } &&
                     line.str() == "30->10->40->10->50->\n" &&
-                    std::accumulate(list.rbegin(), list.rend(), 0) == 140;
+                    std::accumulate(list.rbegin(), list.rend(), 0) == 225 &&
+                    after.str() == "10->15->20->30->40->50->60->" && more.empty();
     std::cout << (ok ? "consumer: the list works from here\n" : "consumer: unexpected results\n");
     return ok ? 0 : 1;
 }
