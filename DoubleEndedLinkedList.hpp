@@ -423,15 +423,14 @@ private:
         length += count;
     }
 
-    // The one way nodes leave it: the chain head..tail, of count nodes, comes out whole, with
-    // null links at both of its ends.
+    // The one way nodes leave it: the chain head..tail, of count nodes, comes out whole, ending
+    // in a null link. What takes it next (link, or release) sets or clears head's back link.
     void unlink(Node* head, Node* tail, int count) noexcept {
         assert(count > 0 && count <= length);
         Node* prev = head->prevNode;
         Node* next = tail->nextNode;
         (prev != nullptr ? prev->nextNode : first) = next;
         (next != nullptr ? next->prevNode : last) = prev;
-        head->prevNode = nullptr;
         tail->nextNode = nullptr;
         length -= count;
         assert((first == nullptr) == (length == 0) && (last == nullptr) == (length == 0));
