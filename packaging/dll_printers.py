@@ -27,8 +27,11 @@ class NodePrinter:
         def link(name):
             return "null" if _is_null(self.value[name]) else "set"
 
-        return "dll::Node {data = %d, nextNode %s, prevNode %s}" % (
-            int(self.value["data"]), link("nextNode"), link("prevNode"))
+        try:
+            return "dll::Node {data = %d, nextNode %s, prevNode %s}" % (
+                int(self.value["data"]), link("nextNode"), link("prevNode"))
+        except gdb.MemoryError:
+            return "dll::Node that cannot be read"
 
 
 class ListPrinter:
@@ -57,12 +60,19 @@ class ListPrinter:
                 yield "[broken]", "broken: the chain ends after %d of %d nodes" % (
                     index, self.length)
                 return
-            if previous is not None and int(node["prevNode"]) != int(previous):
+            try:
+                data = int(node["data"])
+                back = int(node["prevNode"])
+                following = node["nextNode"]
+            except gdb.MemoryError:
+                yield "[broken]", "broken: node %d cannot be read at 0x%x" % (index, int(node))
+                return
+            if previous is not None and back != int(previous):
                 yield "[broken]", "broken: node %d's prevNode does not lead back" % index
                 return
-            yield "[%d]" % index, node["data"]
+            yield "[%d]" % index, data
             previous = node
-            node = node["nextNode"]
+            node = following
         if self.length > 0 and not _is_null(node):
             yield "[broken]", "broken: the chain goes on past length %d" % self.length
         elif self.length > 0 and int(previous) != int(self.last):

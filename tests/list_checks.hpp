@@ -13,6 +13,14 @@
 #include <utility>
 #include <vector>
 
+namespace dll {
+// The list's friend in the tests: stands a list at a length it could not reach in a test's
+// memory. Set the length back before the list goes.
+struct ListAccess {
+    static void setLength(DLL& list, int length) { list.length = length; }
+};
+} // namespace dll
+
 // Describes the first broken invariant of the list, or returns "" when all hold.
 // Every walk is bounded by the length, so a cycle or a stale link is reported, not followed.
 inline std::string brokenInvariant(const DLL& list) {

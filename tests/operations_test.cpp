@@ -19,13 +19,6 @@
 #include <utility>
 #include <vector>
 
-namespace dll {
-// Stands a list at a length it could not reach in a test's memory.
-struct ListAccess {
-    static void setLength(DLL& list, int length) { list.length = length; }
-};
-} // namespace dll
-
 namespace {
 
 using Values = std::vector<int>;

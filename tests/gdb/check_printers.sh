@@ -5,8 +5,8 @@ set -eu
 gdb=$1 printers=$2 subject=$3
 output=$("$gdb" -batch -nx -ex "source $printers" -ex 'break inspect' -ex run -ex up \
     -ex 'print empty' -ex 'print one' -ex 'print several' -ex 'print cycle' \
-    -ex 'print shortChain' -ex 'print front' -ex 'set print elements 2' -ex 'print several' \
-    -ex kill "$subject" 2>&1)
+    -ex 'print shortChain' -ex 'print front' -ex 'print wild' -ex 'set print elements 2' \
+    -ex 'print several' -ex kill "$subject" 2>&1)
 status=0
 for expected in \
     '$1 = dll::DLL, empty' \
@@ -15,7 +15,8 @@ for expected in \
     '$4 = dll::DLL of length 3 = {1, 2, 3, broken: the chain goes on past length 3}' \
     '$5 = dll::DLL of length 5 = {4, 5, broken: the chain ends after 2 of 5 nodes}' \
     '$6 = dll::Node {data = 0, nextNode set, prevNode null}' \
-    '$7 = dll::DLL of length 4 = {0, 10...}'; do
+    '$7 = dll::DLL of length 2 = {8, broken: node 1 cannot be read at 0x10}' \
+    '$8 = dll::DLL of length 4 = {0, 10...}'; do
     if ! printf '%s\n' "$output" | grep -qxF "$expected"; then
         echo "gdb did not print: $expected"
         status=1
