@@ -7,10 +7,13 @@
 #ifndef DOUBLE_ENDED_LINKED_LIST_HPP
 #define DOUBLE_ENDED_LINKED_LIST_HPP
 
-// The version of this header, and of the project: CMake reads it from here.
+// The version of this header, and of the project: CMake reads it from here. Macros, so that the
+// preprocessor can test them.
+// NOLINTBEGIN(cppcoreguidelines-macro-usage)
 #define DLL_VERSION_MAJOR 1
 #define DLL_VERSION_MINOR 2
 #define DLL_VERSION_PATCH 0
+// NOLINTEND(cppcoreguidelines-macro-usage)
 
 #include <algorithm>
 #include <array>

@@ -30,6 +30,8 @@ template <class Compare> void DLL::sort(Compare comp) {
         sortEntries(entries.data(), comp);
         return;
     }
+    // An array, from the nothrow new, so that a failure is a null to handle, not a throw.
+    // NOLINTNEXTLINE(cppcoreguidelines-avoid-c-arrays,modernize-avoid-c-arrays)
     const std::unique_ptr<SortEntry[]> entries { new (std::nothrow)
                                                      SortEntry[static_cast<std::size_t>(length)] };
     if (entries == nullptr)
@@ -40,7 +42,7 @@ template <class Compare> void DLL::sort(Compare comp) {
 
 // Until the relinking, the list is untouched, so a throwing comp leaves it as it was.
 template <class Compare> void DLL::sortEntries(SortEntry* entries, Compare& comp) {
-    SortEntry* const end = entries + length;
+    SortEntry* const past = entries + length;
     SortEntry* entry = entries;
     for (Node* node = first; node != nullptr; node = node->nextNode)
         *entry++ = { node->data, node };
@@ -48,16 +50,19 @@ template <class Compare> void DLL::sortEntries(SortEntry* entries, Compare& comp
         return comp(a.value, b.value);
     };
     if (length <= smallSort) { // insertion sort: stable, and no call for working memory
-        for (SortEntry* next = entries + 1; next != end; ++next)
+        for (SortEntry* next = entries + 1; next != past; ++next)
             for (SortEntry* at = next; at != entries && before(*at, at[-1]); --at)
                 std::swap(*at, at[-1]);
     } else {
-        std::stable_sort(entries, end, before);
+        std::stable_sort(entries, past, before);
     }
-    Node* prev = nullptr;
-    for (entry = entries; entry != end; prev = entry->node, ++entry) {
+    Node* prev = entries->node;
+    prev->prevNode = nullptr;
+    first = prev;
+    for (entry = entries + 1; entry != past; ++entry) {
         entry->node->prevNode = prev;
-        (prev != nullptr ? prev->nextNode : first) = entry->node;
+        prev->nextNode = entry->node;
+        prev = entry->node;
     }
     prev->nextNode = nullptr;
     last = prev;

@@ -22,6 +22,8 @@
 
 namespace {
 
+using namespace bench;
+
 template <class Ops> void BM_Insert(benchmark::State& state) {
     const std::vector<int> values = sampleValues(state);
     for (auto _ : state) {

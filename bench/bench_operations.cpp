@@ -14,6 +14,8 @@
 
 namespace {
 
+using namespace bench;
+
 // An order unrelated to the values' own, for scattering nodes.
 bool scrambled(int a, int b) {
     const auto mix = [](int v) { return static_cast<std::uint32_t>(v) * 2654435761U; };
@@ -63,7 +65,7 @@ struct Floor {};
 template <> void BM_SortRandom<Floor>(benchmark::State& state) {
     const std::vector<int> values = sampleValues(state);
     batched(
-        state, [&] { return values; },
+        state, [&] { return std::vector<int>(values); },
         [](std::vector<int>& array) {
             std::vector<int> working(array.begin(), array.end());
             std::stable_sort(working.begin(), working.end());

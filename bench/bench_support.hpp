@@ -15,7 +15,7 @@
 #include <random>
 #include <vector>
 
-namespace {
+namespace bench {
 
 struct WithDLL {
     using List = DLL;
@@ -48,7 +48,7 @@ struct WithStdList {
 };
 
 // N values of mixed signs and one to ten digits, the same for every run.
-std::vector<int> sampleValues(const benchmark::State& state) {
+inline std::vector<int> sampleValues(const benchmark::State& state) {
     std::mt19937 random { 12345 }; // NOLINT(cert-msc32-c,cert-msc51-cpp): the same values each run
     std::vector<int> values(static_cast<std::size_t>(state.range(0)));
     for (int& value : values) {
@@ -69,7 +69,7 @@ template <class Ops> typename Ops::List makeList(const std::vector<int>& values)
     return list;
 }
 
-int sizeOf(const benchmark::State& state) {
+inline int sizeOf(const benchmark::State& state) {
     return static_cast<int>(state.range(0));
 }
 
@@ -95,10 +95,10 @@ void batched(benchmark::State& state, const Make& make, const Apply& apply) {
 }
 
 // N = 8, 1000 and 1000000.
-void sizes(benchmark::internal::Benchmark* benchmark) {
+inline void sizes(benchmark::internal::Benchmark* benchmark) {
     benchmark->Arg(8)->Arg(1000)->Arg(1000000)->Complexity(benchmark::oN);
 }
 
-} // namespace
+} // namespace bench
 
 #endif

@@ -11,7 +11,7 @@
 // The lists are broken through const_cast and a made-up address, as a fault in a program would
 // break them.
 // NOLINTBEGIN(cppcoreguidelines-pro-type-const-cast,cppcoreguidelines-pro-type-reinterpret-cast)
-// NOLINTBEGIN(performance-no-int-to-ptr)
+// NOLINTBEGIN(performance-no-int-to-ptr,bugprone-exception-escape)
 int main() {
     const DLL empty;
     const DLL one { 7 };
@@ -35,5 +35,5 @@ int main() {
     dll::ListAccess::setLength(wild, 1);
     return 0;
 }
-// NOLINTEND(performance-no-int-to-ptr)
+// NOLINTEND(performance-no-int-to-ptr,bugprone-exception-escape)
 // NOLINTEND(cppcoreguidelines-pro-type-const-cast,cppcoreguidelines-pro-type-reinterpret-cast)
