@@ -9,6 +9,7 @@
 #include <deque>
 #include <iterator>
 #include <list>
+#include <ostream>
 #include <queue>
 #include <sstream>
 #include <stack>
@@ -215,6 +216,10 @@ struct ComparisonCase {
     Values b;
     bool equal;
 };
+
+void PrintTo(const ComparisonCase& c, std::ostream* os) {
+    *os << testing::PrintToString(c.a) << " and " << testing::PrintToString(c.b);
+}
 
 class Comparison : public testing::TestWithParam<ComparisonCase> {};
 
