@@ -150,12 +150,12 @@ inline void DLL::splice(const_iterator pos, DLL& other, const_iterator from, con
     if (from == to)
         return;
     Node* head = from.node;
-    Node* tail = head;
-    int count = 1;
-    for (; tail->nextNode != to.node; ++count) {
-        assert(tail != pos.node && "spliced a range into itself");
-        assert(tail->nextNode != nullptr && "the range's end is not after its beginning");
-        tail = tail->nextNode;
+    Node* tail = to.node != nullptr ? to.node->prevNode : other.last;
+    int count = 1; // the walk only counts, as both lengths need it
+    for (Node* node = head; node != tail; node = node->nextNode) {
+        assert(node != nullptr && "the range's end is not after its beginning");
+        assert(node != pos.node && "spliced a range into itself");
+        ++count;
     }
     assert(tail != pos.node && "spliced a range into itself");
     if (&other != this)
