@@ -260,11 +260,11 @@ public:
     iterator erase(const_iterator from, const_iterator to) noexcept {
         if (from == to)
             return { to.node, this };
+        Node* tail = to.node != nullptr ? to.node->prevNode : last;
         int count = 1;
-        Node* tail = from.node;
-        for (; tail->nextNode != to.node; ++count) {
-            assert(tail->nextNode != nullptr && "the range's end is not after its beginning");
-            tail = tail->nextNode;
+        for (const Node* node = from.node; node != tail; node = node->nextNode) {
+            assert(node != nullptr && "the range's end is not after its beginning");
+            ++count;
         }
         destroy(from.node, tail, count);
         return { to.node, this };
@@ -323,7 +323,7 @@ public:
     // Moves nodes of other to before pos, without making or freeing any: the whole list and one
     // node in O(1), a range in O(its length), since both counts must stay right. Within one list
     // (&other == this), a node or a range moves, and pos must lie outside the range; splicing a
-    // whole list into itself breaks a precondition. [first, last) must be a range of other.
+    // whole list into itself breaks a precondition. [from, to) must be a range of other.
     // Throws std::length_error, changing nothing, if this list would pass max_size().
     void splice(const_iterator pos, DLL& other);
     void splice(const_iterator pos, DLL&& other) { splice(pos, other); }
