@@ -185,15 +185,8 @@ public:
         return *this;
     }
 
-    // A loop, not recursion, so that a list of any length tears down in constant stack. No node
-    // outlives the list, so none needs its links cleared.
-    ~DLL() {
-        while (first != nullptr) {
-            Node* next = first->nextNode;
-            delete first;
-            first = next;
-        }
-    }
+    // A loop, not recursion, so that a list of any length tears down in constant stack.
+    ~DLL() { release(first); }
 
     void swap(DLL& other) noexcept {
         std::swap(length, other.length);
@@ -258,26 +251,15 @@ public:
 
     // [from, to) must be a range of this list; returns to.
     iterator erase(const_iterator from, const_iterator to) noexcept {
-        if (from == to)
-            return { to.node, this };
-        Node* tail = to.node != nullptr ? to.node->prevNode : last;
-        int count = 1;
-        for (const Node* node = from.node; node != tail; node = node->nextNode) {
-            assert(node != nullptr && "the range's end is not after its beginning");
-            ++count;
+        if (from != to) {
+            const Range range = rangeOf(from, to, nullptr);
+            destroy(range.head, range.tail, range.count);
         }
-        destroy(from.node, tail, count);
         return { to.node, this };
     }
 
-    void push_back(int value) {
-        Node* node = make(value);
-        link(nullptr, node, node, 1);
-    }
-    void push_front(int value) {
-        Node* node = make(value);
-        link(first, node, node, 1);
-    }
+    void push_back(int value) { insert(cend(), value); }
+    void push_front(int value) { insert(cbegin(), value); }
     void pop_front() noexcept {
         assert(first != nullptr && "pop_front on an empty list");
         destroy(first, first, 1);
@@ -457,6 +439,26 @@ private:
         }
     }
 
+    // The nodes of [from, to), a non-empty range of this list, and how many there are; the walk
+    // only counts, since both ends are known. `outside`, when set, must not be among them.
+    struct Range {
+        Node* head;
+        Node* tail;
+        int count;
+    };
+    Range rangeOf(const_iterator from, const_iterator to, const Node* outside) const noexcept {
+        Node* tail = to.node != nullptr ? to.node->prevNode : last;
+        assert(tail != nullptr && "the range's end is not after its beginning");
+        int count = 1;
+        for (const Node* node = from.node; node != tail; node = node->nextNode) {
+            assert(node != nullptr && "the range's end is not after its beginning");
+            assert(node != outside && "a range around its own destination");
+            ++count;
+        }
+        assert((outside == nullptr || tail != outside) && "a range around its own destination");
+        return { from.node, tail, count };
+    }
+
     // Throws before anything changes if `count` more nodes would not fit.
     void makeRoom(int count) const {
         if (count > INT_MAX - length)
@@ -470,7 +472,8 @@ private:
         Node* node;
     };
     static constexpr int smallSort = 32; // lists this short sort on the stack
-    template <class Compare> void sortEntries(SortEntry* entries, Compare& comp);
+    void gather(SortEntry* entries) const noexcept;
+    void relink(const SortEntry* entries) noexcept;
     template <class Compare> void sortInPlace(Compare& comp);
     class Removed;
 

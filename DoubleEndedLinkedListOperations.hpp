@@ -21,45 +21,49 @@ inline void DLL::reverse() noexcept {
 
 // The values and their nodes go into an array, are sorted there, and the nodes are relinked in
 // the array's order once: comparing reads no node, so a list scattered over the heap sorts at
-// the speed of an array.
+// the speed of an array. Until the relinking the list is untouched, so a throwing comp leaves it
+// as it was.
 template <class Compare> void DLL::sort(Compare comp) {
     if (length < 2)
         return;
-    if (length <= smallSort) {
+    const auto before = [&comp](const SortEntry& a, const SortEntry& b) {
+        return comp(a.value, b.value);
+    };
+    if (length <= smallSort) { // insertion sort: stable, and no call for working memory
         std::array<SortEntry, smallSort> entries; // NOLINT(cppcoreguidelines-pro-type-member-init)
-        sortEntries(entries.data(), comp);
+        gather(entries.data());
+        SortEntry* const past = entries.data() + length;
+        for (SortEntry* next = entries.data() + 1; next != past; ++next)
+            for (SortEntry* at = next; at != entries.data() && before(*at, at[-1]); --at)
+                std::swap(*at, at[-1]);
+        relink(entries.data());
         return;
     }
     // An array, from the nothrow new, so that a failure is a null to handle, not a throw.
     // NOLINTNEXTLINE(cppcoreguidelines-avoid-c-arrays,modernize-avoid-c-arrays)
     const std::unique_ptr<SortEntry[]> entries { new (std::nothrow)
                                                      SortEntry[static_cast<std::size_t>(length)] };
-    if (entries == nullptr)
+    if (entries == nullptr) {
         sortInPlace(comp);
-    else
-        sortEntries(entries.get(), comp);
+        return;
+    }
+    gather(entries.get());
+    std::stable_sort(entries.get(), entries.get() + length, before);
+    relink(entries.get());
 }
 
-// Until the relinking, the list is untouched, so a throwing comp leaves it as it was.
-template <class Compare> void DLL::sortEntries(SortEntry* entries, Compare& comp) {
-    SortEntry* const past = entries + length;
-    SortEntry* entry = entries;
+inline void DLL::gather(SortEntry* entries) const noexcept {
     for (Node* node = first; node != nullptr; node = node->nextNode)
-        *entry++ = { node->data, node };
-    const auto before = [&comp](const SortEntry& a, const SortEntry& b) {
-        return comp(a.value, b.value);
-    };
-    if (length <= smallSort) { // insertion sort: stable, and no call for working memory
-        for (SortEntry* next = entries + 1; next != past; ++next)
-            for (SortEntry* at = next; at != entries && before(*at, at[-1]); --at)
-                std::swap(*at, at[-1]);
-    } else {
-        std::stable_sort(entries, past, before);
-    }
+        *entries++ = { node->data, node };
+}
+
+// Links the nodes in the entries' order, each once.
+inline void DLL::relink(const SortEntry* entries) noexcept {
+    const SortEntry* const past = entries + length;
     Node* prev = entries->node;
     prev->prevNode = nullptr;
     first = prev;
-    for (entry = entries + 1; entry != past; ++entry) {
+    for (const SortEntry* entry = entries + 1; entry != past; ++entry) {
         entry->node->prevNode = prev;
         prev->nextNode = entry->node;
         prev = entry->node;
@@ -149,19 +153,11 @@ inline void DLL::splice(const_iterator pos, DLL& other, const_iterator it) {
 inline void DLL::splice(const_iterator pos, DLL& other, const_iterator from, const_iterator to) {
     if (from == to)
         return;
-    Node* head = from.node;
-    Node* tail = to.node != nullptr ? to.node->prevNode : other.last;
-    int count = 1; // the walk only counts, as both lengths need it
-    for (Node* node = head; node != tail; node = node->nextNode) {
-        assert(node != nullptr && "the range's end is not after its beginning");
-        assert(node != pos.node && "spliced a range into itself");
-        ++count;
-    }
-    assert(tail != pos.node && "spliced a range into itself");
+    const Range range = other.rangeOf(from, to, &other == this ? pos.node : nullptr);
     if (&other != this)
-        makeRoom(count);
-    other.unlink(head, tail, count);
-    link(pos.node, head, tail, count);
+        makeRoom(range.count);
+    other.unlink(range.head, range.tail, range.count);
+    link(pos.node, range.head, range.tail, range.count);
 }
 
 // Removed nodes wait in a chain of their own, freed when the operation ends, however it ends.
@@ -200,9 +196,9 @@ template <class Pred> DLL::size_type DLL::remove_if(Pred pred) {
 }
 
 template <class BinaryPred> DLL::size_type DLL::unique(BinaryPred pred) {
-    Removed removed;
     if (first == nullptr)
         return 0;
+    Removed removed;
     for (Node* kept = first; kept->nextNode != nullptr;) {
         Node* next = kept->nextNode;
         if (pred(std::as_const(kept->data), std::as_const(next->data))) {

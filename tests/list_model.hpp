@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <iterator>
 #include <list>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -427,11 +428,8 @@ private:
                 held.emplace_back(it, *it);
         const auto order = [&op](int a, int b) { return ordered(op.argument, a, b); };
         const auto at = [](auto& l, int position) { return std::next(l.begin(), position); };
-        const auto atConst = [](const DLL& l, int position) {
-            return std::next(l.cbegin(), position);
-        };
-        std::size_t removed = 0;
-        std::size_t expectedRemoved = 0;
+        const std::size_t before = values.size();
+        std::optional<std::size_t> removed; // what remove, remove_if and unique say they did
         switch (op.kind) {
         case Operation::Reverse:
             list.reverse();
@@ -451,50 +449,43 @@ private:
             break;
         case Operation::Splice:
             if (op.third < 0) {
-                list.splice(atConst(list, op.argument), other);
+                list.splice(at(list, op.argument), other);
                 values.splice(at(values, op.argument), otherValues);
             } else if (op.third == 1) {
-                list.splice(atConst(list, op.argument), other, atConst(other, op.extra));
+                list.splice(at(list, op.argument), other, at(other, op.extra));
                 values.splice(at(values, op.argument), otherValues, at(otherValues, op.extra));
             } else {
-                list.splice(atConst(list, op.argument), other, atConst(other, op.extra),
-                            atConst(other, op.extra + op.third));
+                list.splice(at(list, op.argument), other, at(other, op.extra),
+                            at(other, op.extra + op.third));
                 values.splice(at(values, op.argument), otherValues, at(otherValues, op.extra),
                               at(otherValues, op.extra + op.third));
             }
             break;
         case Operation::SpliceWithin:
-            list.splice(atConst(list, op.argument), list, atConst(list, op.extra),
-                        atConst(list, op.extra + op.third));
+            list.splice(at(list, op.argument), list, at(list, op.extra),
+                        at(list, op.extra + op.third));
             values.splice(at(values, op.argument), values, at(values, op.extra),
                           at(values, op.extra + op.third));
             break;
         case Operation::SpliceBack:
-            other.splice(other.cend(), list, atConst(list, op.extra),
-                         atConst(list, op.extra + op.third));
+            other.splice(other.cend(), list, at(list, op.extra), at(list, op.extra + op.third));
             otherValues.splice(otherValues.end(), values, at(values, op.extra),
                                at(values, op.extra + op.third));
             break;
         case Operation::Remove:
             removed = list.remove(op.argument);
-            expectedRemoved = values.size();
             values.remove(op.argument);
-            expectedRemoved -= values.size();
             break;
         case Operation::RemoveIf: {
             const auto pred = [&op](int value) { return picked(op.argument, value); };
             removed = list.remove_if(pred);
-            expectedRemoved = values.size();
             values.remove_if(pred);
-            expectedRemoved -= values.size();
             break;
         }
         case Operation::Unique: {
             const auto pred = [&op](int a, int b) { return alike(op.argument, a, b); };
             removed = list.unique(pred);
-            expectedRemoved = values.size();
             values.unique(pred);
-            expectedRemoved -= values.size();
             break;
         }
         case Operation::FillOther:
@@ -506,10 +497,10 @@ private:
         default:
             return "not an operation";
         }
-        if (removed != expectedRemoved)
-            return "said it removed " + std::to_string(removed) + " nodes, not " +
-                   std::to_string(expectedRemoved);
-        if (expectedRemoved == 0) // no node went, so every iterator is valid
+        if (removed && *removed != before - values.size())
+            return "said it removed " + std::to_string(*removed) + " nodes, not " +
+                   std::to_string(before - values.size());
+        if (removed.value_or(0) == 0) // no node went, so every iterator is valid
             for (const auto& [it, value] : held)
                 if (*it != value)
                     return "an iterator lost its value";
