@@ -446,7 +446,8 @@ private:
         Node* tail;
         int count;
     };
-    Range rangeOf(const_iterator from, const_iterator to, const Node* outside) const noexcept {
+    Range rangeOf(const_iterator from, const_iterator to,
+                  [[maybe_unused]] const Node* outside) const noexcept {
         Node* tail = to.node != nullptr ? to.node->prevNode : last;
         assert(tail != nullptr && "the range's end is not after its beginning");
         int count = 1;
