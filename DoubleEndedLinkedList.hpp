@@ -21,6 +21,7 @@
 #include <charconv>
 #include <climits>
 #include <cstddef>
+#include <cstdlib>
 #include <functional>
 #include <initializer_list>
 #include <iostream>
@@ -30,7 +31,27 @@
 #include <type_traits>
 #include <utility>
 
+// A caller's preconditions are checked where assertions are on, and in every build where
+// DLL_HARDENED is defined; elsewhere no check is compiled. A broken one is a bug in the caller,
+// not an error to handle: one line on standard error, then std::abort(). The message is only
+// evaluated once the check has failed. (The list's own consistency checks stay plain asserts.)
+// NOLINTBEGIN(cppcoreguidelines-macro-usage)
+#if defined(DLL_HARDENED) || !defined(NDEBUG)
+#define DLL_EXPECTS(condition, message)                                                            \
+    ((condition) ? static_cast<void>(0) : ::dll::detail::preconditionBroken(message))
+#else
+#define DLL_EXPECTS(condition, message) static_cast<void>(0)
+#endif
+// NOLINTEND(cppcoreguidelines-macro-usage)
+
 namespace dll {
+
+namespace detail {
+[[noreturn]] inline void preconditionBroken(const char* what) noexcept {
+    std::cerr << "DoubleEndedLinkedList: " << what << '\n'; // cerr is unit-buffered
+    std::abort();
+}
+} // namespace detail
 
 class Node {
 public:
@@ -52,9 +73,10 @@ public:
 //   (end() and rend()) of either list must be taken again, since an end is tied to its list, as
 //   with std::list. A move assignment frees the target's old nodes, and so their iterators.
 //
-// Preconditions, checked by assert: front, back, pop_front and pop_back need a non-empty list;
-// erase needs a dereferenceable iterator (or range) of this list. deletePosition checks its
-// index itself and reports "Invalid Index".
+// Preconditions, checked with assertions on or under DLL_HARDENED (see DLL_EXPECTS): front,
+// back, pop_front and pop_back need a non-empty list; erase needs a dereferenceable iterator (or
+// range) of this list; an iterator is not dereferenced or stepped past an end. deletePosition
+// checks its index itself and reports "Invalid Index".
 class DLL {
     // Stands on a node and steps front to back, or back to front when Reverse. Past the end the
     // node is null, and the list gives the way back onto the chain. Values can be changed
@@ -81,22 +103,32 @@ class DLL {
         template <bool WasConst, bool R = Reverse,
                   std::enable_if_t<R && (IsConst || !WasConst), int> = 0>
         explicit Iterator(const Iterator<WasConst, false>& forward) noexcept
-            : node { forward.node != nullptr ? forward.node->prevNode : forward.list->last }
+            : node { forward.node != nullptr
+                         ? forward.node->prevNode
+                         : forward
+                               .endOf("a reverse iterator made from a default-constructed iterator")
+                               ->last }
             , list { forward.list } {}
 
         template <bool R = Reverse, std::enable_if_t<R, int> = 0>
         [[nodiscard]] Iterator<IsConst, false> base() const noexcept {
-            return { node != nullptr ? node->nextNode : list->first, list };
+            return { node != nullptr ? node->nextNode
+                                     : endOf("base of a default-constructed iterator")->first,
+                     list };
         }
 
         reference operator*() const noexcept {
-            assert(node != nullptr && "dereferenced an end");
+            DLL_EXPECTS(node != nullptr, list != nullptr
+                                             ? "dereferenced an end"
+                                             : "dereferenced a default-constructed iterator");
             return node->data;
         }
         pointer operator->() const noexcept { return &**this; }
 
         Iterator& operator++() noexcept {
-            assert(node != nullptr && "incremented an end");
+            DLL_EXPECTS(node != nullptr, list != nullptr
+                                             ? "incremented an end"
+                                             : "incremented a default-constructed iterator");
             node = Reverse ? node->prevNode : node->nextNode;
             return *this;
         }
@@ -106,11 +138,13 @@ class DLL {
             return old;
         }
         Iterator& operator--() noexcept {
-            if (node != nullptr)
+            if (node != nullptr) {
                 node = Reverse ? node->nextNode : node->prevNode;
-            else
-                node = Reverse ? list->first : list->last;
-            assert(node != nullptr && "decremented a beginning");
+            } else {
+                const DLL* owner = endOf("decremented a default-constructed iterator");
+                node = Reverse ? owner->first : owner->last;
+            }
+            DLL_EXPECTS(node != nullptr, "decremented a beginning");
             return *this;
         }
         Iterator operator--(int) noexcept {
@@ -134,6 +168,12 @@ class DLL {
         Iterator(Node* at, const DLL* owner) noexcept
             : node { at }
             , list { owner } {}
+
+        // The list whose end this is; only a default-constructed iterator has none.
+        [[nodiscard]] const DLL* endOf([[maybe_unused]] const char* broken) const noexcept {
+            DLL_EXPECTS(list != nullptr, broken);
+            return list;
+        }
 
         Node* node { nullptr };
         const DLL* list { nullptr };
@@ -235,7 +275,7 @@ public:
 
     // Before pos (end() appends); if the allocation fails, the list is unchanged.
     iterator insert(const_iterator pos, int value) {
-        assert((pos.node != nullptr || pos.list == this) && "the end of another list");
+        expectOwnPosition(pos, "insert: the end of another list");
         Node* node = make(value);
         link(pos.node, node, node, 1);
         return { node, this };
@@ -243,7 +283,7 @@ public:
 
     // pos must be dereferenceable; returns the iterator after it.
     iterator erase(const_iterator pos) noexcept {
-        assert(pos.node != nullptr && "erased an end");
+        DLL_EXPECTS(pos.node != nullptr, "erased an end");
         Node* next = pos.node->nextNode;
         destroy(pos.node, pos.node, 1);
         return { next, this };
@@ -252,7 +292,8 @@ public:
     // [from, to) must be a range of this list; returns to.
     iterator erase(const_iterator from, const_iterator to) noexcept {
         if (from != to) {
-            const Range range = rangeOf(from, to, nullptr);
+            const Range range =
+                rangeOf(from, to, nullptr, "erase: the range's end is not after its beginning");
             destroy(range.head, range.tail, range.count);
         }
         return { to.node, this };
@@ -261,11 +302,11 @@ public:
     void push_back(int value) { insert(cend(), value); }
     void push_front(int value) { insert(cbegin(), value); }
     void pop_front() noexcept {
-        assert(first != nullptr && "pop_front on an empty list");
+        DLL_EXPECTS(first != nullptr, "pop_front on an empty list");
         destroy(first, first, 1);
     }
     void pop_back() noexcept {
-        assert(last != nullptr && "pop_back on an empty list");
+        DLL_EXPECTS(last != nullptr, "pop_back on an empty list");
         destroy(last, last, 1);
     }
 
@@ -330,19 +371,19 @@ public:
     // --- Access
 
     [[nodiscard]] int& front() noexcept {
-        assert(first != nullptr && "front of an empty list");
+        DLL_EXPECTS(first != nullptr, "front of an empty list");
         return first->data;
     }
     [[nodiscard]] const int& front() const noexcept {
-        assert(first != nullptr && "front of an empty list");
+        DLL_EXPECTS(first != nullptr, "front of an empty list");
         return first->data;
     }
     [[nodiscard]] int& back() noexcept {
-        assert(last != nullptr && "back of an empty list");
+        DLL_EXPECTS(last != nullptr, "back of an empty list");
         return last->data;
     }
     [[nodiscard]] const int& back() const noexcept {
-        assert(last != nullptr && "back of an empty list");
+        DLL_EXPECTS(last != nullptr, "back of an empty list");
         return last->data;
     }
 
@@ -439,24 +480,32 @@ private:
         }
     }
 
+    // pos is a node, or this list's end.
+    void expectOwnPosition([[maybe_unused]] const_iterator pos,
+                           [[maybe_unused]] const char* broken) const noexcept {
+        DLL_EXPECTS(pos.node != nullptr || pos.list == this, broken);
+    }
+
     // The nodes of [from, to), a non-empty range of this list, and how many there are; the walk
-    // only counts, since both ends are known. `outside`, when set, must not be among them.
+    // only counts, since both ends are known, and checks on the way that the range is one.
+    // `outside`, when set, must not be among them. `crossed` reports a range that is none.
     struct Range {
         Node* head;
         Node* tail;
         int count;
     };
-    Range rangeOf(const_iterator from, const_iterator to,
-                  [[maybe_unused]] const Node* outside) const noexcept {
+    Range rangeOf(const_iterator from, const_iterator to, [[maybe_unused]] const Node* outside,
+                  [[maybe_unused]] const char* crossed) const noexcept {
         Node* tail = to.node != nullptr ? to.node->prevNode : last;
-        assert(tail != nullptr && "the range's end is not after its beginning");
+        DLL_EXPECTS(tail != nullptr, crossed);
         int count = 1;
         for (const Node* node = from.node; node != tail; node = node->nextNode) {
-            assert(node != nullptr && "the range's end is not after its beginning");
-            assert(node != outside && "a range around its own destination");
+            DLL_EXPECTS(node != nullptr, crossed);
+            DLL_EXPECTS(node != outside, "splice: a range around its own destination");
             ++count;
         }
-        assert((outside == nullptr || tail != outside) && "a range around its own destination");
+        DLL_EXPECTS(outside == nullptr || tail != outside,
+                    "splice: a range around its own destination");
         return { from.node, tail, count };
     }
 

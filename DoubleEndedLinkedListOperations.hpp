@@ -6,7 +6,6 @@
 #include "DoubleEndedLinkedList.hpp"
 
 #include <algorithm>
-#include <cassert>
 #include <climits>
 #include <memory>
 #include <new>
@@ -32,10 +31,14 @@ template <class Compare> void DLL::sort(Compare comp) {
     if (length <= smallSort) { // insertion sort: stable, and no call for working memory
         std::array<SortEntry, smallSort> entries; // NOLINT(cppcoreguidelines-pro-type-member-init)
         gather(entries.data());
-        SortEntry* const past = entries.data() + length;
-        for (SortEntry* next = entries.data() + 1; next != past; ++next)
-            for (SortEntry* at = next; at != entries.data() && before(*at, at[-1]); --at)
-                std::swap(*at, at[-1]);
+        const auto count = static_cast<std::size_t>(length);
+        for (std::size_t next = 1; next < count; ++next) {
+            const SortEntry moving = entries[next];
+            std::size_t at = next;
+            for (; at > 0 && before(moving, entries[at - 1]); --at)
+                entries[at] = entries[at - 1];
+            entries[at] = moving;
+        }
         relink(entries.data());
         return;
     }
@@ -128,7 +131,8 @@ template <class Compare> void DLL::merge(DLL& other, Compare comp) {
 }
 
 inline void DLL::splice(const_iterator pos, DLL& other) {
-    assert(&other != this && "spliced a list into itself");
+    DLL_EXPECTS(&other != this, "spliced a list into itself");
+    expectOwnPosition(pos, "splice: the end of another list");
     if (other.first == nullptr)
         return;
     makeRoom(other.length);
@@ -141,7 +145,8 @@ inline void DLL::splice(const_iterator pos, DLL& other) {
 
 inline void DLL::splice(const_iterator pos, DLL& other, const_iterator it) {
     Node* node = it.node;
-    assert(node != nullptr && "spliced an end");
+    DLL_EXPECTS(node != nullptr, "spliced an end");
+    expectOwnPosition(pos, "splice: the end of another list");
     if (pos.node == node || (&other == this && pos.node == node->nextNode))
         return; // already in place
     if (&other != this)
@@ -153,7 +158,9 @@ inline void DLL::splice(const_iterator pos, DLL& other, const_iterator it) {
 inline void DLL::splice(const_iterator pos, DLL& other, const_iterator from, const_iterator to) {
     if (from == to)
         return;
-    const Range range = other.rangeOf(from, to, &other == this ? pos.node : nullptr);
+    expectOwnPosition(pos, "splice: the end of another list");
+    const Range range = other.rangeOf(from, to, &other == this ? pos.node : nullptr,
+                                      "splice: the range's end is not after its beginning");
     if (&other != this)
         makeRoom(range.count);
     other.unlink(range.head, range.tail, range.count);

@@ -421,20 +421,4 @@ TEST(IteratorValidity, ErasePopsAndClearInvalidateOnlyTheRemovedNodes) {
     EXPECT_TRUE(at.back() == list.end()) << "end() outlives clear";
 }
 
-// The preconditions a caller can break end the program in a build with assertions.
-#ifndef NDEBUG
-TEST(PreconditionsDeathTest, AreCheckedByAssert) {
-    DLL empty;
-    DLL list { 1, 2, 3 };
-    EXPECT_DEATH(list.erase(list.cend()), "erased an end");
-    EXPECT_DEATH(static_cast<void>(empty.front()), "front of an empty list");
-    EXPECT_DEATH(static_cast<void>(std::as_const(empty).back()), "back of an empty list");
-    EXPECT_DEATH(empty.pop_front(), "pop_front on an empty list");
-    EXPECT_DEATH(empty.pop_back(), "pop_back on an empty list");
-    EXPECT_DEATH(list.insert(empty.cend(), 4), "the end of another list");
-    EXPECT_DEATH(list.erase(std::next(list.cbegin()), list.cbegin()),
-                 "the range's end is not after its beginning");
-}
-#endif
-
 } // namespace

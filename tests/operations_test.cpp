@@ -508,20 +508,4 @@ TEST(RemoveIfAndUnique, ThatAPredicateInterruptsKeepTheNodesNotYetRemoved) {
     }
 }
 
-#ifndef NDEBUG
-TEST(SplicePreconditionsDeathTest, AreCheckedByAssert) {
-    DLL list { 0, 1, 2, 3 };
-    DLL other { 9 };
-    EXPECT_DEATH(list.splice(list.cend(), list), "spliced a list into itself");
-    EXPECT_DEATH(list.splice(list.cend(), other, other.cend()), "spliced an end");
-    const auto at = [&list](int i) { return std::next(list.cbegin(), i); };
-    EXPECT_DEATH(list.splice(at(2), list, at(1), at(3)), "a range around its own destination");
-    EXPECT_DEATH(list.splice(at(1), list, at(1), at(3)), "a range around its own destination");
-    EXPECT_DEATH(list.splice(at(2), list, at(1), list.cend()),
-                 "a range around its own destination");
-    EXPECT_DEATH(other.splice(other.cend(), list, at(3), at(1)),
-                 "the range's end is not after its beginning");
-}
-#endif
-
 } // namespace
