@@ -37,9 +37,11 @@
 // evaluated once the check has failed. (The list's own consistency checks stay plain asserts.)
 // NOLINTBEGIN(cppcoreguidelines-macro-usage)
 #if defined(DLL_HARDENED) || !defined(NDEBUG)
+#define DLL_CHECKED 1
 #define DLL_EXPECTS(condition, message)                                                            \
     ((condition) ? static_cast<void>(0) : ::dll::detail::preconditionBroken(message))
 #else
+#define DLL_CHECKED 0
 #define DLL_EXPECTS(condition, message) static_cast<void>(0)
 #endif
 // NOLINTEND(cppcoreguidelines-macro-usage)
@@ -47,6 +49,8 @@
 namespace dll {
 
 namespace detail {
+inline constexpr bool checked = DLL_CHECKED != 0;
+
 [[noreturn]] inline void preconditionBroken(const char* what) noexcept {
     std::cerr << "DoubleEndedLinkedList: " << what << '\n'; // cerr is unit-buffered
     std::abort();
@@ -494,19 +498,45 @@ private:
         Node* tail;
         int count;
     };
-    Range rangeOf(const_iterator from, const_iterator to, [[maybe_unused]] const Node* outside,
+    Range rangeOf(const_iterator from, const_iterator to, [[maybe_unused]] Node* outside,
                   [[maybe_unused]] const char* crossed) const noexcept {
         Node* tail = to.node != nullptr ? to.node->prevNode : last;
-        DLL_EXPECTS(tail != nullptr, crossed);
+        DLL_EXPECTS(tail != nullptr && from.node != nullptr, crossed);
+        DLL_EXPECTS(tail != outside, "splice: a range around its own destination");
+        if constexpr (detail::checked)
+            return { from.node, tail, checkedCount(from.node, tail, outside, crossed) };
         int count = 1;
-        for (const Node* node = from.node; node != tail; node = node->nextNode) {
-            DLL_EXPECTS(node != nullptr, crossed);
-            DLL_EXPECTS(node != outside, "splice: a range around its own destination");
+        for (const Node* node = from.node; node != tail; node = node->nextNode)
             ++count;
-        }
-        DLL_EXPECTS(outside == nullptr || tail != outside,
-                    "splice: a range around its own destination");
         return { from.node, tail, count };
+    }
+
+    // The same count, checked. A test at every node would cost half as much again as the walk,
+    // so the chain's end, and `outside`, lead for the walk's length to nodes that lead to
+    // themselves, which a walk that passes them cannot leave; it looks for them every 16 nodes.
+    int checkedCount(const Node* head, const Node* tail, Node* outside,
+                     [[maybe_unused]] const char* crossed) const noexcept {
+        Node pastEnd { 0 };
+        Node pastOutside { 0 };
+        pastEnd.nextNode = &pastEnd;
+        pastOutside.nextNode = &pastOutside;
+        Node* const outsideNext =
+            outside != nullptr ? std::exchange(outside->nextNode, &pastOutside) : nullptr;
+        last->nextNode = &pastEnd; // last may be outside: its own link is null either way
+        int count = 1;
+        for (const Node* node = head; node != tail;) {
+#if defined(__OPTIMIZE__) // unoptimized, g++ warns that it ignores the request
+#pragma GCC unroll 16
+#endif
+            for (int i = 0; i < 16 && node != tail; ++i, ++count)
+                node = node->nextNode;
+            DLL_EXPECTS(node != &pastEnd, crossed);
+            DLL_EXPECTS(node != &pastOutside, "splice: a range around its own destination");
+        }
+        if (outside != nullptr)
+            outside->nextNode = outsideNext;
+        last->nextNode = nullptr;
+        return count;
     }
 
     // Throws before anything changes if `count` more nodes would not fit.

@@ -9,8 +9,11 @@ limits them. A list being debugged is often broken, so the walk never goes past 
 `length` or has a wrong back link is reported, not followed.
 """
 
+import re
+
 import gdb
 import gdb.printing
+import gdb.types
 
 
 def _is_null(pointer):
@@ -82,10 +85,39 @@ class ListPrinter:
         return "array"
 
 
+class IteratorPrinter:
+    """The list's four iterators: the value they stand on, or where they stand instead."""
+
+    _NAMES = {
+        ("false", "false"): "iterator",
+        ("true", "false"): "const_iterator",
+        ("false", "true"): "reverse_iterator",
+        ("true", "true"): "const_reverse_iterator",
+    }
+
+    def __init__(self, value):
+        self.value = value
+        tag = gdb.types.get_basic_type(value.type).tag
+        match = re.match(r"^dll::DLL::Iterator<(true|false), ?(true|false)>$", tag)
+        self.name = "dll::DLL::" + self._NAMES[match.groups()] if match else tag
+
+    def to_string(self):
+        if _is_null(self.value["list"]):
+            return "%s not attached to any list" % self.name
+        node = self.value["node"]
+        if _is_null(node):
+            return "%s at the end" % self.name
+        try:
+            return "%s -> %d" % (self.name, int(node["data"]))
+        except gdb.MemoryError:
+            return "%s on a node that cannot be read at 0x%x" % (self.name, int(node))
+
+
 def build_printer():
     printer = gdb.printing.RegexpCollectionPrettyPrinter("DoubleEndedLinkedList")
     printer.add_printer("dll::DLL", "^dll::DLL$", ListPrinter)
     printer.add_printer("dll::Node", "^dll::Node$", NodePrinter)
+    printer.add_printer("dll::DLL::Iterator", "^dll::DLL::Iterator<", IteratorPrinter)
     return printer
 
 
