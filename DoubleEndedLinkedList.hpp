@@ -30,6 +30,15 @@
 #include <stdexcept>
 #include <type_traits>
 #include <utility>
+#if __has_include(<version>)
+#include <version>
+#endif
+#if defined(__cpp_lib_three_way_comparison) && __cpp_lib_three_way_comparison >= 201907L
+#include <compare>
+#endif
+#if defined(__cpp_lib_ranges) && __cpp_lib_ranges >= 201911L
+#include <ranges>
+#endif
 
 // A caller's preconditions are checked where assertions are on, and in every build where
 // DLL_HARDENED is defined; elsewhere no check is compiled. A broken one is a bug in the caller,
@@ -55,6 +64,14 @@ inline constexpr bool checked = DLL_CHECKED != 0;
     std::cerr << "DoubleEndedLinkedList: " << what << '\n'; // cerr is unit-buffered
     std::abort();
 }
+
+#if defined(__cpp_lib_ranges) && __cpp_lib_ranges >= 201911L
+// What the range members take: any input range of values that convert to int.
+template <class R>
+concept intRange =
+    std::ranges::input_range<R> && std::convertible_to < std::ranges::range_reference_t<R>,
+int > ;
+#endif
 } // namespace detail
 
 class Node {
@@ -67,10 +84,22 @@ public:
         : data { value } {}
 };
 
-// Owns its nodes: copying is deleted, since two lists holding one chain would free it twice.
+// Owns its nodes: a copy is deep, and a move hands them over.
+//
+// Every member that adds nodes gives the strong guarantee: if an allocation fails, or a count
+// would pass max_size() (std::length_error, checked before anything is made), the list is as it
+// was, the same nodes holding the same values, and whatever was made is freed. A multi-node
+// insert builds its chain before linking it once, so a range of the list itself may be inserted
+// into it. Assignment (and assign) reuses the target's nodes: the missing ones are made first,
+// every value is then written in one pass, and the surplus freed; so assigning lists of equal
+// length allocates nothing. A single-pass source is read into new nodes first, which then take
+// the old ones' place. assign from the list's own range breaks a precondition; a caller's
+// iterator that throws midway may leave some values written.
 //
 // Iterators, reverse ones included:
-// - insert, push_back and push_front invalidate none;
+// - insert in all its forms, emplace, push_back and push_front invalidate none;
+// - copy assignment and assign invalidate every iterator into the target (a reused node holds
+//   another value); resize that shrinks invalidates only the removed nodes;
 // - erase, the pops, clear, deletePosition and deleteValue invalidate only iterators to the
 //   nodes they remove;
 // - a move hands the nodes over, and iterators to them then walk the list that took them; ends
@@ -82,6 +111,28 @@ public:
 // range) of this list; an iterator is not dereferenced or stepped past an end. deletePosition
 // checks its index itself and reports "Invalid Index".
 class DLL {
+    template <class It>
+    using isInputIterator =
+        std::enable_if_t<std::is_convertible_v<typename std::iterator_traits<It>::iterator_category,
+                                               std::input_iterator_tag>,
+                         int>;
+    // Such a source can be counted first and read after.
+    template <class It>
+    static constexpr bool isForwardIterator =
+        std::is_convertible_v<typename std::iterator_traits<It>::iterator_category,
+                              std::forward_iterator_tag>;
+
+    // Reads a source once, value by value, as int: what the bulk members take as `next`.
+    template <class It> struct Reading {
+        It from;
+        int operator()() {
+            const auto value = static_cast<int>(*from);
+            ++from;
+            return value;
+        }
+    };
+    template <class It> static Reading<It> reading(It from) { return { std::move(from) }; }
+
     // Stands on a node and steps front to back, or back to front when Reverse. Past the end the
     // node is null, and the list gives the way back onto the chain. Values can be changed
     // through an iterator; only the list's operations add or remove nodes.
@@ -189,6 +240,8 @@ public:
     using difference_type = std::ptrdiff_t;
     using reference = int&;
     using const_reference = const int&;
+    using pointer = int*;
+    using const_pointer = const int*;
     using iterator = Iterator<false, false>;
     using const_iterator = Iterator<true, false>;
     using reverse_iterator = Iterator<false, true>;
@@ -201,24 +254,24 @@ public:
 
     DLL() = default;
 
-    // Delegating, so that if an allocation fails partway the destructor frees what was made.
-    DLL(std::initializer_list<int> values)
-        : DLL() {
-        for (int value : values)
-            push_back(value);
+    // Each builds its chain before taking it, so a failure leaves nothing allocated.
+    explicit DLL(size_type count) { assign(count, 0); }
+    DLL(size_type count, int value) { assign(count, value); }
+    DLL(std::initializer_list<int> values) { assign(values); }
+    template <class InputIt, isInputIterator<InputIt> = 0> DLL(InputIt from, InputIt to) {
+        assign(from, to);
     }
+    DLL(const DLL& other) { *this = other; }
 
-    template <class InputIt,
-              class Category = typename std::iterator_traits<InputIt>::iterator_category,
-              std::enable_if_t<std::is_convertible_v<Category, std::input_iterator_tag>, int> = 0>
-    DLL(InputIt from, InputIt to)
-        : DLL() {
-        for (; from != to; ++from)
-            push_back(*from);
+    // a = a writes each value onto itself.
+    DLL& operator=(const DLL& other) {
+        assignCounted(other.size(), reading(other.begin()));
+        return *this;
     }
-
-    DLL(const DLL&) = delete;
-    DLL& operator=(const DLL&) = delete;
+    DLL& operator=(std::initializer_list<int> values) {
+        assign(values);
+        return *this;
+    }
 
     // A moved-from list is empty and usable.
     DLL(DLL&& other) noexcept { swap(other); }
@@ -275,6 +328,19 @@ public:
             destroy(node, node, 1);
     }
 
+    // --- Assignment: the list's nodes take the new values, as many as are needed
+
+    void assign(size_type count, int value) {
+        assignCounted(count, [value] { return value; });
+    }
+    template <class InputIt, isInputIterator<InputIt> = 0> void assign(InputIt from, InputIt to) {
+        if constexpr (isForwardIterator<InputIt>)
+            assignCounted(countOf(from, to), reading(from));
+        else
+            assignRead(from, to);
+    }
+    void assign(std::initializer_list<int> values) { assign(values.begin(), values.end()); }
+
     // --- Insertion and removal at a position, O(1)
 
     // Before pos (end() appends); if the allocation fails, the list is unchanged.
@@ -303,8 +369,59 @@ public:
         return { to.node, this };
     }
 
+    // Each returns the first node inserted, or pos when there were none. O(count).
+    iterator insert(const_iterator pos, size_type count, int value) {
+        return insertCounted(pos, count, [value] { return value; });
+    }
+    template <class InputIt, isInputIterator<InputIt> = 0>
+    iterator insert(const_iterator pos, InputIt from, InputIt to) {
+        if constexpr (isForwardIterator<InputIt>)
+            return insertCounted(pos, countOf(from, to), reading(from));
+        else
+            return insertRead(pos, from, to);
+    }
+    iterator insert(const_iterator pos, std::initializer_list<int> values) {
+        return insert(pos, values.begin(), values.end());
+    }
+
+    // The value made as int(args...): 0 when there are none.
+    template <class... Args> iterator emplace(const_iterator pos, Args&&... args) {
+        return insert(pos, made(std::forward<Args>(args)...));
+    }
+    template <class... Args> int& emplace_back(Args&&... args) {
+        return *emplace(cend(), std::forward<Args>(args)...);
+    }
+    template <class... Args> int& emplace_front(Args&&... args) {
+        return *emplace(cbegin(), std::forward<Args>(args)...);
+    }
+
     void push_back(int value) { insert(cend(), value); }
     void push_front(int value) { insert(cbegin(), value); }
+
+#if defined(__cpp_lib_ranges) && __cpp_lib_ranges >= 201911L
+    // C++23's range members, from C++20. A sized or forward range is counted first; a
+    // single-pass one is read into new nodes, refused at the first value past max_size().
+    template <detail::intRange R> iterator insert_range(const_iterator pos, R&& range) {
+        if constexpr (std::ranges::sized_range<R> || std::ranges::forward_range<R>)
+            return insertCounted(pos, static_cast<size_type>(std::ranges::distance(range)),
+                                 reading(std::ranges::begin(range)));
+        else
+            return insertRead(pos, std::ranges::begin(range), std::ranges::end(range));
+    }
+    template <detail::intRange R> void append_range(R&& range) {
+        insert_range(cend(), std::forward<R>(range));
+    }
+    template <detail::intRange R> void prepend_range(R&& range) {
+        insert_range(cbegin(), std::forward<R>(range));
+    }
+    template <detail::intRange R> void assign_range(R&& range) {
+        if constexpr (std::ranges::sized_range<R> || std::ranges::forward_range<R>)
+            assignCounted(static_cast<size_type>(std::ranges::distance(range)),
+                          reading(std::ranges::begin(range)));
+        else
+            assignRead(std::ranges::begin(range), std::ranges::end(range));
+    }
+#endif
     void pop_front() noexcept {
         DLL_EXPECTS(first != nullptr, "pop_front on an empty list");
         destroy(first, first, 1);
@@ -317,6 +434,19 @@ public:
     void clear() noexcept {
         if (first != nullptr)
             destroy(first, last, length);
+    }
+
+    // Appends copies of value, or frees the nodes past count, walking from the nearer end.
+    void resize(size_type count) {
+        resize(count, 0);
+    }
+    void resize(size_type count, int value) {
+        if (count > size()) {
+            insert(cend(), count - size(), value);
+        } else if (count < size()) {
+            const int kept = static_cast<int>(count);
+            destroy(nodeAt(kept), last, length - kept);
+        }
     }
 
     // --- List operations: nodes are relinked, never made, freed or copied into one another, so
@@ -334,7 +464,9 @@ public:
     // Stable, ascending by comp, O(N log N) comparisons. It never throws for want of memory:
     // without working memory it sorts in place. If comp throws, the exception propagates and
     // every node stays in the list, in an unspecified order.
-    void sort() { sort(std::less<> {}); }
+    void sort() {
+        sort(std::less<> {});
+    }
     template <class Compare> void sort(Compare comp);
 
     // Both lists sorted by comp: other's nodes are linked in, stable (on ties ours come first),
@@ -342,10 +474,16 @@ public:
     // Unsorted lists merge in an unspecified order, losing nothing. If comp throws, every node
     // is in one of the two lists: some of other's may have moved. Throws std::length_error,
     // changing nothing, if the two together would pass max_size().
-    void merge(DLL& other) { merge(other, std::less<> {}); }
-    void merge(DLL&& other) { merge(other, std::less<> {}); }
+    void merge(DLL& other) {
+        merge(other, std::less<> {});
+    }
+    void merge(DLL&& other) {
+        merge(other, std::less<> {});
+    }
     template <class Compare> void merge(DLL& other, Compare comp);
-    template <class Compare> void merge(DLL&& other, Compare comp) { merge(other, comp); }
+    template <class Compare> void merge(DLL&& other, Compare comp) {
+        merge(other, comp);
+    }
 
     // Moves nodes of other to before pos, without making or freeing any: the whole list and one
     // node in O(1), a range in O(its length), since both counts must stay right. Within one list
@@ -353,9 +491,13 @@ public:
     // whole list into itself breaks a precondition. [from, to) must be a range of other.
     // Throws std::length_error, changing nothing, if this list would pass max_size().
     void splice(const_iterator pos, DLL& other);
-    void splice(const_iterator pos, DLL&& other) { splice(pos, other); }
+    void splice(const_iterator pos, DLL&& other) {
+        splice(pos, other);
+    }
     void splice(const_iterator pos, DLL& other, const_iterator it);
-    void splice(const_iterator pos, DLL&& other, const_iterator it) { splice(pos, other, it); }
+    void splice(const_iterator pos, DLL&& other, const_iterator it) {
+        splice(pos, other, it);
+    }
     void splice(const_iterator pos, DLL& other, const_iterator from, const_iterator to);
     void splice(const_iterator pos, DLL&& other, const_iterator from, const_iterator to) {
         splice(pos, other, from, to);
@@ -369,7 +511,9 @@ public:
     }
     template <class Pred> size_type remove_if(Pred pred);
     // Of each run of consecutive nodes that pred(kept, next) finds equal, keeps the first.
-    size_type unique() { return unique(std::equal_to<> {}); }
+    size_type unique() {
+        return unique(std::equal_to<> {});
+    }
     template <class BinaryPred> size_type unique(BinaryPred pred);
 
     // --- Access
@@ -391,38 +535,96 @@ public:
         return last->data;
     }
 
-    [[nodiscard]] int getLength() const noexcept { return length; }
-    [[nodiscard]] const Node* getFirst() const noexcept { return first; }
-    [[nodiscard]] const Node* getLast() const noexcept { return last; }
+    [[nodiscard]] int getLength() const noexcept {
+        return length;
+    }
+    [[nodiscard]] const Node* getFirst() const noexcept {
+        return first;
+    }
+    [[nodiscard]] const Node* getLast() const noexcept {
+        return last;
+    }
 
-    [[nodiscard]] size_type size() const noexcept { return static_cast<size_type>(length); }
-    [[nodiscard]] bool empty() const noexcept { return length == 0; }
+    [[nodiscard]] size_type size() const noexcept {
+        return static_cast<size_type>(length);
+    }
+    [[nodiscard]] bool empty() const noexcept {
+        return length == 0;
+    }
     // length is an int.
-    [[nodiscard]] static constexpr size_type max_size() noexcept { return INT_MAX; }
+    [[nodiscard]] static constexpr size_type max_size() noexcept {
+        return INT_MAX;
+    }
 
     // --- Iteration
 
-    [[nodiscard]] iterator begin() noexcept { return { first, this }; }
-    [[nodiscard]] iterator end() noexcept { return { nullptr, this }; }
-    [[nodiscard]] const_iterator begin() const noexcept { return { first, this }; }
-    [[nodiscard]] const_iterator end() const noexcept { return { nullptr, this }; }
-    [[nodiscard]] const_iterator cbegin() const noexcept { return begin(); }
-    [[nodiscard]] const_iterator cend() const noexcept { return end(); }
+    [[nodiscard]] iterator begin() noexcept {
+        return { first, this };
+    }
+    [[nodiscard]] iterator end() noexcept {
+        return { nullptr, this };
+    }
+    [[nodiscard]] const_iterator begin() const noexcept {
+        return { first, this };
+    }
+    [[nodiscard]] const_iterator end() const noexcept {
+        return { nullptr, this };
+    }
+    [[nodiscard]] const_iterator cbegin() const noexcept {
+        return begin();
+    }
+    [[nodiscard]] const_iterator cend() const noexcept {
+        return end();
+    }
 
     // Reverse iterators stand on their node too, so each step back is one link, as forwards.
-    [[nodiscard]] reverse_iterator rbegin() noexcept { return { last, this }; }
-    [[nodiscard]] reverse_iterator rend() noexcept { return { nullptr, this }; }
-    [[nodiscard]] const_reverse_iterator rbegin() const noexcept { return { last, this }; }
-    [[nodiscard]] const_reverse_iterator rend() const noexcept { return { nullptr, this }; }
-    [[nodiscard]] const_reverse_iterator crbegin() const noexcept { return rbegin(); }
-    [[nodiscard]] const_reverse_iterator crend() const noexcept { return rend(); }
+    [[nodiscard]] reverse_iterator rbegin() noexcept {
+        return { last, this };
+    }
+    [[nodiscard]] reverse_iterator rend() noexcept {
+        return { nullptr, this };
+    }
+    [[nodiscard]] const_reverse_iterator rbegin() const noexcept {
+        return { last, this };
+    }
+    [[nodiscard]] const_reverse_iterator rend() const noexcept {
+        return { nullptr, this };
+    }
+    [[nodiscard]] const_reverse_iterator crbegin() const noexcept {
+        return rbegin();
+    }
+    [[nodiscard]] const_reverse_iterator crend() const noexcept {
+        return rend();
+    }
 
     // --- Comparison and printing
 
     friend bool operator==(const DLL& a, const DLL& b) noexcept {
         return a.length == b.length && std::equal(a.begin(), a.end(), b.begin());
     }
-    friend bool operator!=(const DLL& a, const DLL& b) noexcept { return !(a == b); }
+    friend bool operator!=(const DLL& a, const DLL& b) noexcept {
+        return !(a == b);
+    }
+
+    // Lexicographic, as std::list's.
+#if defined(__cpp_lib_three_way_comparison) && __cpp_lib_three_way_comparison >= 201907L
+    friend std::strong_ordering operator<=>(const DLL& a, const DLL& b) noexcept {
+        return std::lexicographical_compare_three_way(a.begin(), a.end(), b.begin(), b.end());
+    }
+#else
+    friend bool operator<(const DLL& a, const DLL& b) noexcept {
+        return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end());
+    }
+    friend bool operator>(const DLL& a, const DLL& b) noexcept {
+        return b < a;
+    }
+    friend bool operator<=(const DLL& a, const DLL& b) noexcept {
+        return !(b < a);
+    }
+    friend bool operator>=(const DLL& a, const DLL& b) noexcept {
+        return !(a < b);
+    }
+#endif
 
     // The entries as display writes them, "0->10->", with no newline and no flush.
     friend std::ostream& operator<<(std::ostream& out, const DLL& list) {
@@ -540,9 +742,43 @@ private:
     }
 
     // Throws before anything changes if `count` more nodes would not fit.
-    void makeRoom(int count) const {
-        if (count > INT_MAX - length)
+    void makeRoom(size_type count) const {
+        if (count > max_size() - size())
             throw std::length_error("DLL cannot hold more than INT_MAX nodes");
+    }
+
+    // --- Many nodes at once, through a chain built before it is linked. Defined in
+    // DoubleEndedLinkedListBulk.hpp.
+    class Chain;
+    iterator adopt(const_iterator pos, Chain& chain) noexcept;
+    // Each value from next(), in turn.
+    template <class Next> iterator insertCounted(const_iterator pos, size_type count, Next next);
+    template <class Next> void assignCounted(size_type count, Next next);
+    // A single-pass source, read once.
+    template <class It, class End> iterator insertRead(const_iterator pos, It from, End to);
+    template <class It, class End> void assignRead(It from, End to);
+
+    template <class It> static size_type countOf(It from, It to) {
+        return static_cast<size_type>(std::distance(from, to));
+    }
+    static int made() noexcept {
+        return 0;
+    }
+    template <class Arg> static int made(Arg&& arg) {
+        return static_cast<int>(std::forward<Arg>(arg));
+    }
+    // The node at a valid index, walking from the nearer end.
+    [[nodiscard]] Node* nodeAt(int index) const noexcept {
+        Node* node = first;
+        if (index < length / 2) {
+            for (; index > 0; --index)
+                node = node->nextNode;
+        } else {
+            node = last;
+            for (int steps = length - 1 - index; steps > 0; --steps)
+                node = node->prevNode;
+        }
+        return node;
     }
 
     // sort's working memory: each node beside a copy of its value, so that comparing reads
@@ -555,7 +791,6 @@ private:
     void gather(SortEntry* entries) const noexcept;
     void relink(const SortEntry* entries) noexcept;
     template <class Compare> void sortInPlace(Compare& comp);
-    class Removed;
 
     // The entries, then the newline if asked, through a bounded buffer in chunks: to_chars is
     // several times faster than streaming each int, and memory does not grow with the list.
@@ -584,6 +819,7 @@ private:
 
 } // namespace dll
 
+#include "DoubleEndedLinkedListBulk.hpp"
 #include "DoubleEndedLinkedListOperations.hpp"
 
 #ifndef DLL_NO_GLOBAL_NAMES

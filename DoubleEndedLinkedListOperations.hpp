@@ -31,13 +31,13 @@ template <class Compare> void DLL::sort(Compare comp) {
     if (length <= smallSort) { // insertion sort: stable, and no call for working memory
         std::array<SortEntry, smallSort> entries; // NOLINT(cppcoreguidelines-pro-type-member-init)
         gather(entries.data());
-        const auto count = static_cast<std::size_t>(length);
-        for (std::size_t next = 1; next < count; ++next) {
-            const SortEntry moving = entries[next];
-            std::size_t at = next;
-            for (; at > 0 && before(moving, entries[at - 1]); --at)
-                entries[at] = entries[at - 1];
-            entries[at] = moving;
+        SortEntry* const begin = entries.data();
+        for (SortEntry* next = begin + 1; next != begin + length; ++next) {
+            const SortEntry moving = *next;
+            SortEntry* at = next;
+            for (; at != begin && before(moving, *(at - 1)); --at)
+                *at = *(at - 1);
+            *at = moving;
         }
         relink(entries.data());
         return;
@@ -107,7 +107,7 @@ template <class Compare> void DLL::sortInPlace(Compare& comp) {
 template <class Compare> void DLL::merge(DLL& other, Compare comp) {
     if (&other == this)
         return;
-    makeRoom(other.length);
+    makeRoom(other.size());
     Node* ours = first;
     while (other.first != nullptr) {
         if (ours == nullptr) {
@@ -135,7 +135,7 @@ inline void DLL::splice(const_iterator pos, DLL& other) {
     expectOwnPosition(pos, "splice: the end of another list");
     if (other.first == nullptr)
         return;
-    makeRoom(other.length);
+    makeRoom(other.size());
     Node* head = other.first;
     Node* tail = other.last;
     const int count = other.length;
@@ -162,60 +162,38 @@ inline void DLL::splice(const_iterator pos, DLL& other, const_iterator from, con
     const Range range = other.rangeOf(from, to, &other == this ? pos.node : nullptr,
                                       "splice: the range's end is not after its beginning");
     if (&other != this)
-        makeRoom(range.count);
+        makeRoom(static_cast<size_type>(range.count));
     other.unlink(range.head, range.tail, range.count);
     link(pos.node, range.head, range.tail, range.count);
 }
 
-// Removed nodes wait in a chain of their own, freed when the operation ends, however it ends.
-class DLL::Removed {
-public:
-    Removed() = default;
-    Removed(const Removed&) = delete;
-    Removed& operator=(const Removed&) = delete;
-    Removed(Removed&&) = delete;
-    Removed& operator=(Removed&&) = delete;
-    ~Removed() { release(head); }
-
-    void take(Node* node) noexcept {
-        node->nextNode = head;
-        head = node;
-        ++count;
-    }
-    [[nodiscard]] size_type size() const noexcept { return count; }
-
-private:
-    Node* head { nullptr };
-    size_type count { 0 };
-};
-
 template <class Pred> DLL::size_type DLL::remove_if(Pred pred) {
-    Removed removed;
+    Chain removed; // freed when the operation ends, however it ends
     for (Node* node = first; node != nullptr;) {
         Node* next = node->nextNode;
         if (pred(std::as_const(node->data))) {
             unlink(node, node, 1);
-            removed.take(node);
+            removed.append(node);
         }
         node = next;
     }
-    return removed.size();
+    return static_cast<size_type>(removed.size());
 }
 
 template <class BinaryPred> DLL::size_type DLL::unique(BinaryPred pred) {
     if (first == nullptr)
         return 0;
-    Removed removed;
+    Chain removed; // freed when the operation ends, however it ends
     for (Node* kept = first; kept->nextNode != nullptr;) {
         Node* next = kept->nextNode;
         if (pred(std::as_const(kept->data), std::as_const(next->data))) {
             unlink(next, next, 1);
-            removed.take(next);
+            removed.append(next);
         } else {
             kept = next;
         }
     }
-    return removed.size();
+    return static_cast<size_type>(removed.size());
 }
 
 // As C++20 gives every standard container.

@@ -208,7 +208,7 @@ TEST(Construction, FromAnInitializerListOrAnyInputRange) {
     const DLL read { std::istream_iterator<int>(text), std::istream_iterator<int>() };
     EXPECT_EQ(valuesOf(read), (Values { 5, 6, 7 }));
     EXPECT_EQ(brokenInvariant(read), "");
-    static_assert(!std::is_constructible_v<DLL, int, int>, "two ints are not a range");
+    EXPECT_EQ(valuesOf(DLL(2, 5)), (Values { 5, 5 })) << "two ints are a count and a value";
 }
 
 struct ComparisonCase {

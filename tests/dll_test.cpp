@@ -493,9 +493,7 @@ TEST(IteratorValidity, AMoveHandsIteratorsOverToTheListThatTakesTheNodes) {
     EXPECT_TRUE(source.begin() == source.end()); // NOLINT(bugprone-use-after-move)
 }
 
-TEST(Ownership, ListsCannotBeCopiedButMoveWithoutThrowing) {
-    static_assert(!std::is_copy_constructible_v<DLL>);
-    static_assert(!std::is_copy_assignable_v<DLL>);
+TEST(Ownership, ListsMoveWithoutThrowing) {
     static_assert(std::is_nothrow_move_constructible_v<DLL>);
     static_assert(std::is_nothrow_move_assignable_v<DLL>);
 }
