@@ -10,9 +10,11 @@
 #include <array>
 #include <cstdlib>
 #include <cstring>
+#include <istream>
 #include <iterator>
 #include <new>
 #include <ostream>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -189,6 +191,134 @@ TEST(ConstructionWhenAllocationFails, PropagatesAndLeavesNothingAllocated) {
         allocationsBeforeFailure = -1;
         EXPECT_EQ(liveBlocks, before);
     }
+}
+
+// Each member that makes nodes, on a given list: a source of three values (or a count of three).
+struct Maker {
+    const char* name;
+    void (*make)(DLL& list);
+};
+
+const Values three { 7, 8, 9 };
+const DLL threeList { 7, 8, 9 };
+
+void readThree(DLL& list,
+               void (*use)(DLL&, std::istream_iterator<int>, std::istream_iterator<int>)) {
+    std::istringstream text { "7 8 9" };
+    use(list, std::istream_iterator<int>(text), std::istream_iterator<int>());
+}
+
+const Maker makers[] = {
+    { "copy assignment", [](DLL& l) { l = threeList; } },
+    { "= {...}",
+      [](DLL& l) {
+          l = { 7, 8, 9 };
+      } },
+    { "assign(n, v)", [](DLL& l) { l.assign(3, 7); } },
+    { "assign(forward)", [](DLL& l) { l.assign(three.begin(), three.end()); } },
+    { "assign(single pass)",
+      [](DLL& l) { readThree(l, [](DLL& m, auto from, auto to) { m.assign(from, to); }); } },
+    { "assign({...})",
+      [](DLL& l) {
+          l.assign({ 7, 8, 9 });
+      } },
+    { "insert(pos, n, v)", [](DLL& l) { l.insert(l.cend(), 3, 7); } },
+    { "insert(pos, forward)", [](DLL& l) { l.insert(l.cbegin(), three.begin(), three.end()); } },
+    { "insert(pos, single pass)",
+      [](DLL& l) {
+          readThree(l, [](DLL& m, auto from, auto to) { m.insert(m.cbegin(), from, to); });
+      } },
+    { "insert(pos, {...})",
+      [](DLL& l) {
+          l.insert(l.cend(), { 7, 8, 9 });
+      } },
+    { "emplace", [](DLL& l) { l.emplace(l.cbegin(), 7); } },
+    { "emplace_back", [](DLL& l) { l.emplace_back(7); } },
+    { "emplace_front", [](DLL& l) { l.emplace_front(); } },
+    { "resize(n)", [](DLL& l) { l.resize(l.size() + 3); } },
+    { "resize(n, v)", [](DLL& l) { l.resize(l.size() + 3, 7); } },
+#if defined(__cpp_lib_ranges) && __cpp_lib_ranges >= 201911L
+    { "append_range", [](DLL& l) { l.append_range(three); } },
+    { "prepend_range", [](DLL& l) { l.prepend_range(three); } },
+    { "insert_range", [](DLL& l) { l.insert_range(l.cbegin(), three); } },
+    { "assign_range", [](DLL& l) { l.assign_range(three); } },
+#endif
+};
+
+std::vector<const Node*> nodesOf(const DLL& list) {
+    std::vector<const Node*> nodes;
+    for (const Node* node = list.getFirst(); node != nullptr; node = node->nextNode)
+        nodes.push_back(node);
+    return nodes;
+}
+
+// The strong guarantee: whichever allocation fails, the list keeps the same nodes holding the
+// same values, and whatever was made is freed.
+TEST(EveryMakerWhenAllocationFails, LeavesTheListAsItWasAndNothingAllocated) {
+    if (!ourOperatorsRun())
+        GTEST_SKIP() << "operator new and delete are taken over here";
+    for (const Maker& maker : makers) {
+        for (const Values& values : { Values {}, Values { 1 }, Values { 1, 2, 3, 4, 5 } }) {
+            SCOPED_TRACE(testing::Message() << maker.name << " on " << values.size() << " values");
+            int needed = 0;
+            {
+                DLL list(values.begin(), values.end());
+                const int before = allocations;
+                maker.make(list);
+                needed = allocations - before;
+            }
+            if (values.empty()) {
+                EXPECT_GT(needed, 0) << "it made nothing to fail";
+            }
+            for (int succeeding = 0; succeeding < needed; ++succeeding) {
+                SCOPED_TRACE(testing::Message() << "after " << succeeding << " allocations");
+                DLL list(values.begin(), values.end());
+                const std::vector<const Node*> nodes = nodesOf(list);
+                const int before = liveBlocks;
+                allocationsBeforeFailure = succeeding;
+                EXPECT_THROW(maker.make(list), std::bad_alloc);
+                allocationsBeforeFailure = -1;
+                EXPECT_EQ(liveBlocks, before);
+                EXPECT_EQ(brokenInvariant(list), "");
+                EXPECT_EQ(nodesOf(list), nodes);
+                EXPECT_EQ(valuesOf(list), values);
+            }
+        }
+    }
+}
+
+// The counted constructors and the copy free every node they made.
+TEST(ConstructionWhenAllocationFails, CountedAndCopiedLeaveNothingAllocated) {
+    if (!ourOperatorsRun())
+        GTEST_SKIP() << "operator new and delete are taken over here";
+    const DLL source { 1, 2, 3, 4 };
+    for (int made = 0; made < 4; ++made) {
+        SCOPED_TRACE(testing::Message() << "failing after " << made << " nodes");
+        const int before = liveBlocks;
+        allocationsBeforeFailure = made;
+        EXPECT_THROW(DLL(4), std::bad_alloc);
+        allocationsBeforeFailure = made;
+        EXPECT_THROW(DLL(4, 9), std::bad_alloc);
+        allocationsBeforeFailure = made;
+        EXPECT_THROW(DLL { source }, std::bad_alloc);
+        allocationsBeforeFailure = -1;
+        EXPECT_EQ(liveBlocks, before);
+    }
+}
+
+// Assigning between lists of equal length reuses every node.
+TEST(AssignmentOfEqualLength, AllocatesNothing) {
+    if (!ourOperatorsRun())
+        GTEST_SKIP() << "operator new and delete are taken over here";
+    DLL target { 1, 2, 3 };
+    const DLL source { 4, 5, 6 };
+    const int before = allocations;
+    target = source;
+    target.assign(3, 7);
+    target.assign(source.begin(), source.end());
+    target = { 7, 8, 9 };
+    EXPECT_EQ(allocations - before, 0);
+    EXPECT_EQ(valuesOf(target), (Values { 7, 8, 9 }));
 }
 
 // Sorting never fails for want of memory: without its array, or without std::stable_sort's
