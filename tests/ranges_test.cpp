@@ -1,11 +1,19 @@
-// Built as C++20: the list is a range that the ranges library accepts as bidirectional and sized.
+// Built as C++20: the list is a range that the ranges library accepts as bidirectional and sized;
+// its range members take every kind of input range; and it is totally ordered by <=>.
 #include "DoubleEndedLinkedList.hpp"
+#include "list_checks.hpp"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
+#include <compare>
+#include <concepts>
+#include <cstddef>
 #include <iterator>
 #include <ranges>
+#include <sstream>
+#include <stdexcept>
 #include <vector>
 
 static_assert(std::ranges::bidirectional_range<DLL>);
@@ -20,6 +28,9 @@ static_assert(std::bidirectional_iterator<DLL::const_reverse_iterator>);
 static_assert(std::output_iterator<DLL::iterator, int>);
 static_assert(!std::output_iterator<DLL::const_iterator, int>);
 static_assert(std::sentinel_for<DLL::const_iterator, DLL::iterator>);
+static_assert(std::three_way_comparable<DLL>);
+static_assert(std::totally_ordered<DLL>);
+static_assert(std::is_same_v<decltype(DLL {} <=> DLL {}), std::strong_ordering>);
 
 namespace {
 
@@ -35,6 +46,171 @@ TEST(RangesAlgorithms, SeeTheListsValuesAndSize) {
     std::ranges::fill(list, 7);
     EXPECT_EQ(std::ranges::count(std::as_const(list), 7), 4);
     EXPECT_TRUE(std::ranges::empty(DLL {}));
+}
+
+TEST(ThreeWayComparison, OrdersListsLexicographically) {
+    EXPECT_EQ(DLL({ 1, 2 }) <=> DLL({ 1, 3 }), std::strong_ordering::less);
+    EXPECT_EQ(DLL({ 1, 2 }) <=> DLL({ 1 }), std::strong_ordering::greater);
+    EXPECT_EQ(DLL({ 1, 2 }) <=> DLL({ 1, 2 }), std::strong_ordering::equal);
+    EXPECT_EQ(DLL {} <=> DLL({ INT_MIN }), std::strong_ordering::less);
+    EXPECT_TRUE(DLL({ -1, 9 }) < DLL({ 0 }));
+    EXPECT_TRUE(DLL({ 2 }) >= DLL({ 1, 5 }));
+}
+
+using Values = std::vector<int>;
+
+// A vector's values, seen as one kind of range, counting how often a value is read.
+enum class Kind { SizedSinglePass, ForwardWithoutSize, SinglePass };
+
+template <Kind K> class Source {
+public:
+    class Iterator {
+    public:
+        using iterator_concept =
+            std::conditional_t<K == Kind::ForwardWithoutSize, std::forward_iterator_tag,
+                               std::input_iterator_tag>;
+        using value_type = long; // converts to int
+        using difference_type = std::ptrdiff_t;
+
+        Iterator() = default;
+        Iterator(const int* position, int* readCount)
+            : at { position }
+            , reads { readCount } {}
+        long operator*() const {
+            ++*reads;
+            return *at;
+        }
+        Iterator& operator++() {
+            ++at;
+            return *this;
+        }
+        Iterator operator++(int) {
+            Iterator old = *this;
+            ++at;
+            return old;
+        }
+        bool operator==(const Iterator& other) const { return at == other.at; }
+        const int* at { nullptr };
+
+    private:
+        int* reads { nullptr };
+    };
+    // Not a subtractable sentinel, so that only size() can make the range sized.
+    struct End {
+        const int* at;
+        friend bool operator==(const Iterator& it, const End& end) { return it.at == end.at; }
+    };
+
+    explicit Source(const Values& read)
+        : values { read } {}
+    Iterator begin() { return { values.data(), &reads }; }
+    End end() const { return { values.data() + values.size() }; }
+    [[nodiscard]] std::size_t size() const requires(K == Kind::SizedSinglePass) {
+        return values.size();
+    }
+
+    int reads { 0 };
+
+private:
+    const Values& values;
+};
+
+static_assert(std::ranges::sized_range<Source<Kind::SizedSinglePass>>);
+static_assert(!std::ranges::forward_range<Source<Kind::SizedSinglePass>>);
+static_assert(std::ranges::forward_range<Source<Kind::ForwardWithoutSize>>);
+static_assert(!std::ranges::sized_range<Source<Kind::ForwardWithoutSize>>);
+static_assert(std::ranges::input_range<Source<Kind::SinglePass>>);
+static_assert(!std::ranges::sized_range<Source<Kind::SinglePass>>);
+static_assert(!std::ranges::forward_range<Source<Kind::SinglePass>>);
+
+template <class S> class RangeMembers : public testing::Test {};
+using Kinds = testing::Types<Source<Kind::SizedSinglePass>, Source<Kind::ForwardWithoutSize>,
+                             Source<Kind::SinglePass>>;
+TYPED_TEST_SUITE(RangeMembers, Kinds);
+
+const Values lists[] = { {}, { 1 }, { 1, 2, 3 } };
+const Values sources[] = { {}, { 7 }, { 7, 8, 9 } };
+
+// What a vector's insert of the same values gives, and the position it returns.
+TYPED_TEST(RangeMembers, InsertRangeInsertsBeforePosAsAVectorDoes) {
+    for (const Values& before : lists) {
+        for (const Values& values : sources) {
+            for (std::size_t at = 0; at <= before.size(); ++at) {
+                SCOPED_TRACE(testing::Message() << testing::PrintToString(values) << " into "
+                                                << testing::PrintToString(before) << " at " << at);
+                const auto offset = static_cast<std::ptrdiff_t>(at);
+                Values expected = before;
+                const auto made =
+                    expected.insert(expected.begin() + offset, values.begin(), values.end());
+                DLL list(before.begin(), before.end());
+                TypeParam source { values };
+                const auto it = list.insert_range(std::next(list.cbegin(), offset), source);
+                EXPECT_EQ(brokenInvariant(list), "");
+                EXPECT_EQ(valuesOf(list), expected);
+                EXPECT_EQ(std::distance(list.begin(), it), made - expected.begin());
+                EXPECT_EQ(source.reads, static_cast<int>(values.size())) << "each read once";
+            }
+        }
+    }
+}
+
+TYPED_TEST(RangeMembers, AppendPrependAndAssignAsAVectorDoes) {
+    for (const Values& before : lists) {
+        for (const Values& values : sources) {
+            SCOPED_TRACE(testing::Message() << testing::PrintToString(values) << " and "
+                                            << testing::PrintToString(before));
+            Values appended = before;
+            appended.insert(appended.end(), values.begin(), values.end());
+            Values prepended = values;
+            prepended.insert(prepended.end(), before.begin(), before.end());
+
+            DLL list(before.begin(), before.end());
+            TypeParam source { values };
+            list.append_range(source);
+            EXPECT_EQ(valuesOf(list), appended);
+            list.assign(before.begin(), before.end());
+            TypeParam again { values };
+            list.prepend_range(again);
+            EXPECT_EQ(valuesOf(list), prepended);
+            TypeParam assigned { values };
+            list.assign_range(assigned);
+            EXPECT_EQ(brokenInvariant(list), "");
+            EXPECT_EQ(valuesOf(list), values);
+        }
+    }
+}
+
+// A sized or forward range is counted before a value is read; a single-pass one is refused at
+// the first value past max_size(), and what was made is freed.
+TYPED_TEST(RangeMembers, RefusePastMaxSizeWithNothingChanged) {
+    const Values two { 3, 4 };
+    DLL list { 1, 2 };
+    const Node* front = list.getFirst();
+    dll::ListAccess::setLength(list, INT_MAX - 1);
+    TypeParam source { two };
+    EXPECT_THROW(list.insert_range(list.cbegin(), source), std::length_error);
+    TypeParam appended { two };
+    EXPECT_THROW(list.append_range(appended), std::length_error);
+    const bool counted =
+        std::ranges::forward_range<TypeParam> || std::ranges::sized_range<TypeParam>;
+    EXPECT_EQ(source.reads, counted ? 0 : 1) << "read up to the value that does not fit";
+    EXPECT_EQ(list.getLength(), INT_MAX - 1);
+    EXPECT_EQ(list.getFirst(), front);
+    EXPECT_EQ(list.getFirst()->nextNode, list.getLast());
+    dll::ListAccess::setLength(list, 2);
+    EXPECT_EQ(brokenInvariant(list), "");
+}
+
+// The standard's own ranges: a list of itself, and a stream.
+TEST(RangeMembersOfStandardRanges, TakeAListItselfAndAStream) {
+    DLL list { 1, 2 };
+    list.append_range(list);
+    EXPECT_EQ(valuesOf(list), (Values { 1, 2, 1, 2 }));
+    std::istringstream text { "5 6" };
+    list.insert_range(
+        std::next(list.cbegin()),
+        std::ranges::subrange(std::istream_iterator<int>(text), std::istream_iterator<int>()));
+    EXPECT_EQ(valuesOf(list), (Values { 1, 5, 6, 2, 1, 2 }));
 }
 
 } // namespace
