@@ -56,10 +56,13 @@ private:
     std::list<int> values;
 };
 
-constexpr std::array<const char*, 10> relinkingNames { "reverse",  "sort",         "merge",
-                                                       "splice",   "spliceWithin", "spliceBack",
-                                                       "remove",   "remove_if",    "unique",
-                                                       "fillOther" };
+// The names of the operations from Reverse on.
+constexpr std::array<const char*, 20> laterNames {
+    "reverse",     "sort",          "merge",     "splice",        "spliceWithin",
+    "spliceBack",  "remove",        "remove_if", "unique",        "fillOther",
+    "copyToOther", "copyFromOther", "assign(n)", "assign(range)", "resize",
+    "insert(n)",   "insert(range)", "insertOwn", "emplace",       "compare"
+};
 
 // The orders sort and merge use, and the predicates of remove_if and unique, by number.
 constexpr int orderCount = 3;
@@ -96,15 +99,26 @@ struct Operation {
         Assign, // the list replaced by one built from `extra` copies of the value and its
                 // successors
         Reverse,
-        Sort,         // by the order numbered `argument`
-        Merge,        // both lists sorted by order `argument`, then the other merged in
-        Splice,       // before `argument`, the other's `extra`.. for `third` nodes (-1: all)
-        SpliceWithin, // before `argument`, this list's `extra`.. for `third` nodes
-        SpliceBack,   // `third` of this list's nodes from `extra` on, to the other's end
-        Remove,       // every node holding the value
-        RemoveIf,     // by the predicate numbered `argument`
-        Unique,       // by the predicate numbered `argument`
-        FillOther,    // `extra` values from `argument` on, appended to the other list
+        Sort,          // by the order numbered `argument`
+        Merge,         // both lists sorted by order `argument`, then the other merged in
+        Splice,        // before `argument`, the other's `extra`.. for `third` nodes (-1: all)
+        SpliceWithin,  // before `argument`, this list's `extra`.. for `third` nodes
+        SpliceBack,    // `third` of this list's nodes from `extra` on, to the other's end
+        Remove,        // every node holding the value
+        RemoveIf,      // by the predicate numbered `argument`
+        Unique,        // by the predicate numbered `argument`
+        FillOther,     // `extra` values from `argument` on, appended to the other list
+        CopyToOther,   // the other list made a copy of this one: assigned (`argument` even) or
+                       // copy-constructed and moved in
+        CopyFromOther, // this list assigned a copy of the other (`argument` odd: of itself)
+        AssignCount,   // assign(`extra`, `argument`)
+        AssignRange,   // assign of `extra` values from `argument` on
+        Resize,        // resize(`extra`, `argument`)
+        InsertCount,   // before `argument`, `third` copies of `extra`
+        InsertRange,   // before `argument`, `third` values from `extra` on
+        InsertOwn,     // before `argument`, a copy of this list's `extra`.. for `third` nodes
+        Emplace,       // `extra` before `argument`, or at an end (`third` 1: front, 2: back)
+        Compare,       // this list and the other by ==, !=, <, <=, > and >=
     } kind { Display };
     int argument { 0 };
     int extra { 0 };
@@ -142,7 +156,7 @@ struct Operation {
             return "list = DLL(range of " + std::to_string(extra) + " from " +
                    std::to_string(argument) + ")";
         default:
-            return relinkingNames.at(static_cast<std::size_t>(kind - Reverse)) + std::string("(") +
+            return laterNames.at(static_cast<std::size_t>(kind - Reverse)) + std::string("(") +
                    std::to_string(argument) + ", " + std::to_string(extra) + ", " +
                    std::to_string(third) + ")";
         }
@@ -225,7 +239,7 @@ inline std::vector<int> rangeOf(int from, int count) {
 // The next operation, drawn from the input with the model's state in view.
 inline Operation nextOperation(ByteReader& in, const ListModel& model, int otherLength = 0) {
     const int length = model.length();
-    switch (in.byte() % 26) {
+    switch (in.byte() % 36) {
     case 0:
     case 1:
     case 2:
@@ -307,8 +321,36 @@ inline Operation nextOperation(ByteReader& in, const ListModel& model, int other
         return { Operation::RemoveIf, in.byte() % 2 };
     case 24:
         return { Operation::Unique, in.byte() % 2 };
-    default:
+    case 25:
         return { Operation::FillOther, chooseValue(in) % 1000, in.byte() % 8 };
+    case 26:
+        return { Operation::CopyToOther, in.byte() % 2 };
+    case 27:
+        return { Operation::CopyFromOther, in.byte() % 2 };
+    case 28:
+        return { Operation::AssignCount, chooseValue(in), in.byte() % 8 };
+    case 29:
+        return { Operation::AssignRange, chooseValue(in) % 1000, in.byte() % 8 };
+    case 30:
+        return { Operation::Resize, chooseValue(in), in.byte() % (length + 4) };
+    case 31: {
+        const int pos = choosePosition(in, length, true);
+        return { Operation::InsertCount, pos, chooseValue(in), in.byte() % 4 };
+    }
+    case 32: {
+        const int pos = choosePosition(in, length, true);
+        return { Operation::InsertRange, pos, chooseValue(in) % 1000, in.byte() % 4 };
+    }
+    case 33: {
+        const int pos = choosePosition(in, length, true);
+        const int from = choosePosition(in, length, true);
+        return { Operation::InsertOwn, pos, from, in.byte() % (length - from + 1) };
+    }
+    case 34:
+        return { Operation::Emplace, choosePosition(in, length, true), chooseValue(in),
+                 in.byte() % 3 };
+    default:
+        return { Operation::Compare, 0 };
     }
 }
 
@@ -410,11 +452,107 @@ private:
             values.assign(range.begin(), range.end());
             break;
         }
+        case Operation::AssignCount:
+            list.assign(static_cast<std::size_t>(op.extra), op.argument);
+            values.assign(static_cast<std::size_t>(op.extra), op.argument);
+            break;
+        case Operation::AssignRange: {
+            const std::vector<int> range = rangeOf(op.argument, op.extra);
+            list.assign(range.begin(), range.end());
+            values.assign(range.begin(), range.end());
+            break;
+        }
+        case Operation::Resize:
+            list.resize(static_cast<std::size_t>(op.extra), op.argument);
+            values.resize(static_cast<std::size_t>(op.extra), op.argument);
+            break;
+        case Operation::InsertCount:
+        case Operation::InsertRange:
+        case Operation::InsertOwn:
+        case Operation::Emplace:
+            return insertMany(op);
+        case Operation::CopyToOther:
+        case Operation::CopyFromOther:
+        case Operation::Compare:
+            return copyOrCompare(op);
         default:
             return relink(op);
         }
         if (!values.empty() && (list.front() != values.front() || list.back() != values.back()))
             return "front() or back() differs from the model's";
+        return "";
+    }
+
+    // The inserts of many nodes and emplace, each returning the first node it made, or pos.
+    std::string insertMany(const Operation& op) {
+        std::list<int>& values = model.edit();
+        const auto at = [](auto& l, int position) { return std::next(l.begin(), position); };
+        const auto count = static_cast<std::size_t>(op.third);
+        DLL::iterator made;
+        std::list<int>::iterator modelMade;
+        switch (op.kind) {
+        case Operation::InsertCount:
+            made = list.insert(at(list, op.argument), count, op.extra);
+            modelMade = values.insert(at(values, op.argument), count, op.extra);
+            break;
+        case Operation::InsertRange: {
+            const std::vector<int> range = rangeOf(op.extra, op.third);
+            made = list.insert(at(list, op.argument), range.begin(), range.end());
+            modelMade = values.insert(at(values, op.argument), range.begin(), range.end());
+            break;
+        }
+        case Operation::InsertOwn:
+            made = list.insert(at(list, op.argument), at(list, op.extra),
+                               at(list, op.extra + op.third));
+            modelMade = values.insert(at(values, op.argument), at(values, op.extra),
+                                      at(values, op.extra + op.third));
+            break;
+        default: { // Emplace
+            if (op.third != 0) {
+                int& value =
+                    op.third == 1 ? list.emplace_front(op.extra) : list.emplace_back(op.extra);
+                values.emplace(op.third == 1 ? values.begin() : values.end(), op.extra);
+                if (&value != &(op.third == 1 ? list.front() : list.back()))
+                    return "the reference returned is not to the new end";
+                return "";
+            }
+            made = list.emplace(at(list, op.argument), op.extra);
+            modelMade = values.emplace(at(values, op.argument), op.extra);
+        }
+        }
+        if (std::distance(list.begin(), made) != std::distance(values.begin(), modelMade))
+            return "the iterator returned is not at the first new node, or pos";
+        return "";
+    }
+
+    // Copies between the two lists, and their comparison, which copies nothing.
+    std::string copyOrCompare(const Operation& op) {
+        std::list<int>& values = model.edit();
+        if (op.kind == Operation::Compare) {
+            const std::list<int>& a = values;
+            const std::list<int>& b = otherValues;
+            const bool same = (list == other) == (a == b) && (list != other) == (a != b) &&
+                              (list < other) == (a < b) && (list <= other) == (a <= b) &&
+                              (list > other) == (a > b) && (list >= other) == (a >= b);
+            return same ? "" : "a comparison with the other list differs from the model's";
+        }
+        if (op.kind == Operation::CopyFromOther) {
+            const DLL& source = op.argument % 2 == 0 ? other : list;
+            list = source;
+            values = op.argument % 2 == 0 ? otherValues : values;
+            return "";
+        }
+        if (op.argument % 2 == 0) {
+            other = list;
+        } else {
+            DLL copy { list };
+            other = std::move(copy);
+        }
+        otherValues = values;
+        if (std::string broken = brokenInvariant(other); !broken.empty())
+            return "broke an invariant of the copy: " + broken;
+        if (!std::equal(other.begin(), other.end(), otherValues.begin(), otherValues.end()))
+            return "the copy's values differ from the model's";
         return "";
     }
 
