@@ -7,7 +7,7 @@ output=$("$gdb" -batch -nx -ex "source $printers" -ex 'break inspect' -ex run -e
     -ex 'print empty' -ex 'print one' -ex 'print several' -ex 'print cycle' \
     -ex 'print shortChain' -ex 'print front' -ex 'print wild' -ex 'set print elements 2' \
     -ex 'print several' -ex 'set print elements 200' -ex 'print badBack' -ex 'print wrongLast' \
-    -ex 'print negative' \
+    -ex 'print negative' -ex 'print copied' \
     -ex 'print onValue' -ex 'print atEnd' -ex 'print detached' \
     -ex 'print constOnValue' -ex 'print constAtEnd' -ex 'print constDetached' \
     -ex 'print reverseOnValue' -ex 'print reverseAtEnd' -ex 'print reverseDetached' \
@@ -26,18 +26,19 @@ for expected in \
     "\$9 = dll::DLL of length 3 = {1, broken: node 1's prevNode does not lead back}" \
     '$10 = dll::DLL of length 2 = {6, 7, broken: the chain does not end at last}' \
     '$11 = dll::DLL, broken: its length is -1' \
-    '$12 = dll::DLL::iterator -> 2' \
-    '$13 = dll::DLL::iterator at the end' \
-    '$14 = dll::DLL::iterator not attached to any list' \
-    '$15 = dll::DLL::const_iterator -> 0' \
-    '$16 = dll::DLL::const_iterator at the end' \
-    '$17 = dll::DLL::const_iterator not attached to any list' \
-    '$18 = dll::DLL::reverse_iterator -> 3' \
-    '$19 = dll::DLL::reverse_iterator at the end' \
-    '$20 = dll::DLL::reverse_iterator not attached to any list' \
-    '$21 = dll::DLL::const_reverse_iterator -> 30' \
-    '$22 = dll::DLL::const_reverse_iterator at the end' \
-    '$23 = dll::DLL::const_reverse_iterator not attached to any list'; do
+    '$12 = dll::DLL of length 4 = {0, 10, -20, 30}' \
+    '$13 = dll::DLL::iterator -> 2' \
+    '$14 = dll::DLL::iterator at the end' \
+    '$15 = dll::DLL::iterator not attached to any list' \
+    '$16 = dll::DLL::const_iterator -> 0' \
+    '$17 = dll::DLL::const_iterator at the end' \
+    '$18 = dll::DLL::const_iterator not attached to any list' \
+    '$19 = dll::DLL::reverse_iterator -> 3' \
+    '$20 = dll::DLL::reverse_iterator at the end' \
+    '$21 = dll::DLL::reverse_iterator not attached to any list' \
+    '$22 = dll::DLL::const_reverse_iterator -> 30' \
+    '$23 = dll::DLL::const_reverse_iterator at the end' \
+    '$24 = dll::DLL::const_reverse_iterator not attached to any list'; do
     if ! printf '%s\n' "$output" | grep -qxF "$expected"; then
         echo "gdb did not print: $expected"
         status=1

@@ -18,6 +18,7 @@ int main() {
     const DLL empty;
     const DLL one { 7 };
     const DLL several { 0, 10, -20, 30 };
+    const DLL copied = several; // its own nodes, with the same values
     DLL cycle { 1, 2, 3 };   // its back node will lead to its front again
     DLL shortChain { 4, 5 }; // its length will claim five nodes
     DLL wild { 8 };          // its node will lead to an address that cannot be read
@@ -49,7 +50,7 @@ int main() {
     middle->prevNode = middle;
     Node* const wrongLastBack = dll::ListAccess::setLast(wrongLast, wrongLast.getFirst());
     dll::ListAccess::setLength(negative, -1);
-    inspect(front.data == 0 ? several : empty);
+    inspect(front.data == 0 && copied.getFirst() != several.getFirst() ? several : empty);
 
     back->nextNode = nullptr; // mended, so that all tear down
     dll::ListAccess::setLength(shortChain, 2);
