@@ -73,12 +73,14 @@ template <class It, class End> DLL::iterator DLL::insertRead(const_iterator pos,
 // The missing nodes are made before any value is written, so a failure changes nothing; then
 // every value is written in one pass, and the surplus nodes are freed.
 template <class Next> void DLL::assignCounted(size_type count, Next next) {
-    makeRoom(count - std::min(count, size()));
     Chain added;
-    for (size_type i = size(); i < count; ++i)
-        added.append(new Node { 0 });
+    if (count > size()) {
+        makeRoom(count - size());
+        for (size_type i = size(); i < count; ++i)
+            added.append(new Node { 0 });
+    }
     Node* node = first;
-    for (size_type i = 0; i < count && node != nullptr; ++i, node = node->nextNode)
+    for (size_type reused = std::min(count, size()); reused > 0; --reused, node = node->nextNode)
         node->data = next();
     for (Node* fresh = added.head; fresh != nullptr; fresh = fresh->nextNode)
         fresh->data = next();
