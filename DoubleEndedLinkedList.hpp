@@ -21,6 +21,7 @@
 #include <charconv>
 #include <climits>
 #include <cstddef>
+#include <cstdint>
 #include <cstdlib>
 #include <functional>
 #include <initializer_list>
@@ -787,7 +788,30 @@ private:
         int value;
         Node* node;
     };
-    static constexpr int smallSort = 32; // lists this short sort on the stack
+    static constexpr int smallSort = 48; // lists this short sort on the stack, by insertion
+    static constexpr std::ptrdiff_t relinkAhead = 16; // nodes fetched this far ahead
+    // 1 for the ascending orders, -1 for the descending ones, 0 for any other.
+    template <class Compare> static constexpr int knownOrder() noexcept {
+        if constexpr (std::is_same_v<Compare, std::less<>> ||
+                      std::is_same_v<Compare, std::less<int>>)
+            return 1;
+        else if constexpr (std::is_same_v<Compare, std::greater<>> ||
+                           std::is_same_v<Compare, std::greater<int>>)
+            return -1;
+        else
+            return 0;
+    }
+    // The radix sort's digits: a byte, so four passes cover an int, and each pass scatters to
+    // as few places as the processor's buffers and page tables follow well.
+    static constexpr std::size_t radixBits = 8;
+    static constexpr std::size_t radixPasses = 4;
+    static constexpr std::uint32_t radixBuckets = 1U << radixBits;
+    // An int's bits as a key whose unsigned order is the int's (or, Descending, its reverse).
+    template <bool Descending> static std::uint32_t radixKey(int value) noexcept {
+        const std::uint32_t key = static_cast<std::uint32_t>(value) ^ 0x80000000U;
+        return Descending ? ~key : key;
+    }
+    template <bool Descending> bool radixSort() noexcept;
     void gather(SortEntry* entries) const noexcept;
     void relink(const SortEntry* entries) noexcept;
     template <class Compare> void sortInPlace(Compare& comp);

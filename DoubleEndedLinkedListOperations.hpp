@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdint>
 #include <memory>
 #include <new>
 
@@ -19,9 +20,11 @@ inline void DLL::reverse() noexcept {
 }
 
 // The values and their nodes go into an array, are sorted there, and the nodes are relinked in
-// the array's order once: comparing reads no node, so a list scattered over the heap sorts at
-// the speed of an array. Until the relinking the list is untouched, so a throwing comp leaves it
-// as it was.
+// the array's order once: sorting reads no node, so a list scattered over the heap sorts at the
+// speed of an array. The orders whose meaning is known sort by radix, without a comparison;
+// any other by comp. Until the relinking the list is untouched, so a throwing comp leaves it as
+// it was. Working memory is asked of the nothrow new, so that a failure is a null to handle:
+// without the radix sort's two arrays it sorts with one, and without that in place.
 template <class Compare> void DLL::sort(Compare comp) {
     if (length < 2)
         return;
@@ -42,10 +45,12 @@ template <class Compare> void DLL::sort(Compare comp) {
         relink(entries.data());
         return;
     }
-    // An array, from the nothrow new, so that a failure is a null to handle, not a throw.
+    if constexpr (knownOrder<Compare>() != 0) {
+        if (radixSort<(knownOrder<Compare>() < 0)>())
+            return;
+    }
     // NOLINTNEXTLINE(cppcoreguidelines-avoid-c-arrays,modernize-avoid-c-arrays)
-    const std::unique_ptr<SortEntry[]> entries { new (std::nothrow)
-                                                     SortEntry[static_cast<std::size_t>(length)] };
+    const std::unique_ptr<SortEntry[]> entries { new (std::nothrow) SortEntry[size()] };
     if (entries == nullptr) {
         sortInPlace(comp);
         return;
@@ -55,18 +60,61 @@ template <class Compare> void DLL::sort(Compare comp) {
     relink(entries.get());
 }
 
+// Least significant digit first, each pass stable, so equal values keep their nodes' order. The
+// digits are counted while the nodes are gathered, and a pass in which every value has the same
+// digit is skipped. Both arrays come from one allocation; false if it cannot be had.
+template <bool Descending> bool DLL::radixSort() noexcept {
+    const size_type count = size();
+    // NOLINTNEXTLINE(cppcoreguidelines-avoid-c-arrays,modernize-avoid-c-arrays)
+    const std::unique_ptr<SortEntry[]> arrays { new (std::nothrow) SortEntry[2 * count] };
+    if (arrays == nullptr)
+        return false;
+    SortEntry* from = arrays.get();
+    SortEntry* to = from + count;
+    std::array<std::array<std::uint32_t, radixBuckets>, radixPasses> counts {};
+    SortEntry* entry = from;
+    for (Node* node = first; node != nullptr; node = node->nextNode) {
+        *entry++ = { node->data, node };
+        const std::uint32_t key = radixKey<Descending>(node->data);
+        for (std::size_t pass = 0; pass < radixPasses; ++pass)
+            ++counts.at(pass)[(key >> (pass * radixBits)) & (radixBuckets - 1)];
+    }
+    for (std::size_t pass = 0; pass < radixPasses; ++pass) {
+        const auto shift = static_cast<std::uint32_t>(pass * radixBits);
+        std::uint32_t* const next = counts.at(pass).data(); // each digit's next place in `to`
+        const auto digitOf = [shift](int value) {
+            return (radixKey<Descending>(value) >> shift) & (radixBuckets - 1);
+        };
+        if (next[digitOf(from->value)] == count)
+            continue; // every value has this digit
+        std::uint32_t start = 0;
+        for (std::uint32_t digit = 0; digit < radixBuckets; ++digit)
+            start += std::exchange(next[digit], start);
+        for (const SortEntry* moved = from; moved != from + count; ++moved)
+            to[next[digitOf(moved->value)]++] = *moved;
+        std::swap(from, to);
+    }
+    relink(from);
+    return true;
+}
+
 inline void DLL::gather(SortEntry* entries) const noexcept {
     for (Node* node = first; node != nullptr; node = node->nextNode)
         *entries++ = { node->data, node };
 }
 
-// Links the nodes in the entries' order, each once.
+// Links the nodes in the entries' order, each once. The nodes ahead are fetched early, since on
+// a scattered heap each is a miss of its own.
 inline void DLL::relink(const SortEntry* entries) noexcept {
     const SortEntry* const past = entries + length;
     Node* prev = entries->node;
     prev->prevNode = nullptr;
     first = prev;
     for (const SortEntry* entry = entries + 1; entry != past; ++entry) {
+#if defined(__GNUC__)
+        if (past - entry > relinkAhead)
+            __builtin_prefetch(entry[relinkAhead].node, 1);
+#endif
         entry->node->prevNode = prev;
         prev->nextNode = entry->node;
         prev = entry->node;
@@ -103,7 +151,8 @@ template <class Compare> void DLL::sortInPlace(Compare& comp) {
     }
 }
 
-// Each run of other's nodes that goes before one of ours moves as one chain.
+// Each run of other's nodes that goes before one of ours moves as one chain. Every comparison
+// settles where one node goes, so there are at most N + M - 1.
 template <class Compare> void DLL::merge(DLL& other, Compare comp) {
     if (&other == this)
         return;
@@ -127,6 +176,7 @@ template <class Compare> void DLL::merge(DLL& other, Compare comp) {
         Node* head = other.first;
         other.unlink(head, tail, count);
         link(ours, head, tail, count);
+        ours = ours->nextNode; // the run ended at a node found not to go before ours
     }
 }
 

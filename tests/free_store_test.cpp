@@ -193,6 +193,13 @@ TEST(ConstructionWhenAllocationFails, PropagatesAndLeavesNothingAllocated) {
     }
 }
 
+std::vector<const Node*> nodesOfList(const DLL& list) {
+    std::vector<const Node*> nodes;
+    for (const Node* node = list.getFirst(); node != nullptr; node = node->nextNode)
+        nodes.push_back(node);
+    return nodes;
+}
+
 // Each member that makes nodes, on a given list: a source of three values (or a count of three).
 struct Maker {
     const char* name;
@@ -245,13 +252,6 @@ const Maker makers[] = {
 #endif
 };
 
-std::vector<const Node*> nodesOf(const DLL& list) {
-    std::vector<const Node*> nodes;
-    for (const Node* node = list.getFirst(); node != nullptr; node = node->nextNode)
-        nodes.push_back(node);
-    return nodes;
-}
-
 // The strong guarantee: whichever allocation fails, the list keeps the same nodes holding the
 // same values, and whatever was made is freed.
 TEST(EveryMakerWhenAllocationFails, LeavesTheListAsItWasAndNothingAllocated) {
@@ -273,14 +273,14 @@ TEST(EveryMakerWhenAllocationFails, LeavesTheListAsItWasAndNothingAllocated) {
             for (int succeeding = 0; succeeding < needed; ++succeeding) {
                 SCOPED_TRACE(testing::Message() << "after " << succeeding << " allocations");
                 DLL list(values.begin(), values.end());
-                const std::vector<const Node*> nodes = nodesOf(list);
+                const std::vector<const Node*> nodes = nodesOfList(list);
                 const int before = liveBlocks;
                 allocationsBeforeFailure = succeeding;
                 EXPECT_THROW(maker.make(list), std::bad_alloc);
                 allocationsBeforeFailure = -1;
                 EXPECT_EQ(liveBlocks, before);
                 EXPECT_EQ(brokenInvariant(list), "");
-                EXPECT_EQ(nodesOf(list), nodes);
+                EXPECT_EQ(nodesOfList(list), nodes);
                 EXPECT_EQ(valuesOf(list), values);
             }
         }
@@ -347,12 +347,56 @@ TEST(SortWhenAllocationFails, SortsAnywayAndLeaksNothing) {
     }
 }
 
+// The standard orders sort by radix with two arrays in one allocation; refused it, they sort with
+// one array, and refused that too, in place. None of them throws or leaks.
+TEST(SortWhenAllocationFails, ByAStandardOrderFallsBackAndSortsAnyway) {
+    if (!ourOperatorsRun())
+        GTEST_SKIP() << "operator new and delete are taken over here";
+    Values values;
+    for (int i = 0; i < 300; ++i)
+        values.push_back((i * 7919) % 211 - 100);
+    for (const bool descending : { false, true }) {
+        Values expected = values;
+        if (descending)
+            std::stable_sort(expected.begin(), expected.end(), std::greater<> {});
+        else
+            std::stable_sort(expected.begin(), expected.end());
+        for (int succeeding = -1; succeeding <= 2; ++succeeding) {
+            SCOPED_TRACE(testing::Message() << (descending ? "greater, " : "less, ") << succeeding
+                                            << " allocations succeed");
+            DLL list(values.begin(), values.end());
+            const std::vector<const Node*> nodes = nodesOfList(list);
+            const int before = liveBlocks;
+            const int made = allocations;
+            allocationsBeforeFailure = succeeding;
+            if (descending)
+                EXPECT_NO_THROW(list.sort(std::greater<> {}));
+            else
+                EXPECT_NO_THROW(list.sort());
+            allocationsBeforeFailure = -1;
+            if (succeeding < 0) {
+                EXPECT_EQ(allocations - made, 1) << "the radix sort asks for its arrays once";
+            }
+            EXPECT_EQ(liveBlocks, before);
+            EXPECT_EQ(brokenInvariant(list), "");
+            EXPECT_EQ(valuesOf(list), expected);
+            std::vector<const Node*> after = nodesOfList(list);
+            std::vector<const Node*> had = nodes;
+            std::sort(after.begin(), after.end());
+            std::sort(had.begin(), had.end());
+            EXPECT_EQ(after, had) << "the same nodes, relinked";
+        }
+    }
+}
+
 // Sorted in place, a comparison that throws still leaves a whole list of the same nodes.
 TEST(SortWhenAllocationFails, ThatACompareInterruptsKeepsEveryNode) {
     if (!ourOperatorsRun())
         GTEST_SKIP() << "operator new and delete are taken over here";
-    const Values values { 9, 3, 7, 1, 8, 2, 6, 4, 5, 0, 3, 3, 9, 1, 2, 8, 7, 6, 5, 4,
-                          0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0 };
+    const Values some { 9, 3, 7, 1, 8, 2, 6, 4, 5, 0, 3, 3, 9, 1, 2, 8, 7, 6, 5, 4,
+                        0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0 };
+    Values values = some; // too long to sort on the stack
+    values.insert(values.end(), some.begin(), some.end());
     for (int k : { 1, 10, 50, 100 }) {
         DLL list(values.begin(), values.end());
         int calls = 0;

@@ -16,6 +16,7 @@
 #include <random>
 #include <stdexcept>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -108,6 +109,58 @@ TEST(Sort, OrdersStablyAndEveryIteratorStaysOnItsValue) {
             for (const auto& [it, value] : held)
                 ASSERT_EQ(*it, value);
         }
+    }
+}
+
+// The standard orders sort by radix, past the lengths sorted on the stack: equal values must
+// keep their nodes' order, whichever bytes the values share (a pass whose byte every value has
+// is skipped).
+std::vector<Values> radixInputs() {
+    std::vector<Values> inputs = sortInputs();
+    std::mt19937 random { 11 }; // NOLINT(cert-msc32-c,cert-msc51-cpp): the same values each run
+    Values extremes;
+    for (int i = 0; i < 200; ++i) {
+        const int picks[] = { INT_MIN, INT_MAX, -1, 0, 1, INT_MIN + 1, INT_MAX - 1, 256, -256 };
+        extremes.push_back(picks[random() % 9]);
+    }
+    Values anyInt(2000);
+    for (int& value : anyInt)
+        value = static_cast<int>(random());
+    Values lowByte(100); // only the lowest byte differs
+    for (int& value : lowByte)
+        value = static_cast<int>(random() % 256);
+    Values highByte(100); // only the highest byte differs, negatives among them
+    for (int& value : highByte)
+        value = static_cast<int>(random() % 256 << 24);
+    inputs.insert(inputs.end(), { extremes, anyInt, lowByte, highByte, Values(60, -7) });
+    return inputs;
+}
+
+template <class Order> void expectStableRadixSort(const Values& values, const char* name) {
+    SCOPED_TRACE(testing::Message() << name << ", " << values.size() << " values");
+    DLL list = listOf(values);
+    std::vector<std::pair<int, const Node*>> expected;
+    for (const Node* node = list.getFirst(); node != nullptr; node = node->nextNode)
+        expected.emplace_back(node->data, node);
+    std::stable_sort(expected.begin(), expected.end(),
+                     [](const auto& a, const auto& b) { return Order {}(a.first, b.first); });
+    if constexpr (std::is_same_v<Order, std::less<>>)
+        list.sort();
+    else
+        list.sort(Order {});
+    EXPECT_EQ(brokenInvariant(list), "");
+    std::vector<std::pair<int, const Node*>> sorted;
+    for (const Node* node = list.getFirst(); node != nullptr; node = node->nextNode)
+        sorted.emplace_back(node->data, node);
+    EXPECT_EQ(sorted, expected);
+}
+
+TEST(Sort, ByAStandardOrderKeepsEqualValuesInTheirNodesOrder) {
+    for (const Values& values : radixInputs()) {
+        expectStableRadixSort<std::less<>>(values, "sort()");
+        expectStableRadixSort<std::less<int>>(values, "less<int>");
+        expectStableRadixSort<std::greater<>>(values, "greater<>");
+        expectStableRadixSort<std::greater<int>>(values, "greater<int>");
     }
 }
 
@@ -209,6 +262,37 @@ INSTANTIATE_TEST_SUITE_P(
                     MergeCase { "TiesOursFirst", { 10, 12, 30 }, { 11, 13, 14, 31 } },
                     MergeCase { "Negative", { INT_MIN, -5, 0 }, { -100, -1, INT_MAX } }),
     [](const auto& test) { return std::string(test.param.name); });
+
+// As std::list::merge promises: each comparison settles where one node goes.
+TEST(Merge, MakesAtMostNPlusMMinusOneComparisons) {
+    std::mt19937 random { 5 }; // NOLINT(cert-msc32-c,cert-msc51-cpp): the same values each run
+    for (int round = 0; round < 200; ++round) {
+        Values ours(random() % 12);
+        Values theirs(random() % 12);
+        for (Values* values : { &ours, &theirs }) {
+            for (int& value : *values)
+                value = static_cast<int>(random() % 10);
+            std::sort(values->begin(), values->end());
+        }
+        DLL list = listOf(ours);
+        DLL other = listOf(theirs);
+        std::size_t comparisons = 0;
+        list.merge(other, [&comparisons](int a, int b) {
+            ++comparisons;
+            return a < b;
+        });
+        Values expected = ours;
+        expected.insert(expected.end(), theirs.begin(), theirs.end());
+        std::stable_sort(expected.begin(), expected.end());
+        EXPECT_EQ(valuesOf(list), expected);
+        if (!ours.empty() && !theirs.empty()) {
+            EXPECT_LE(comparisons, ours.size() + theirs.size() - 1)
+                << testing::PrintToString(ours) << " and " << testing::PrintToString(theirs);
+        } else {
+            EXPECT_EQ(comparisons, 0U);
+        }
+    }
+}
 
 TEST(MergeWithItself, ChangesNothing) {
     DLL list { 1, 2, 3 };
