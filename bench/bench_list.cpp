@@ -246,18 +246,20 @@ public:
         std::ostream& out = GetOutputStream();
         out << "\nDLL time / counterpart time (below 1: DLL is faster)\n"
             << std::left << std::setw(26) << "operation" << std::setw(10) << "N" << std::setw(14)
-            << "vs std::list"
-            << "vs floor\n";
+            << "vs std::list" << std::setw(14) << "vs floor" << std::setw(14) << "vs std::sort"
+            << "vs one walk\n";
         for (const auto& [key, byImplementation] : times) {
             const auto dll = byImplementation.find("WithDLL");
             if (dll == byImplementation.end())
                 continue;
             out << std::setw(26) << key.first << std::setw(10) << key.second;
-            for (const char* other : { "WithStdList", "Floor" }) {
+            for (const char* other : { "WithStdList", "Floor", "VectorSort", "Walk" }) {
                 const auto it = byImplementation.find(other);
+                out << std::setw(14);
                 if (it != byImplementation.end())
-                    out << std::setw(14) << std::fixed << std::setprecision(2)
-                        << dll->second / it->second;
+                    out << std::fixed << std::setprecision(2) << dll->second / it->second;
+                else
+                    out << "";
             }
             out << '\n';
         }

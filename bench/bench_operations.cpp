@@ -1,16 +1,22 @@
-// The operations that relink nodes, DLL beside std::list; sort also beside a floor: the same
-// values copied out of a plain array, std::stable_sort-ed and copied back.
+// The operations that relink nodes, DLL beside std::list; sort also beside floors: the same
+// values copied out of a plain array, std::stable_sort-ed and copied back; std::sort of a vector
+// of them; and one walk through the list, which reads each node once, in chain order, as every
+// sort of a linked list must.
 #include "bench_support.hpp"
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <iterator>
 #include <list>
 #include <utility>
 #include <vector>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 namespace {
 
@@ -39,11 +45,17 @@ template <class Ops> typename Ops::List sortInput(const std::vector<int>& values
     return list;
 }
 
-template <class Ops, Input input> void sortBench(benchmark::State& state) {
+// Not one of the orders whose meaning the list knows, so it sorts by comparison.
+struct OwnOrder {
+    bool operator()(int a, int b) const { return a < b; }
+};
+
+template <class Ops, Input input, class Order = std::less<>>
+void sortBench(benchmark::State& state) {
     const std::vector<int> values = sampleValues(state);
     batched(
         state, [&] { return sortInput<Ops>(values, input); },
-        [](typename Ops::List& list) { list.sort(); });
+        [](typename Ops::List& list) { list.sort(Order {}); });
 }
 
 template <class Ops> void BM_SortRandom(benchmark::State& state) {
@@ -58,9 +70,61 @@ template <class Ops> void BM_SortReversed(benchmark::State& state) {
 template <class Ops> void BM_SortScattered(benchmark::State& state) {
     sortBench<Ops, Input::Scattered>(state);
 }
+template <class Ops> void BM_SortRandomGreater(benchmark::State& state) {
+    sortBench<Ops, Input::Random, std::greater<>>(state);
+}
+template <class Ops> void BM_SortScatteredGreater(benchmark::State& state) {
+    sortBench<Ops, Input::Scattered, std::greater<>>(state);
+}
+template <class Ops> void BM_SortScatteredOwnOrder(benchmark::State& state) {
+    sortBench<Ops, Input::Scattered, OwnOrder>(state);
+}
 
-// The floor for every sort row: no links at all.
+// A million values in lists of N, each sorted.
+template <class Ops> void BM_SortManyLists(benchmark::State& state) {
+    const std::vector<int> values = sampleValues(state);
+    std::vector<std::vector<int>> parts;
+    for (std::size_t from = 0; from < 1000000; from += values.size())
+        parts.push_back(values); // the same values in each list, as in every other sort row
+    std::vector<typename Ops::List> lists;
+    for (auto _ : state) {
+        state.PauseTiming();
+        lists.clear();
+        for (const auto& part : parts)
+            lists.push_back(makeList<Ops>(part));
+        state.ResumeTiming();
+        for (auto& list : lists)
+            list.sort();
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(parts.size()) *
+                            state.range(0));
+}
+
+// The first sort of a process also touches its working memory for the first time: the freed
+// memory is handed back to the system before each sort, so that its pages fault in again.
+template <class Ops> void BM_SortFirstTouch(benchmark::State& state) {
+    const std::vector<int> values = sampleValues(state);
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto list = makeList<Ops>(values);
+#if defined(__GLIBC__)
+        malloc_trim(0);
+#endif
+        state.ResumeTiming();
+        list.sort();
+        benchmark::ClobberMemory();
+        state.PauseTiming();
+        list = typename Ops::List {};
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+// The floors for the sort rows: no links at all, and a walk that only reads the list.
 struct Floor {};
+struct VectorSort {};
+struct Walk {};
 
 template <> void BM_SortRandom<Floor>(benchmark::State& state) {
     const std::vector<int> values = sampleValues(state);
@@ -74,6 +138,45 @@ template <> void BM_SortRandom<Floor>(benchmark::State& state) {
 }
 template <> void BM_SortScattered<Floor>(benchmark::State& state) {
     BM_SortRandom<Floor>(state);
+}
+template <> void BM_SortRandom<VectorSort>(benchmark::State& state) {
+    const std::vector<int> values = sampleValues(state);
+    batched(
+        state, [&] { return std::vector<int>(values); },
+        [](std::vector<int>& array) { std::sort(array.begin(), array.end()); });
+}
+template <> void BM_SortScattered<VectorSort>(benchmark::State& state) {
+    BM_SortRandom<VectorSort>(state);
+}
+template <> void BM_SortRandomGreater<VectorSort>(benchmark::State& state) {
+    const std::vector<int> values = sampleValues(state);
+    batched(
+        state, [&] { return std::vector<int>(values); },
+        [](std::vector<int>& array) { std::sort(array.begin(), array.end(), std::greater<> {}); });
+}
+template <class Ops, Input input> void walkBench(benchmark::State& state) {
+    const std::vector<int> values = sampleValues(state);
+    const auto list = sortInput<Ops>(values, input);
+    for (auto _ : state) {
+        long long sum = 0;
+        for (int value : list)
+            sum += value;
+        benchmark::DoNotOptimize(sum);
+    }
+    state.SetComplexityN(state.range(0));
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+template <> void BM_SortRandom<Walk>(benchmark::State& state) {
+    walkBench<WithDLL, Input::Random>(state);
+}
+template <> void BM_SortScattered<Walk>(benchmark::State& state) {
+    walkBench<WithDLL, Input::Scattered>(state);
+}
+template <> void BM_SortScatteredGreater<Walk>(benchmark::State& state) {
+    walkBench<WithDLL, Input::Scattered>(state);
+}
+template <> void BM_SortScatteredOwnOrder<Walk>(benchmark::State& state) {
+    walkBench<WithDLL, Input::Scattered>(state);
 }
 
 template <class Ops> void BM_Reverse(benchmark::State& state) {
@@ -133,16 +236,38 @@ template <class Ops> void BM_RemoveIf(benchmark::State& state) {
         [](typename Ops::List& list) { list.remove_if([](int v) { return v % 2 == 0; }); });
 }
 
-BENCHMARK_TEMPLATE(BM_SortRandom, WithDLL)->Apply(sizes);
-BENCHMARK_TEMPLATE(BM_SortRandom, WithStdList)->Apply(sizes);
-BENCHMARK_TEMPLATE(BM_SortRandom, Floor)->Apply(sizes);
+// N = 8 to 1000000, by factors of 10 (100000 and 1000000 for std::list's slow scattered sort).
+void sortSizes(benchmark::internal::Benchmark* benchmark) {
+    benchmark->RangeMultiplier(10)->Range(8, 1000000);
+}
+
+BENCHMARK_TEMPLATE(BM_SortRandom, WithDLL)->Apply(sortSizes);
+BENCHMARK_TEMPLATE(BM_SortRandom, WithStdList)->Apply(sortSizes);
+BENCHMARK_TEMPLATE(BM_SortRandom, Floor)->Apply(sortSizes);
+BENCHMARK_TEMPLATE(BM_SortRandom, VectorSort)->Apply(sortSizes);
+BENCHMARK_TEMPLATE(BM_SortRandom, Walk)->Apply(sortSizes);
 BENCHMARK_TEMPLATE(BM_SortSorted, WithDLL)->Apply(sizes);
 BENCHMARK_TEMPLATE(BM_SortSorted, WithStdList)->Apply(sizes);
 BENCHMARK_TEMPLATE(BM_SortReversed, WithDLL)->Apply(sizes);
 BENCHMARK_TEMPLATE(BM_SortReversed, WithStdList)->Apply(sizes);
-BENCHMARK_TEMPLATE(BM_SortScattered, WithDLL)->Arg(1000000);
-BENCHMARK_TEMPLATE(BM_SortScattered, WithStdList)->Arg(1000000);
+BENCHMARK_TEMPLATE(BM_SortScattered, WithDLL)->Apply(sortSizes);
+BENCHMARK_TEMPLATE(BM_SortScattered, WithStdList)->Arg(100000)->Arg(1000000);
 BENCHMARK_TEMPLATE(BM_SortScattered, Floor)->Arg(1000000);
+BENCHMARK_TEMPLATE(BM_SortScattered, VectorSort)->Arg(1000000);
+BENCHMARK_TEMPLATE(BM_SortScattered, Walk)->Apply(sortSizes);
+BENCHMARK_TEMPLATE(BM_SortRandomGreater, WithDLL)->Arg(1000000);
+BENCHMARK_TEMPLATE(BM_SortRandomGreater, WithStdList)->Arg(1000000);
+BENCHMARK_TEMPLATE(BM_SortRandomGreater, VectorSort)->Arg(1000000);
+BENCHMARK_TEMPLATE(BM_SortScatteredGreater, WithDLL)->Arg(1000000);
+BENCHMARK_TEMPLATE(BM_SortScatteredGreater, WithStdList)->Arg(1000000);
+BENCHMARK_TEMPLATE(BM_SortScatteredGreater, Walk)->Arg(1000000);
+BENCHMARK_TEMPLATE(BM_SortScatteredOwnOrder, WithDLL)->Arg(1000000);
+BENCHMARK_TEMPLATE(BM_SortScatteredOwnOrder, WithStdList)->Arg(1000000);
+BENCHMARK_TEMPLATE(BM_SortScatteredOwnOrder, Walk)->Arg(1000000);
+BENCHMARK_TEMPLATE(BM_SortManyLists, WithDLL)->Arg(8)->Arg(40)->Arg(64)->Arg(1000);
+BENCHMARK_TEMPLATE(BM_SortManyLists, WithStdList)->Arg(8)->Arg(40)->Arg(64)->Arg(1000);
+BENCHMARK_TEMPLATE(BM_SortFirstTouch, WithDLL)->Arg(1000000)->Iterations(5);
+BENCHMARK_TEMPLATE(BM_SortFirstTouch, WithStdList)->Arg(1000000)->Iterations(5);
 BENCHMARK_TEMPLATE(BM_Reverse, WithDLL)->Apply(sizes);
 BENCHMARK_TEMPLATE(BM_Reverse, WithStdList)->Apply(sizes);
 BENCHMARK_TEMPLATE(BM_Merge, WithDLL)->Apply(sizes);

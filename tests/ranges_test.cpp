@@ -12,7 +12,6 @@
 #include <cstddef>
 #include <iterator>
 #include <ranges>
-#include <sstream>
 #include <stdexcept>
 #include <vector>
 
@@ -201,16 +200,14 @@ TYPED_TEST(RangeMembers, RefusePastMaxSizeWithNothingChanged) {
     EXPECT_EQ(brokenInvariant(list), "");
 }
 
-// The standard's own ranges: a list of itself, and a stream.
-TEST(RangeMembersOfStandardRanges, TakeAListItselfAndAStream) {
+// A list's range of itself is copied before any node is linked in.
+TEST(RangeMembersOfAListItself, CopyItBeforeLinking) {
     DLL list { 1, 2 };
     list.append_range(list);
     EXPECT_EQ(valuesOf(list), (Values { 1, 2, 1, 2 }));
-    std::istringstream text { "5 6" };
-    list.insert_range(
-        std::next(list.cbegin()),
-        std::ranges::subrange(std::istream_iterator<int>(text), std::istream_iterator<int>()));
-    EXPECT_EQ(valuesOf(list), (Values { 1, 5, 6, 2, 1, 2 }));
+    list.insert_range(std::next(list.cbegin()), list);
+    EXPECT_EQ(valuesOf(list), (Values { 1, 1, 2, 1, 2, 2, 1, 2 }));
+    EXPECT_EQ(brokenInvariant(list), "");
 }
 
 } // namespace
