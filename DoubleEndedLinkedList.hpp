@@ -264,9 +264,9 @@ public:
     }
     DLL(const DLL& other) { *this = other; }
 
-    // a = a writes each value onto itself.
     DLL& operator=(const DLL& other) {
-        assignCounted(other.size(), reading(other.begin()));
+        if (&other != this)
+            assignCounted(other.size(), reading(other.begin()));
         return *this;
     }
     DLL& operator=(std::initializer_list<int> values) {
@@ -723,8 +723,10 @@ private:
         Node pastOutside { 0 };
         pastEnd.nextNode = &pastEnd;
         pastOutside.nextNode = &pastOutside;
+        // Both links are set back before the stops go.
         Node* const outsideNext =
             outside != nullptr ? std::exchange(outside->nextNode, &pastOutside) : nullptr;
+        // cppcheck-suppress danglingLifetime
         last->nextNode = &pastEnd; // last may be outside: its own link is null either way
         int count = 1;
         for (const Node* node = head; node != tail;) {

@@ -34,11 +34,11 @@ template <class Compare> void DLL::sort(Compare comp) {
     if (length <= smallSort) { // insertion sort: stable, and no call for working memory
         std::array<SortEntry, smallSort> entries; // NOLINT(cppcoreguidelines-pro-type-member-init)
         gather(entries.data());
-        SortEntry* const begin = entries.data();
-        for (SortEntry* next = begin + 1; next != begin + length; ++next) {
+        SortEntry* const sorted = entries.data();
+        for (SortEntry* next = sorted + 1; next != sorted + length; ++next) {
             const SortEntry moving = *next;
             SortEntry* at = next;
-            for (; at != begin && before(moving, *(at - 1)); --at)
+            for (; at != sorted && before(moving, *(at - 1)); --at)
                 *at = *(at - 1);
             *at = moving;
         }

@@ -12,6 +12,7 @@
 #include <functional>
 #include <iterator>
 #include <list>
+#include <numeric>
 #include <utility>
 #include <vector>
 #if defined(__GLIBC__)
@@ -90,8 +91,7 @@ template <class Ops> void BM_SortManyLists(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         lists.clear();
-        for (const auto& part : parts)
-            lists.push_back(makeList<Ops>(part));
+        std::transform(parts.begin(), parts.end(), std::back_inserter(lists), makeList<Ops>);
         state.ResumeTiming();
         for (auto& list : lists)
             list.sort();
@@ -158,10 +158,7 @@ template <class Ops, Input input> void walkBench(benchmark::State& state) {
     const std::vector<int> values = sampleValues(state);
     const auto list = sortInput<Ops>(values, input);
     for (auto _ : state) {
-        long long sum = 0;
-        for (int value : list)
-            sum += value;
-        benchmark::DoNotOptimize(sum);
+        benchmark::DoNotOptimize(std::accumulate(list.begin(), list.end(), 0LL));
     }
     state.SetComplexityN(state.range(0));
     state.SetItemsProcessed(state.iterations() * state.range(0));

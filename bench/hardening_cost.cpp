@@ -10,6 +10,7 @@
 #include <valgrind/callgrind.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -50,7 +51,7 @@ void holdMiddle(Lists& lists) {
     lists.middle = std::next(lists.list.cbegin(), static_cast<long>(lists.list.size() / 2));
 }
 
-const Case cases[] = {
+const std::array<Case, 6> cases { {
     { "forward", nothing,
       [](Lists& lists) {
           long long sum = 0;
@@ -91,11 +92,11 @@ const Case cases[] = {
               value = static_cast<int>(random());
       },
       [](Lists& lists) { lists.list.sort(); } },
-};
+} };
 
 } // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv) { // NOLINT(bugprone-exception-escape): a failure ends it
     const Case* found = nullptr;
     for (const Case& each : cases)
         if (argc == 4 && argv[1] == std::string(each.name))
@@ -105,8 +106,8 @@ int main(int argc, char** argv) {
                      "ROUNDS\n";
         return 2;
     }
-    const int n = std::atoi(argv[2]);
-    const int rounds = std::atoi(argv[3]);
+    const auto n = static_cast<int>(std::strtol(argv[2], nullptr, 10));
+    const auto rounds = static_cast<int>(std::strtol(argv[3], nullptr, 10));
     Lists lists { listOf(n), {}, {} };
     double best = 1e300;
     for (int round = 0; round < rounds; ++round) {

@@ -70,167 +70,172 @@ void PrintTo(const Scenario& s, std::ostream* os) {
 
 template <class List> using ListOf = std::remove_pointer_t<List>;
 
-const Values five { 1, 2, 3, 4, 5 };
-
 // Each builds its lists with the type it is given, `List` being std::list<int>* or DLL*.
-const Scenario scenarios[] = {
-    scenario("Constructors",
-             [](Trace& t, auto* tag) {
-                 using L = ListOf<decltype(tag)>;
-                 t.list("L(0)", L(0));
-                 t.list("L(3)", L(3));
-                 t.list("L(3, 7)", L(3, 7));
-                 t.list("L(2, 5)", L(2, 5));
-                 t.list("L{3}", L { 3 });
-                 t.list("L(first, last)", L(five.begin(), five.end()));
-                 std::istringstream text { "7 8 9" };
-                 t.list("L(istream)",
-                        L(std::istream_iterator<int>(text), std::istream_iterator<int>()));
-             }),
-    scenario("CopiesAreDeep",
-             [](Trace& t, auto* tag) {
-                 using L = ListOf<decltype(tag)>;
-                 for (const Values& values : { Values {}, Values { 1 }, five }) {
-                     L source(values.begin(), values.end());
-                     L copy = source;
-                     t.list("copy", copy);
-                     copy.push_back(9);
-                     if (!source.empty())
-                         source.front() = -1;
-                     t.list("source after changes", source);
-                     t.list("copy after changes", copy);
-                     const auto byValue = [](L list) { return list.size(); };
-                     t.note("passed by value", static_cast<long long>(byValue(source)));
-                 }
-             }),
-    scenario("CopyAssignmentAtEveryLength",
-             [](Trace& t, auto* tag) {
-                 using L = ListOf<decltype(tag)>;
-                 const Values lengths[] = { {}, { 1 }, { 1, 2, 3 }, { 4, 5, 6, 7, 8 } };
-                 for (const Values& from : lengths) {
-                     for (const Values& to : lengths) {
-                         const L source(from.begin(), from.end());
-                         L target(to.begin(), to.end());
-                         target = source;
-                         t.list("target", target);
+std::vector<Scenario> scenarios() {
+    static const Values five { 1, 2, 3, 4, 5 };
+    return {
+        scenario("Constructors",
+                 [](Trace& t, auto* tag) {
+                     using L = ListOf<decltype(tag)>;
+                     t.list("L(0)", L(0));
+                     t.list("L(3)", L(3));
+                     t.list("L(3, 7)", L(3, 7));
+                     t.list("L(2, 5)", L(2, 5));
+                     t.list("L{3}", L { 3 });
+                     t.list("L(first, last)", L(five.begin(), five.end()));
+                     std::istringstream text { "7 8 9" };
+                     t.list("L(istream)",
+                            L(std::istream_iterator<int>(text), std::istream_iterator<int>()));
+                 }),
+        scenario("CopiesAreDeep",
+                 [](Trace& t, auto* tag) {
+                     using L = ListOf<decltype(tag)>;
+                     for (const Values& values : { Values {}, Values { 1 }, five }) {
+                         L source(values.begin(), values.end());
+                         L copy = source;
+                         t.list("copy", copy);
+                         copy.push_back(9);
+                         if (!source.empty())
+                             source.front() = -1;
+                         t.list("source after changes", source);
+                         t.list("copy after changes", copy);
+                         const auto byValue = [](L list) { return list.size(); };
+                         t.note("passed by value", static_cast<long long>(byValue(source)));
                      }
-                 }
-                 L self(five.begin(), five.end());
-                 L& same = self;
-                 self = same;
-                 t.list("self-assigned", self);
-                 self = { 9, 8 };
-                 t.list("= {9, 8}", self);
-             }),
-    scenario("Assign",
-             [](Trace& t, auto* tag) {
-                 using L = ListOf<decltype(tag)>;
-                 for (int length : { 0, 2, 5 }) {
-                     L list(static_cast<std::size_t>(length), 1);
-                     list.assign(3, 7);
-                     t.list("assign(3, 7)", list);
-                     list.assign(five.begin(), five.end());
-                     t.list("assign(forward)", list);
-                     std::istringstream text { "4 3" };
-                     list.assign(std::istream_iterator<int>(text), std::istream_iterator<int>());
-                     t.list("assign(single pass)", list);
-                     list.assign({ 6, 5, 4, 3, 2, 1 });
-                     t.list("assign({...})", list);
-                     list.assign(0, 7);
-                     t.list("assign(0, 7)", list);
-                 }
-             }),
-    scenario("Emplace",
-             [](Trace& t, auto* tag) {
-                 using L = ListOf<decltype(tag)>;
-                 L list;
-                 int& back = list.emplace_back(5);
-                 int& front = list.emplace_front();
-                 t.note("emplace_back's value", back);
-                 t.note("emplace_front's value", front);
-                 back = 50;
-                 front = -1;
-                 t.list("written through them", list);
-                 t.position("emplace(end)", list, list.emplace(list.cend(), 7));
-                 t.position("emplace(middle)", list, list.emplace(std::next(list.cbegin()), 3.9));
-                 t.position("emplace(begin)", list, list.emplace(list.cbegin(), 'a'));
-                 t.list("after emplace", list);
-             }),
-    scenario("InsertCounted",
-             [](Trace& t, auto* tag) {
-                 using L = ListOf<decltype(tag)>;
-                 for (const Values& values : { Values {}, Values { 1 }, five }) {
-                     for (std::size_t at = 0; at <= values.size(); at += 2) {
-                         L list(values.begin(), values.end());
-                         const auto pos = std::next(list.cbegin(), static_cast<long>(at));
-                         t.position("insert(pos, 3, 9)", list, list.insert(pos, 3, 9));
-                         t.position("insert(pos, 0, 9)", list, list.insert(pos, 0, 9));
-                         t.list("after", list);
+                 }),
+        scenario(
+            "CopyAssignmentAtEveryLength",
+            [](Trace& t, auto* tag) {
+                using L = ListOf<decltype(tag)>;
+                const std::vector<Values> lengths { {}, { 1 }, { 1, 2, 3 }, { 4, 5, 6, 7, 8 } };
+                for (const Values& from : lengths) {
+                    for (const Values& to : lengths) {
+                        const L source(from.begin(), from.end());
+                        L target(to.begin(), to.end());
+                        target = source;
+                        t.list("target", target);
+                    }
+                }
+                L self(five.begin(), five.end());
+                const L& same = self;
+                self = same; // cppcheck-suppress selfAssignment
+                t.list("self-assigned", self);
+                self = { 9, 8 };
+                t.list("= {9, 8}", self);
+            }),
+        scenario("Assign",
+                 [](Trace& t, auto* tag) {
+                     using L = ListOf<decltype(tag)>;
+                     for (int length : { 0, 2, 5 }) {
+                         L list(static_cast<std::size_t>(length), 1);
+                         list.assign(3, 7);
+                         t.list("assign(3, 7)", list);
+                         list.assign(five.begin(), five.end());
+                         t.list("assign(forward)", list);
+                         std::istringstream text { "4 3" };
+                         list.assign(std::istream_iterator<int>(text),
+                                     std::istream_iterator<int>());
+                         t.list("assign(single pass)", list);
+                         list.assign({ 6, 5, 4, 3, 2, 1 });
+                         t.list("assign({...})", list);
+                         list.assign(0, 7);
+                         t.list("assign(0, 7)", list);
                      }
-                 }
-             }),
-    scenario("InsertRanges",
-             [](Trace& t, auto* tag) {
-                 using L = ListOf<decltype(tag)>;
-                 for (const Values& values : { Values {}, Values { 1 }, five }) {
-                     for (std::size_t at = 0; at <= values.size(); at += 2) {
-                         L list(values.begin(), values.end());
-                         const auto pos = std::next(list.cbegin(), static_cast<long>(at));
-                         t.position("insert(forward)", list,
-                                    list.insert(pos, five.begin(), five.begin() + 2));
-                         t.position("insert(empty)", list,
-                                    list.insert(pos, five.begin(), five.begin()));
-                         std::istringstream text { "-1 -2 -3" };
-                         t.position("insert(single pass)", list,
-                                    list.insert(pos, std::istream_iterator<int>(text),
-                                                std::istream_iterator<int>()));
-                         t.position("insert({...})", list, list.insert(pos, { 8, 9 }));
-                         t.position("insert({})", list, list.insert(pos, {}));
-                         t.list("after", list);
+                 }),
+        scenario("Emplace",
+                 [](Trace& t, auto* tag) {
+                     using L = ListOf<decltype(tag)>;
+                     L list;
+                     int& back = list.emplace_back(5);
+                     int& front = list.emplace_front();
+                     t.note("emplace_back's value", back);
+                     t.note("emplace_front's value", front);
+                     back = 50;
+                     front = -1;
+                     t.list("written through them", list);
+                     t.position("emplace(end)", list, list.emplace(list.cend(), 7));
+                     t.position("emplace(middle)", list,
+                                list.emplace(std::next(list.cbegin()), 3.9));
+                     t.position("emplace(begin)", list, list.emplace(list.cbegin(), 'a'));
+                     t.list("after emplace", list);
+                 }),
+        scenario("InsertCounted",
+                 [](Trace& t, auto* tag) {
+                     using L = ListOf<decltype(tag)>;
+                     for (const Values& values : { Values {}, Values { 1 }, five }) {
+                         for (std::size_t at = 0; at <= values.size(); at += 2) {
+                             L list(values.begin(), values.end());
+                             const auto pos = std::next(list.cbegin(), static_cast<long>(at));
+                             t.position("insert(pos, 3, 9)", list, list.insert(pos, 3, 9));
+                             t.position("insert(pos, 0, 9)", list, list.insert(pos, 0, 9));
+                             t.list("after", list);
+                         }
                      }
-                 }
-             }),
-    scenario("InsertOwnRange",
-             [](Trace& t, auto* tag) {
-                 using L = ListOf<decltype(tag)>;
-                 L list(five.begin(), five.end());
-                 t.position("insert(begin, whole list)", list,
-                            list.insert(list.cbegin(), list.cbegin(), list.cend()));
-                 t.position("insert(middle, a part)", list,
-                            list.insert(std::next(list.cbegin(), 3), std::next(list.cbegin()),
-                                        std::next(list.cbegin(), 4)));
-                 t.list("after", list);
-             }),
-    scenario("Resize",
-             [](Trace& t, auto* tag) {
-                 using L = ListOf<decltype(tag)>;
-                 for (const Values& values : { Values {}, Values { 1 }, five }) {
-                     for (int length : { 0, 1, 2, 4, 5, 8 }) {
-                         const auto size = static_cast<std::size_t>(length);
-                         L list(values.begin(), values.end());
-                         list.resize(size);
-                         t.list("resize(n)", list);
-                         list.resize(size + 2, 6);
-                         t.list("resize(n + 2, 6)", list);
-                         list.resize(size + 2, 7);
-                         t.list("resize to its length", list);
+                 }),
+        scenario("InsertRanges",
+                 [](Trace& t, auto* tag) {
+                     using L = ListOf<decltype(tag)>;
+                     for (const Values& values : { Values {}, Values { 1 }, five }) {
+                         for (std::size_t at = 0; at <= values.size(); at += 2) {
+                             L list(values.begin(), values.end());
+                             const auto pos = std::next(list.cbegin(), static_cast<long>(at));
+                             t.position("insert(forward)", list,
+                                        list.insert(pos, five.begin(), five.begin() + 2));
+                             t.position("insert(empty)", list,
+                                        list.insert(pos, five.begin(), five.begin()));
+                             std::istringstream text { "-1 -2 -3" };
+                             t.position("insert(single pass)", list,
+                                        list.insert(pos, std::istream_iterator<int>(text),
+                                                    std::istream_iterator<int>()));
+                             t.position("insert({...})", list, list.insert(pos, { 8, 9 }));
+                             t.position("insert({})", list, list.insert(pos, {}));
+                             t.list("after", list);
+                         }
                      }
-                 }
-             }),
-    scenario("Ordering",
-             [](Trace& t, auto* tag) {
-                 using L = ListOf<decltype(tag)>;
-                 const Values lists[] = { {}, { 1 }, { 1, 2 }, { 1, 3 }, { 2 }, { -1, 5 } };
-                 for (const Values& left : lists) {
-                     for (const Values& right : lists) {
-                         const L a(left.begin(), left.end());
-                         const L b(right.begin(), right.end());
-                         t.note("<, <=, >, >=",
-                                (a < b) * 1000 + (a <= b) * 100 + (a > b) * 10 + (a >= b));
+                 }),
+        scenario("InsertOwnRange",
+                 [](Trace& t, auto* tag) {
+                     using L = ListOf<decltype(tag)>;
+                     L list(five.begin(), five.end());
+                     t.position("insert(begin, whole list)", list,
+                                list.insert(list.cbegin(), list.cbegin(), list.cend()));
+                     t.position("insert(middle, a part)", list,
+                                list.insert(std::next(list.cbegin(), 3), std::next(list.cbegin()),
+                                            std::next(list.cbegin(), 4)));
+                     t.list("after", list);
+                 }),
+        scenario("Resize",
+                 [](Trace& t, auto* tag) {
+                     using L = ListOf<decltype(tag)>;
+                     for (const Values& values : { Values {}, Values { 1 }, five }) {
+                         for (int length : { 0, 1, 2, 4, 5, 8 }) {
+                             const auto size = static_cast<std::size_t>(length);
+                             L list(values.begin(), values.end());
+                             list.resize(size);
+                             t.list("resize(n)", list);
+                             list.resize(size + 2, 6);
+                             t.list("resize(n + 2, 6)", list);
+                             list.resize(size + 2, 7);
+                             t.list("resize to its length", list);
+                         }
                      }
-                 }
-             }),
-};
+                 }),
+        scenario(
+            "Ordering",
+            [](Trace& t, auto* tag) {
+                using L = ListOf<decltype(tag)>;
+                const std::vector<Values> lists { {}, { 1 }, { 1, 2 }, { 1, 3 }, { 2 }, { -1, 5 } };
+                for (const Values& left : lists) {
+                    for (const Values& right : lists) {
+                        const L a(left.begin(), left.end());
+                        const L b(right.begin(), right.end());
+                        t.note("<, <=, >, >=",
+                               (a < b) * 1000 + (a <= b) * 100 + (a > b) * 10 + (a >= b));
+                    }
+                }
+            }),
+    };
+}
 
 class AsStdList : public testing::TestWithParam<Scenario> {};
 
@@ -243,7 +248,7 @@ TEST_P(AsStdList, TheListObservesWhatStdListDoes) {
     EXPECT_EQ(ours.lines, standard.lines);
 }
 
-INSTANTIATE_TEST_SUITE_P(Scenarios, AsStdList, testing::ValuesIn(scenarios),
+INSTANTIATE_TEST_SUITE_P(Scenarios, AsStdList, testing::ValuesIn(scenarios()),
                          [](const auto& test) { return std::string(test.param.name); });
 
 std::vector<const Node*> nodesOf(const DLL& list) {
@@ -285,7 +290,7 @@ TEST(Assignment, KeepsTheTargetsNodesInOrder) {
 TEST(LengthLimit, RefusesACountPastMaxSizeWithNothingChanged) {
     const auto tooMany = DLL::max_size() + 1;
     EXPECT_THROW(static_cast<void>(DLL(tooMany)), std::length_error);
-    EXPECT_THROW(DLL(tooMany, 1), std::length_error);
+    EXPECT_THROW(static_cast<void>(DLL(tooMany, 1)), std::length_error);
     DLL list { 1, 2 };
     const std::vector<const Node*> nodes = nodesOf(list);
     EXPECT_THROW(list.assign(tooMany, 1), std::length_error);
@@ -323,7 +328,7 @@ TEST(Copy, OfAMillionNodesIsWholeAndIndependent) {
     DLL copy = source;
     EXPECT_EQ(brokenInvariant(copy), "");
     EXPECT_TRUE(copy == source);
-    EXPECT_NE(copy.getFirst(), source.getFirst());
+    EXPECT_NE(copy.getFirst(), source.getFirst()); // cppcheck-suppress knownConditionTrueFalse
     copy = DLL(3, 1);
     copy = source;
     EXPECT_TRUE(copy == source);

@@ -215,40 +215,41 @@ void readThree(DLL& list,
     use(list, std::istream_iterator<int>(text), std::istream_iterator<int>());
 }
 
-const Maker makers[] = {
+const std::vector<Maker> makers {
     { "copy assignment", [](DLL& l) { l = threeList; } },
-    { "= {...}",
-      [](DLL& l) {
-          l = { 7, 8, 9 };
-      } },
-    { "assign(n, v)", [](DLL& l) { l.assign(3, 7); } },
-    { "assign(forward)", [](DLL& l) { l.assign(three.begin(), three.end()); } },
-    { "assign(single pass)",
-      [](DLL& l) { readThree(l, [](DLL& m, auto from, auto to) { m.assign(from, to); }); } },
-    { "assign({...})",
-      [](DLL& l) {
-          l.assign({ 7, 8, 9 });
-      } },
-    { "insert(pos, n, v)", [](DLL& l) { l.insert(l.cend(), 3, 7); } },
-    { "insert(pos, forward)", [](DLL& l) { l.insert(l.cbegin(), three.begin(), three.end()); } },
-    { "insert(pos, single pass)",
-      [](DLL& l) {
-          readThree(l, [](DLL& m, auto from, auto to) { m.insert(m.cbegin(), from, to); });
-      } },
-    { "insert(pos, {...})",
-      [](DLL& l) {
-          l.insert(l.cend(), { 7, 8, 9 });
-      } },
-    { "emplace", [](DLL& l) { l.emplace(l.cbegin(), 7); } },
-    { "emplace_back", [](DLL& l) { l.emplace_back(7); } },
-    { "emplace_front", [](DLL& l) { l.emplace_front(); } },
-    { "resize(n)", [](DLL& l) { l.resize(l.size() + 3); } },
-    { "resize(n, v)", [](DLL& l) { l.resize(l.size() + 3, 7); } },
+        { "= {...}",
+          [](DLL& l) {
+              l = { 7, 8, 9 };
+          } },
+        { "assign(n, v)", [](DLL& l) { l.assign(3, 7); } },
+        { "assign(forward)", [](DLL& l) { l.assign(three.begin(), three.end()); } },
+        { "assign(single pass)",
+          [](DLL& l) { readThree(l, [](DLL& m, auto from, auto to) { m.assign(from, to); }); } },
+        { "assign({...})",
+          [](DLL& l) {
+              l.assign({ 7, 8, 9 });
+          } },
+        { "insert(pos, n, v)", [](DLL& l) { l.insert(l.cend(), 3, 7); } },
+        { "insert(pos, forward)",
+          [](DLL& l) { l.insert(l.cbegin(), three.begin(), three.end()); } },
+        { "insert(pos, single pass)",
+          [](DLL& l) {
+              readThree(l, [](DLL& m, auto from, auto to) { m.insert(m.cbegin(), from, to); });
+          } },
+        { "insert(pos, {...})",
+          [](DLL& l) {
+              l.insert(l.cend(), { 7, 8, 9 });
+          } },
+        { "emplace", [](DLL& l) { l.emplace(l.cbegin(), 7); } },
+        { "emplace_back", [](DLL& l) { l.emplace_back(7); } },
+        { "emplace_front", [](DLL& l) { l.emplace_front(); } },
+        { "resize(n)", [](DLL& l) { l.resize(l.size() + 3); } },
+        { "resize(n, v)", [](DLL& l) { l.resize(l.size() + 3, 7); } },
 #if defined(__cpp_lib_ranges) && __cpp_lib_ranges >= 201911L
-    { "append_range", [](DLL& l) { l.append_range(three); } },
-    { "prepend_range", [](DLL& l) { l.prepend_range(three); } },
-    { "insert_range", [](DLL& l) { l.insert_range(l.cbegin(), three); } },
-    { "assign_range", [](DLL& l) { l.assign_range(three); } },
+        { "append_range", [](DLL& l) { l.append_range(three); } },
+        { "prepend_range", [](DLL& l) { l.prepend_range(three); } },
+        { "insert_range", [](DLL& l) { l.insert_range(l.cbegin(), three); } },
+        { "assign_range", [](DLL& l) { l.assign_range(three); } },
 #endif
 };
 
@@ -296,11 +297,11 @@ TEST(ConstructionWhenAllocationFails, CountedAndCopiedLeaveNothingAllocated) {
         SCOPED_TRACE(testing::Message() << "failing after " << made << " nodes");
         const int before = liveBlocks;
         allocationsBeforeFailure = made;
-        EXPECT_THROW(DLL(4), std::bad_alloc);
+        EXPECT_THROW(static_cast<void>(DLL(4)), std::bad_alloc);
         allocationsBeforeFailure = made;
-        EXPECT_THROW(DLL(4, 9), std::bad_alloc);
+        EXPECT_THROW(static_cast<void>(DLL(4, 9)), std::bad_alloc);
         allocationsBeforeFailure = made;
-        EXPECT_THROW(DLL { source }, std::bad_alloc);
+        EXPECT_THROW(static_cast<void>(DLL { source }), std::bad_alloc);
         allocationsBeforeFailure = -1;
         EXPECT_EQ(liveBlocks, before);
     }

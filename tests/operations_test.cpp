@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <functional>
 #include <iterator>
@@ -120,8 +121,9 @@ std::vector<Values> radixInputs() {
     std::mt19937 random { 11 }; // NOLINT(cert-msc32-c,cert-msc51-cpp): the same values each run
     Values extremes;
     for (int i = 0; i < 200; ++i) {
-        const int picks[] = { INT_MIN, INT_MAX, -1, 0, 1, INT_MIN + 1, INT_MAX - 1, 256, -256 };
-        extremes.push_back(picks[random() % 9]);
+        const std::array<int, 9> picks { INT_MIN,     INT_MAX,     -1,  0,   1,
+                                         INT_MIN + 1, INT_MAX - 1, 256, -256 };
+        extremes.push_back(picks.at(random() % picks.size()));
     }
     Values anyInt(2000);
     for (int& value : anyInt)

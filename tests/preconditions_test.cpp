@@ -20,7 +20,9 @@ struct Lists {
     DLL empty;
     DLL list { 0, 1, 2, 3 };
     DLL other { 9 };
-    DLL::const_iterator at(int index) const { return std::next(list.cbegin(), index); }
+    [[nodiscard]] DLL::const_iterator at(int index) const {
+        return std::next(list.cbegin(), index);
+    }
 };
 
 struct BrokenCase {

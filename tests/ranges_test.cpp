@@ -77,7 +77,7 @@ public:
             , reads { readCount } {}
         long operator*() const {
             ++*reads;
-            return *at;
+            return static_cast<long>(*at);
         }
         Iterator& operator++() {
             ++at;
@@ -103,7 +103,7 @@ public:
     explicit Source(const Values& read)
         : values { read } {}
     Iterator begin() { return { values.data(), &reads }; }
-    End end() const { return { values.data() + values.size() }; }
+    [[nodiscard]] End end() const { return { values.data() + values.size() }; }
     [[nodiscard]] std::size_t size() const requires(K == Kind::SizedSinglePass) {
         return values.size();
     }
@@ -122,82 +122,112 @@ static_assert(std::ranges::input_range<Source<Kind::SinglePass>>);
 static_assert(!std::ranges::sized_range<Source<Kind::SinglePass>>);
 static_assert(!std::ranges::forward_range<Source<Kind::SinglePass>>);
 
-template <class S> class RangeMembers : public testing::Test {};
-using Kinds = testing::Types<Source<Kind::SizedSinglePass>, Source<Kind::ForwardWithoutSize>,
-                             Source<Kind::SinglePass>>;
-TYPED_TEST_SUITE(RangeMembers, Kinds);
-
-const Values lists[] = { {}, { 1 }, { 1, 2, 3 } };
-const Values sources[] = { {}, { 7 }, { 7, 8, 9 } };
-
-// What a vector's insert of the same values gives, and the position it returns.
-TYPED_TEST(RangeMembers, InsertRangeInsertsBeforePosAsAVectorDoes) {
-    for (const Values& before : lists) {
-        for (const Values& values : sources) {
-            for (std::size_t at = 0; at <= before.size(); ++at) {
-                SCOPED_TRACE(testing::Message() << testing::PrintToString(values) << " into "
-                                                << testing::PrintToString(before) << " at " << at);
-                const auto offset = static_cast<std::ptrdiff_t>(at);
-                Values expected = before;
-                const auto made =
-                    expected.insert(expected.begin() + offset, values.begin(), values.end());
-                DLL list(before.begin(), before.end());
-                TypeParam source { values };
-                const auto it = list.insert_range(std::next(list.cbegin(), offset), source);
-                EXPECT_EQ(brokenInvariant(list), "");
-                EXPECT_EQ(valuesOf(list), expected);
-                EXPECT_EQ(std::distance(list.begin(), it), made - expected.begin());
-                EXPECT_EQ(source.reads, static_cast<int>(values.size())) << "each read once";
-            }
-        }
+// Runs a check once with each kind of range.
+template <template <class> class Check> void forEveryKind() {
+    {
+        SCOPED_TRACE("sized, single pass");
+        Check<Source<Kind::SizedSinglePass>>::run();
+    }
+    {
+        SCOPED_TRACE("forward, without a size");
+        Check<Source<Kind::ForwardWithoutSize>>::run();
+    }
+    {
+        SCOPED_TRACE("single pass");
+        Check<Source<Kind::SinglePass>>::run();
     }
 }
 
-TYPED_TEST(RangeMembers, AppendPrependAndAssignAsAVectorDoes) {
-    for (const Values& before : lists) {
-        for (const Values& values : sources) {
-            SCOPED_TRACE(testing::Message() << testing::PrintToString(values) << " and "
-                                            << testing::PrintToString(before));
-            Values appended = before;
-            appended.insert(appended.end(), values.begin(), values.end());
-            Values prepended = values;
-            prepended.insert(prepended.end(), before.begin(), before.end());
+const std::vector<Values> lists { {}, { 1 }, { 1, 2, 3 } };
+const std::vector<Values> sources { {}, { 7 }, { 7, 8, 9 } };
 
-            DLL list(before.begin(), before.end());
-            TypeParam source { values };
-            list.append_range(source);
-            EXPECT_EQ(valuesOf(list), appended);
-            list.assign(before.begin(), before.end());
-            TypeParam again { values };
-            list.prepend_range(again);
-            EXPECT_EQ(valuesOf(list), prepended);
-            TypeParam assigned { values };
-            list.assign_range(assigned);
-            EXPECT_EQ(brokenInvariant(list), "");
-            EXPECT_EQ(valuesOf(list), values);
+// What a vector's insert of the same values gives, and the position it returns.
+template <class TypeParam> struct InsertRangeCase {
+    static void run() {
+        for (const Values& before : lists) {
+            for (const Values& values : sources) {
+                for (std::size_t at = 0; at <= before.size(); ++at) {
+                    SCOPED_TRACE(testing::Message()
+                                 << testing::PrintToString(values) << " into "
+                                 << testing::PrintToString(before) << " at " << at);
+                    const auto offset = static_cast<std::ptrdiff_t>(at);
+                    Values expected = before;
+                    const auto made =
+                        expected.insert(expected.begin() + offset, values.begin(), values.end());
+                    DLL list(before.begin(), before.end());
+                    TypeParam source { values };
+                    const auto it = list.insert_range(std::next(list.cbegin(), offset), source);
+                    EXPECT_EQ(brokenInvariant(list), "");
+                    EXPECT_EQ(valuesOf(list), expected);
+                    EXPECT_EQ(std::distance(list.begin(), it), made - expected.begin());
+                    EXPECT_EQ(source.reads, static_cast<int>(values.size())) << "each read once";
+                }
+            }
         }
     }
+};
+
+TEST(RangeMembers, InsertRangeInsertsBeforePosAsAVectorDoes) {
+    forEveryKind<InsertRangeCase>();
+}
+
+template <class TypeParam> struct AppendPrependAssignCase {
+    static void run() {
+        for (const Values& before : lists) {
+            for (const Values& values : sources) {
+                SCOPED_TRACE(testing::Message() << testing::PrintToString(values) << " and "
+                                                << testing::PrintToString(before));
+                Values appended = before;
+                appended.insert(appended.end(), values.begin(), values.end());
+                Values prepended = values;
+                prepended.insert(prepended.end(), before.begin(), before.end());
+
+                DLL list(before.begin(), before.end());
+                TypeParam source { values };
+                list.append_range(source);
+                EXPECT_EQ(valuesOf(list), appended);
+                list.assign(before.begin(), before.end());
+                TypeParam again { values };
+                list.prepend_range(again);
+                EXPECT_EQ(valuesOf(list), prepended);
+                TypeParam assigned { values };
+                list.assign_range(assigned);
+                EXPECT_EQ(brokenInvariant(list), "");
+                EXPECT_EQ(valuesOf(list), values);
+            }
+        }
+    }
+};
+
+TEST(RangeMembers, AppendPrependAndAssignAsAVectorDoes) {
+    forEveryKind<AppendPrependAssignCase>();
 }
 
 // A sized or forward range is counted before a value is read; a single-pass one is refused at
 // the first value past max_size(), and what was made is freed.
-TYPED_TEST(RangeMembers, RefusePastMaxSizeWithNothingChanged) {
-    const Values two { 3, 4 };
-    DLL list { 1, 2 };
-    const Node* front = list.getFirst();
-    dll::ListAccess::setLength(list, INT_MAX - 1);
-    TypeParam source { two };
-    EXPECT_THROW(list.insert_range(list.cbegin(), source), std::length_error);
-    TypeParam appended { two };
-    EXPECT_THROW(list.append_range(appended), std::length_error);
-    const bool counted =
-        std::ranges::forward_range<TypeParam> || std::ranges::sized_range<TypeParam>;
-    EXPECT_EQ(source.reads, counted ? 0 : 1) << "read up to the value that does not fit";
-    EXPECT_EQ(list.getLength(), INT_MAX - 1);
-    EXPECT_EQ(list.getFirst(), front);
-    EXPECT_EQ(list.getFirst()->nextNode, list.getLast());
-    dll::ListAccess::setLength(list, 2);
-    EXPECT_EQ(brokenInvariant(list), "");
+template <class TypeParam> struct RefusalCase {
+    static void run() {
+        const Values two { 3, 4 };
+        DLL list { 1, 2 };
+        const Node* front = list.getFirst();
+        dll::ListAccess::setLength(list, INT_MAX - 1);
+        TypeParam source { two };
+        EXPECT_THROW(list.insert_range(list.cbegin(), source), std::length_error);
+        TypeParam appended { two };
+        EXPECT_THROW(list.append_range(appended), std::length_error);
+        const bool counted =
+            std::ranges::forward_range<TypeParam> || std::ranges::sized_range<TypeParam>;
+        EXPECT_EQ(source.reads, counted ? 0 : 1) << "read up to the value that does not fit";
+        EXPECT_EQ(list.getLength(), INT_MAX - 1);
+        EXPECT_EQ(list.getFirst(), front);
+        EXPECT_EQ(list.getFirst()->nextNode, list.getLast());
+        dll::ListAccess::setLength(list, 2);
+        EXPECT_EQ(brokenInvariant(list), "");
+    }
+};
+
+TEST(RangeMembers, RefusePastMaxSizeWithNothingChanged) {
+    forEveryKind<RefusalCase>();
 }
 
 // A list's range of itself is copied before any node is linked in.

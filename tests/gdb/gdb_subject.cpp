@@ -19,12 +19,12 @@ int main() {
     const DLL one { 7 };
     const DLL several { 0, 10, -20, 30 };
     const DLL copied = several; // its own nodes, with the same values
-    DLL cycle { 1, 2, 3 };   // its back node will lead to its front again
-    DLL shortChain { 4, 5 }; // its length will claim five nodes
-    DLL wild { 8 };          // its node will lead to an address that cannot be read
-    DLL badBack { 1, 2, 3 }; // its middle node's back link will skip its front
-    DLL wrongLast { 6, 7 };  // its last will name its front node
-    DLL negative;            // its length will be -1
+    DLL cycle { 1, 2, 3 };      // its back node will lead to its front again
+    DLL shortChain { 4, 5 };    // its length will claim five nodes
+    DLL wild { 8 };             // its node will lead to an address that cannot be read
+    DLL badBack { 1, 2, 3 };    // its middle node's back link will skip its front
+    DLL wrongLast { 6, 7 };     // its last will name its front node
+    DLL negative;               // its length will be -1
     const Node& front = *several.getFirst();
 
     [[maybe_unused]] const DLL::iterator onValue = std::next(cycle.begin());
@@ -50,7 +50,7 @@ int main() {
     middle->prevNode = middle;
     Node* const wrongLastBack = dll::ListAccess::setLast(wrongLast, wrongLast.getFirst());
     dll::ListAccess::setLength(negative, -1);
-    inspect(front.data == 0 && copied.getFirst() != several.getFirst() ? several : empty);
+    inspect(front.data == 0 ? several : empty);
 
     back->nextNode = nullptr; // mended, so that all tear down
     dll::ListAccess::setLength(shortChain, 2);
