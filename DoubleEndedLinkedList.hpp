@@ -790,7 +790,9 @@ private:
         int value;
         Node* node;
     };
-    static constexpr int smallSort = 48; // lists this short sort on the stack, by insertion
+    // Lists this short sort on the stack, by insertion; longer ones by radix (measured faster
+    // from 49 nodes on) or, for other orders, by std::stable_sort.
+    static constexpr int smallSort = 48;
     static constexpr std::ptrdiff_t relinkAhead = 16; // nodes fetched this far ahead
     // 1 for the ascending orders, -1 for the descending ones, 0 for any other.
     template <class Compare> static constexpr int knownOrder() noexcept {
