@@ -399,30 +399,6 @@ public:
     void push_back(int value) { insert(cend(), value); }
     void push_front(int value) { insert(cbegin(), value); }
 
-#if defined(__cpp_lib_ranges) && __cpp_lib_ranges >= 201911L
-    // C++23's range members, from C++20. A sized or forward range is counted first; a
-    // single-pass one is read into new nodes, refused at the first value past max_size().
-    template <detail::intRange R> iterator insert_range(const_iterator pos, R&& range) {
-        if constexpr (std::ranges::sized_range<R> || std::ranges::forward_range<R>)
-            return insertCounted(pos, static_cast<size_type>(std::ranges::distance(range)),
-                                 reading(std::ranges::begin(range)));
-        else
-            return insertRead(pos, std::ranges::begin(range), std::ranges::end(range));
-    }
-    template <detail::intRange R> void append_range(R&& range) {
-        insert_range(cend(), std::forward<R>(range));
-    }
-    template <detail::intRange R> void prepend_range(R&& range) {
-        insert_range(cbegin(), std::forward<R>(range));
-    }
-    template <detail::intRange R> void assign_range(R&& range) {
-        if constexpr (std::ranges::sized_range<R> || std::ranges::forward_range<R>)
-            assignCounted(static_cast<size_type>(std::ranges::distance(range)),
-                          reading(std::ranges::begin(range)));
-        else
-            assignRead(std::ranges::begin(range), std::ranges::end(range));
-    }
-#endif
     void pop_front() noexcept {
         DLL_EXPECTS(first != nullptr, "pop_front on an empty list");
         destroy(first, first, 1);
@@ -438,9 +414,7 @@ public:
     }
 
     // Appends copies of value, or frees the nodes past count, walking from the nearer end.
-    void resize(size_type count) {
-        resize(count, 0);
-    }
+    void resize(size_type count) { resize(count, 0); }
     void resize(size_type count, int value) {
         if (count > size()) {
             insert(cend(), count - size(), value);
@@ -465,9 +439,7 @@ public:
     // Stable, ascending by comp, O(N log N) comparisons. It never throws for want of memory:
     // without working memory it sorts in place. If comp throws, the exception propagates and
     // every node stays in the list, in an unspecified order.
-    void sort() {
-        sort(std::less<> {});
-    }
+    void sort() { sort(std::less<> {}); }
     template <class Compare> void sort(Compare comp);
 
     // Both lists sorted by comp: other's nodes are linked in, stable (on ties ours come first),
@@ -475,16 +447,10 @@ public:
     // Unsorted lists merge in an unspecified order, losing nothing. If comp throws, every node
     // is in one of the two lists: some of other's may have moved. Throws std::length_error,
     // changing nothing, if the two together would pass max_size().
-    void merge(DLL& other) {
-        merge(other, std::less<> {});
-    }
-    void merge(DLL&& other) {
-        merge(other, std::less<> {});
-    }
+    void merge(DLL& other) { merge(other, std::less<> {}); }
+    void merge(DLL&& other) { merge(other, std::less<> {}); }
     template <class Compare> void merge(DLL& other, Compare comp);
-    template <class Compare> void merge(DLL&& other, Compare comp) {
-        merge(other, comp);
-    }
+    template <class Compare> void merge(DLL&& other, Compare comp) { merge(other, comp); }
 
     // Moves nodes of other to before pos, without making or freeing any: the whole list and one
     // node in O(1), a range in O(its length), since both counts must stay right. Within one list
@@ -492,13 +458,9 @@ public:
     // whole list into itself breaks a precondition. [from, to) must be a range of other.
     // Throws std::length_error, changing nothing, if this list would pass max_size().
     void splice(const_iterator pos, DLL& other);
-    void splice(const_iterator pos, DLL&& other) {
-        splice(pos, other);
-    }
+    void splice(const_iterator pos, DLL&& other) { splice(pos, other); }
     void splice(const_iterator pos, DLL& other, const_iterator it);
-    void splice(const_iterator pos, DLL&& other, const_iterator it) {
-        splice(pos, other, it);
-    }
+    void splice(const_iterator pos, DLL&& other, const_iterator it) { splice(pos, other, it); }
     void splice(const_iterator pos, DLL& other, const_iterator from, const_iterator to);
     void splice(const_iterator pos, DLL&& other, const_iterator from, const_iterator to) {
         splice(pos, other, from, to);
@@ -512,9 +474,7 @@ public:
     }
     template <class Pred> size_type remove_if(Pred pred);
     // Of each run of consecutive nodes that pred(kept, next) finds equal, keeps the first.
-    size_type unique() {
-        return unique(std::equal_to<> {});
-    }
+    size_type unique() { return unique(std::equal_to<> {}); }
     template <class BinaryPred> size_type unique(BinaryPred pred);
 
     // --- Access
@@ -536,96 +496,38 @@ public:
         return last->data;
     }
 
-    [[nodiscard]] int getLength() const noexcept {
-        return length;
-    }
-    [[nodiscard]] const Node* getFirst() const noexcept {
-        return first;
-    }
-    [[nodiscard]] const Node* getLast() const noexcept {
-        return last;
-    }
+    [[nodiscard]] int getLength() const noexcept { return length; }
+    [[nodiscard]] const Node* getFirst() const noexcept { return first; }
+    [[nodiscard]] const Node* getLast() const noexcept { return last; }
 
-    [[nodiscard]] size_type size() const noexcept {
-        return static_cast<size_type>(length);
-    }
-    [[nodiscard]] bool empty() const noexcept {
-        return length == 0;
-    }
+    [[nodiscard]] size_type size() const noexcept { return static_cast<size_type>(length); }
+    [[nodiscard]] bool empty() const noexcept { return length == 0; }
     // length is an int.
-    [[nodiscard]] static constexpr size_type max_size() noexcept {
-        return INT_MAX;
-    }
+    [[nodiscard]] static constexpr size_type max_size() noexcept { return INT_MAX; }
 
     // --- Iteration
 
-    [[nodiscard]] iterator begin() noexcept {
-        return { first, this };
-    }
-    [[nodiscard]] iterator end() noexcept {
-        return { nullptr, this };
-    }
-    [[nodiscard]] const_iterator begin() const noexcept {
-        return { first, this };
-    }
-    [[nodiscard]] const_iterator end() const noexcept {
-        return { nullptr, this };
-    }
-    [[nodiscard]] const_iterator cbegin() const noexcept {
-        return begin();
-    }
-    [[nodiscard]] const_iterator cend() const noexcept {
-        return end();
-    }
+    [[nodiscard]] iterator begin() noexcept { return { first, this }; }
+    [[nodiscard]] iterator end() noexcept { return { nullptr, this }; }
+    [[nodiscard]] const_iterator begin() const noexcept { return { first, this }; }
+    [[nodiscard]] const_iterator end() const noexcept { return { nullptr, this }; }
+    [[nodiscard]] const_iterator cbegin() const noexcept { return begin(); }
+    [[nodiscard]] const_iterator cend() const noexcept { return end(); }
 
     // Reverse iterators stand on their node too, so each step back is one link, as forwards.
-    [[nodiscard]] reverse_iterator rbegin() noexcept {
-        return { last, this };
-    }
-    [[nodiscard]] reverse_iterator rend() noexcept {
-        return { nullptr, this };
-    }
-    [[nodiscard]] const_reverse_iterator rbegin() const noexcept {
-        return { last, this };
-    }
-    [[nodiscard]] const_reverse_iterator rend() const noexcept {
-        return { nullptr, this };
-    }
-    [[nodiscard]] const_reverse_iterator crbegin() const noexcept {
-        return rbegin();
-    }
-    [[nodiscard]] const_reverse_iterator crend() const noexcept {
-        return rend();
-    }
+    [[nodiscard]] reverse_iterator rbegin() noexcept { return { last, this }; }
+    [[nodiscard]] reverse_iterator rend() noexcept { return { nullptr, this }; }
+    [[nodiscard]] const_reverse_iterator rbegin() const noexcept { return { last, this }; }
+    [[nodiscard]] const_reverse_iterator rend() const noexcept { return { nullptr, this }; }
+    [[nodiscard]] const_reverse_iterator crbegin() const noexcept { return rbegin(); }
+    [[nodiscard]] const_reverse_iterator crend() const noexcept { return rend(); }
 
     // --- Comparison and printing
 
     friend bool operator==(const DLL& a, const DLL& b) noexcept {
         return a.length == b.length && std::equal(a.begin(), a.end(), b.begin());
     }
-    friend bool operator!=(const DLL& a, const DLL& b) noexcept {
-        return !(a == b);
-    }
-
-    // Lexicographic, as std::list's.
-#if defined(__cpp_lib_three_way_comparison) && __cpp_lib_three_way_comparison >= 201907L
-    friend std::strong_ordering operator<=>(const DLL& a, const DLL& b) noexcept {
-        return std::lexicographical_compare_three_way(a.begin(), a.end(), b.begin(), b.end());
-    }
-#else
-    friend bool operator<(const DLL& a, const DLL& b) noexcept {
-        return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end());
-    }
-    friend bool operator>(const DLL& a, const DLL& b) noexcept {
-        return b < a;
-    }
-    friend bool operator<=(const DLL& a, const DLL& b) noexcept {
-        return !(b < a);
-    }
-    friend bool operator>=(const DLL& a, const DLL& b) noexcept {
-        return !(a < b);
-    }
-#endif
+    friend bool operator!=(const DLL& a, const DLL& b) noexcept { return !(a == b); }
 
     // The entries as display writes them, "0->10->", with no newline and no flush.
     friend std::ostream& operator<<(std::ostream& out, const DLL& list) {
@@ -843,6 +745,55 @@ private:
     int length { 0 };
     Node* first { nullptr };
     Node* last { nullptr };
+
+public:
+    // --- What a later standard adds (here, so that the preprocessor's branches do not break
+    // the formatting of the members above)
+
+    // Lexicographic, as std::list's.
+#if defined(__cpp_lib_three_way_comparison) && __cpp_lib_three_way_comparison >= 201907L
+    friend std::strong_ordering operator<=>(const DLL& a, const DLL& b) noexcept {
+        return std::lexicographical_compare_three_way(a.begin(), a.end(), b.begin(), b.end());
+    }
+#else
+    friend bool operator<(const DLL& a, const DLL& b) noexcept {
+        return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end());
+    }
+    friend bool operator>(const DLL& a, const DLL& b) noexcept {
+        return b < a;
+    }
+    friend bool operator<=(const DLL& a, const DLL& b) noexcept {
+        return !(b < a);
+    }
+    friend bool operator>=(const DLL& a, const DLL& b) noexcept {
+        return !(a < b);
+    }
+#endif
+
+#if defined(__cpp_lib_ranges) && __cpp_lib_ranges >= 201911L
+    // C++23's range members, from C++20. A sized or forward range is counted first; a
+    // single-pass one is read into new nodes, refused at the first value past max_size().
+    template <detail::intRange R> iterator insert_range(const_iterator pos, R&& range) {
+        if constexpr (std::ranges::sized_range<R> || std::ranges::forward_range<R>)
+            return insertCounted(pos, static_cast<size_type>(std::ranges::distance(range)),
+                                 reading(std::ranges::begin(range)));
+        else
+            return insertRead(pos, std::ranges::begin(range), std::ranges::end(range));
+    }
+    template <detail::intRange R> void append_range(R&& range) {
+        insert_range(cend(), std::forward<R>(range));
+    }
+    template <detail::intRange R> void prepend_range(R&& range) {
+        insert_range(cbegin(), std::forward<R>(range));
+    }
+    template <detail::intRange R> void assign_range(R&& range) {
+        if constexpr (std::ranges::sized_range<R> || std::ranges::forward_range<R>)
+            assignCounted(static_cast<size_type>(std::ranges::distance(range)),
+                          reading(std::ranges::begin(range)));
+        else
+            assignRead(std::ranges::begin(range), std::ranges::end(range));
+    }
+#endif
 };
 
 } // namespace dll
