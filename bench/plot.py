@@ -15,6 +15,7 @@ from collections import defaultdict
 from pathlib import Path
 
 import matplotlib
+import matplotlib.ticker
 
 matplotlib.use("Agg")
 import matplotlib.pyplot as plt  # noqa: E402  (the backend is chosen first)
@@ -98,6 +99,10 @@ def plot_ratios(times, context, out):
     axes.barh(range(len(rows)), [ratio - 1 for ratio in ratios], left=1.0, color=colours)
     axes.axvline(1.0, color="black", linewidth=1)
     axes.set_xscale("log")
+    ticks = [t for t in (0.02, 0.05, 0.1, 0.2, 0.5, 1, 2, 5)
+             if min(ratios) / 2 <= t <= max(ratios) * 2]
+    axes.set_xticks(ticks, [("%g" % t) for t in ticks])
+    axes.xaxis.set_minor_formatter(matplotlib.ticker.NullFormatter())
     axes.set_yticks(range(len(rows)), [family for _, family in rows], fontsize=8)
     axes.set_xlabel("this list's time / std::list's time (below 1: this list is faster)")
     axes.set_title("each operation at N = %d\n%s" % (largest, caption(context)), fontsize=10)
