@@ -81,23 +81,23 @@ template <class Ops> void BM_SortScatteredOwnOrder(benchmark::State& state) {
     sortBench<Ops, Input::Scattered, OwnOrder>(state);
 }
 
-// A million values in lists of N, each sorted.
+// A million values in lists of N, each sorted. The lists are built once, so that each one's
+// nodes lie together, as freshly built lists' do; each round writes the values back first.
 template <class Ops> void BM_SortManyLists(benchmark::State& state) {
     const std::vector<int> values = sampleValues(state);
-    std::vector<std::vector<int>> parts;
-    for (std::size_t from = 0; from < 1000000; from += values.size())
-        parts.push_back(values); // the same values in each list, as in every other sort row
-    std::vector<typename Ops::List> lists;
+    std::vector<typename Ops::List> lists(static_cast<std::size_t>(1000000 / state.range(0)));
+    for (auto& list : lists)
+        list = makeList<Ops>(values);
     for (auto _ : state) {
         state.PauseTiming();
-        lists.clear();
-        std::transform(parts.begin(), parts.end(), std::back_inserter(lists), makeList<Ops>);
+        for (auto& list : lists)
+            std::copy(values.begin(), values.end(), list.begin());
         state.ResumeTiming();
         for (auto& list : lists)
             list.sort();
         benchmark::ClobberMemory();
     }
-    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(parts.size()) *
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(lists.size()) *
                             state.range(0));
 }
 
