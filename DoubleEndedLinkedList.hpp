@@ -436,9 +436,11 @@ public:
     // Swaps each node's links; no node is made or freed.
     void reverse() noexcept;
 
-    // Stable, ascending by comp, O(N log N) comparisons. It never throws for want of memory:
-    // without working memory it sorts in place. If comp throws, the exception propagates and
-    // every node stays in the list, in an unspecified order.
+    // Stable, ascending by comp: by radix, in O(N) and with no comparison, for std::less and
+    // std::greater (sort() included); in O(N log N) comparisons otherwise. It never throws for
+    // want of memory: with less working memory it sorts by comparison, and without any in place. If
+    // comp throws, the exception propagates and every node stays in the list, in an unspecified
+    // order.
     void sort() { sort(std::less<> {}); }
     template <class Compare> void sort(Compare comp);
 
