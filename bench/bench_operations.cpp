@@ -86,8 +86,7 @@ template <class Ops> void BM_SortScatteredOwnOrder(benchmark::State& state) {
 template <class Ops> void BM_SortManyLists(benchmark::State& state) {
     const std::vector<int> values = sampleValues(state);
     std::vector<typename Ops::List> lists(static_cast<std::size_t>(1000000 / state.range(0)));
-    for (auto& list : lists)
-        list = makeList<Ops>(values);
+    std::generate(lists.begin(), lists.end(), [&values] { return makeList<Ops>(values); });
     for (auto _ : state) {
         state.PauseTiming();
         for (auto& list : lists)
