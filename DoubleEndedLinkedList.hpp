@@ -69,9 +69,8 @@ inline constexpr bool checked = DLL_CHECKED != 0;
 #if defined(__cpp_lib_ranges) && __cpp_lib_ranges >= 201911L
 // What the range members take: any input range of values that convert to int.
 template <class R>
-concept intRange =
-    std::ranges::input_range<R> && std::convertible_to < std::ranges::range_reference_t<R>,
-int > ;
+concept intRange = std::ranges::input_range<R> &&
+    (std::is_convertible_v<std::ranges::range_reference_t<R>, int>);
 #endif
 } // namespace detail
 

@@ -176,11 +176,13 @@ TEST_P(InsertWhenAllocationFails, ThrowsBadAllocAndLeavesTheListUntouched) {
 INSTANTIATE_TEST_SUITE_P(Lists, InsertWhenAllocationFails,
                          testing::Values(Values {}, Values { 1 }, Values { 1, 2, 3 }));
 
-// The constructors free every node they made when an allocation fails partway.
+// The constructors free every node they made when an allocation fails partway: from a range, a
+// braced list, a count, and a copy.
 TEST(ConstructionWhenAllocationFails, PropagatesAndLeavesNothingAllocated) {
     if (!ourOperatorsRun())
         GTEST_SKIP() << "operator new and delete are taken over here";
     const Values values { 1, 2, 3, 4 };
+    const DLL source { 1, 2, 3, 4 };
     for (int made = 0; made < 4; ++made) {
         SCOPED_TRACE(testing::Message() << "failing after " << made << " nodes");
         const int before = liveBlocks;
@@ -188,6 +190,12 @@ TEST(ConstructionWhenAllocationFails, PropagatesAndLeavesNothingAllocated) {
         EXPECT_THROW(DLL(values.begin(), values.end()), std::bad_alloc);
         allocationsBeforeFailure = made;
         EXPECT_THROW((DLL { 1, 2, 3, 4 }), std::bad_alloc);
+        allocationsBeforeFailure = made;
+        EXPECT_THROW(static_cast<void>(DLL(4)), std::bad_alloc);
+        allocationsBeforeFailure = made;
+        EXPECT_THROW(static_cast<void>(DLL(4, 9)), std::bad_alloc);
+        allocationsBeforeFailure = made;
+        EXPECT_THROW(static_cast<void>(DLL { source }), std::bad_alloc);
         allocationsBeforeFailure = -1;
         EXPECT_EQ(liveBlocks, before);
     }
@@ -289,24 +297,6 @@ TEST(EveryMakerWhenAllocationFails, LeavesTheListAsItWasAndNothingAllocated) {
 }
 
 // The counted constructors and the copy free every node they made.
-TEST(ConstructionWhenAllocationFails, CountedAndCopiedLeaveNothingAllocated) {
-    if (!ourOperatorsRun())
-        GTEST_SKIP() << "operator new and delete are taken over here";
-    const DLL source { 1, 2, 3, 4 };
-    for (int made = 0; made < 4; ++made) {
-        SCOPED_TRACE(testing::Message() << "failing after " << made << " nodes");
-        const int before = liveBlocks;
-        allocationsBeforeFailure = made;
-        EXPECT_THROW(static_cast<void>(DLL(4)), std::bad_alloc);
-        allocationsBeforeFailure = made;
-        EXPECT_THROW(static_cast<void>(DLL(4, 9)), std::bad_alloc);
-        allocationsBeforeFailure = made;
-        EXPECT_THROW(static_cast<void>(DLL { source }), std::bad_alloc);
-        allocationsBeforeFailure = -1;
-        EXPECT_EQ(liveBlocks, before);
-    }
-}
-
 // Assigning between lists of equal length reuses every node.
 TEST(AssignmentOfEqualLength, AllocatesNothing) {
     if (!ourOperatorsRun())
@@ -388,6 +378,28 @@ TEST(SortWhenAllocationFails, ByAStandardOrderFallsBackAndSortsAnyway) {
             EXPECT_EQ(after, had) << "the same nodes, relinked";
         }
     }
+}
+
+// The radix sort asks for its arrays once; the comparison path asks for its array and then for
+// std::stable_sort's buffer. So one allocation shows which path an order took.
+TEST(SortWorkingMemory, EveryStandardOrderSortsByRadixAndAnyOtherByComparison) {
+    if (!ourOperatorsRun())
+        GTEST_SKIP() << "operator new and delete are taken over here";
+    Values values;
+    for (int i = 0; i < 300; ++i)
+        values.push_back((i * 7919) % 211 - 100);
+    const auto allocationsOf = [&values](auto sortIt) {
+        DLL list(values.begin(), values.end());
+        const int before = allocations;
+        sortIt(list);
+        return allocations - before;
+    };
+    EXPECT_EQ(allocationsOf([](DLL& l) { l.sort(); }), 1);
+    EXPECT_EQ(allocationsOf([](DLL& l) { l.sort(std::less<> {}); }), 1);
+    EXPECT_EQ(allocationsOf([](DLL& l) { l.sort(std::less<int> {}); }), 1);
+    EXPECT_EQ(allocationsOf([](DLL& l) { l.sort(std::greater<> {}); }), 1);
+    EXPECT_EQ(allocationsOf([](DLL& l) { l.sort(std::greater<int> {}); }), 1);
+    EXPECT_GT(allocationsOf([](DLL& l) { l.sort([](int a, int b) { return a < b; }); }), 1);
 }
 
 // Sorted in place, a comparison that throws still leaves a whole list of the same nodes.
