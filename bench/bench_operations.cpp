@@ -138,20 +138,20 @@ template <> void BM_SortRandom<Floor>(benchmark::State& state) {
 template <> void BM_SortScattered<Floor>(benchmark::State& state) {
     BM_SortRandom<Floor>(state);
 }
-template <> void BM_SortRandom<VectorSort>(benchmark::State& state) {
+template <class Order> void vectorSortBench(benchmark::State& state) {
     const std::vector<int> values = sampleValues(state);
     batched(
         state, [&] { return std::vector<int>(values); },
-        [](std::vector<int>& array) { std::sort(array.begin(), array.end()); });
+        [](std::vector<int>& array) { std::sort(array.begin(), array.end(), Order {}); });
+}
+template <> void BM_SortRandom<VectorSort>(benchmark::State& state) {
+    vectorSortBench<std::less<>>(state);
 }
 template <> void BM_SortScattered<VectorSort>(benchmark::State& state) {
-    BM_SortRandom<VectorSort>(state);
+    vectorSortBench<std::less<>>(state);
 }
 template <> void BM_SortRandomGreater<VectorSort>(benchmark::State& state) {
-    const std::vector<int> values = sampleValues(state);
-    batched(
-        state, [&] { return std::vector<int>(values); },
-        [](std::vector<int>& array) { std::sort(array.begin(), array.end(), std::greater<> {}); });
+    vectorSortBench<std::greater<>>(state);
 }
 template <class Ops, Input input> void walkBench(benchmark::State& state) {
     const std::vector<int> values = sampleValues(state);
