@@ -159,7 +159,7 @@ std::vector<Scenario> scenarios() {
                      t.position("emplace(begin)", list, list.emplace(list.cbegin(), 'a'));
                      t.list("after emplace", list);
                  }),
-        scenario("InsertCounted",
+        scenario("InsertManyAtFrontMiddleAndEnd",
                  [](Trace& t, auto* tag) {
                      using L = ListOf<decltype(tag)>;
                      for (const Values& values : { Values {}, Values { 1 }, five }) {
@@ -168,17 +168,6 @@ std::vector<Scenario> scenarios() {
                              const auto pos = std::next(list.cbegin(), static_cast<long>(at));
                              t.position("insert(pos, 3, 9)", list, list.insert(pos, 3, 9));
                              t.position("insert(pos, 0, 9)", list, list.insert(pos, 0, 9));
-                             t.list("after", list);
-                         }
-                     }
-                 }),
-        scenario("InsertRanges",
-                 [](Trace& t, auto* tag) {
-                     using L = ListOf<decltype(tag)>;
-                     for (const Values& values : { Values {}, Values { 1 }, five }) {
-                         for (std::size_t at = 0; at <= values.size(); at += 2) {
-                             L list(values.begin(), values.end());
-                             const auto pos = std::next(list.cbegin(), static_cast<long>(at));
                              t.position("insert(forward)", list,
                                         list.insert(pos, five.begin(), five.begin() + 2));
                              t.position("insert(empty)", list,
