@@ -470,11 +470,15 @@ private:
         case Operation::InsertRange:
         case Operation::InsertOwn:
         case Operation::Emplace:
-            return insertMany(op);
+            if (std::string fault = insertMany(op); !fault.empty())
+                return fault;
+            break;
         case Operation::CopyToOther:
         case Operation::CopyFromOther:
         case Operation::Compare:
-            return copyOrCompare(op);
+            if (std::string fault = copyOrCompare(op); !fault.empty())
+                return fault;
+            break;
         default:
             return relink(op);
         }
