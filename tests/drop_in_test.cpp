@@ -240,13 +240,6 @@ TEST_P(AsStdList, TheListObservesWhatStdListDoes) {
 INSTANTIATE_TEST_SUITE_P(Scenarios, AsStdList, testing::ValuesIn(scenarios()),
                          [](const auto& test) { return std::string(test.param.name); });
 
-std::vector<const Node*> nodesOf(const DLL& list) {
-    std::vector<const Node*> nodes;
-    for (const Node* node = list.getFirst(); node != nullptr; node = node->nextNode)
-        nodes.push_back(node);
-    return nodes;
-}
-
 // Assignment writes the values into the nodes the target has, making only the missing ones and
 // freeing only the surplus.
 TEST(Assignment, KeepsTheTargetsNodesInOrder) {
@@ -255,7 +248,7 @@ TEST(Assignment, KeepsTheTargetsNodesInOrder) {
         SCOPED_TRACE(testing::PrintToString(before));
         for (int form = 0; form < 4; ++form) {
             DLL target(before.begin(), before.end());
-            const std::vector<const Node*> nodes = nodesOf(target);
+            const std::vector<const Node*> nodes = nodesInOrder(target);
             if (form == 0)
                 target = three;
             else if (form == 1)
@@ -266,7 +259,7 @@ TEST(Assignment, KeepsTheTargetsNodesInOrder) {
                 target.assign(3, 7);
             EXPECT_EQ(brokenInvariant(target), "");
             EXPECT_EQ(valuesOf(target), form == 3 ? Values(3, 7) : (Values { 7, 8, 9 }));
-            const std::vector<const Node*> after = nodesOf(target);
+            const std::vector<const Node*> after = nodesInOrder(target);
             const auto kept = static_cast<long>(std::min<std::size_t>(3, nodes.size()));
             EXPECT_EQ(std::vector<const Node*>(after.begin(), after.begin() + kept),
                       std::vector<const Node*>(nodes.begin(), nodes.begin() + kept))
@@ -281,7 +274,7 @@ TEST(LengthLimit, RefusesACountPastMaxSizeWithNothingChanged) {
     EXPECT_THROW(static_cast<void>(DLL(tooMany)), std::length_error);
     EXPECT_THROW(static_cast<void>(DLL(tooMany, 1)), std::length_error);
     DLL list { 1, 2 };
-    const std::vector<const Node*> nodes = nodesOf(list);
+    const std::vector<const Node*> nodes = nodesInOrder(list);
     EXPECT_THROW(list.assign(tooMany, 1), std::length_error);
     EXPECT_THROW(list.resize(tooMany), std::length_error);
     EXPECT_THROW(list.insert(list.cend(), tooMany, 1), std::length_error);
@@ -298,7 +291,7 @@ TEST(LengthLimit, RefusesACountPastMaxSizeWithNothingChanged) {
         std::length_error)
         << "a single-pass source is refused at its first value past max_size()";
     EXPECT_EQ(list.getLength(), INT_MAX - 1);
-    EXPECT_EQ(nodesOf(list), nodes) << "nothing was linked in";
+    EXPECT_EQ(nodesInOrder(list), nodes) << "nothing was linked in";
     EXPECT_EQ(list.getFirst()->data, 1);
     EXPECT_EQ(list.getLast()->data, 2);
 

@@ -201,13 +201,6 @@ TEST(ConstructionWhenAllocationFails, PropagatesAndLeavesNothingAllocated) {
     }
 }
 
-std::vector<const Node*> nodesOfList(const DLL& list) {
-    std::vector<const Node*> nodes;
-    for (const Node* node = list.getFirst(); node != nullptr; node = node->nextNode)
-        nodes.push_back(node);
-    return nodes;
-}
-
 // Each member that makes nodes, on a given list: a source of three values (or a count of three).
 struct Maker {
     const char* name;
@@ -282,14 +275,14 @@ TEST(EveryMakerWhenAllocationFails, LeavesTheListAsItWasAndNothingAllocated) {
             for (int succeeding = 0; succeeding < needed; ++succeeding) {
                 SCOPED_TRACE(testing::Message() << "after " << succeeding << " allocations");
                 DLL list(values.begin(), values.end());
-                const std::vector<const Node*> nodes = nodesOfList(list);
+                const std::vector<const Node*> nodes = nodesInOrder(list);
                 const int before = liveBlocks;
                 allocationsBeforeFailure = succeeding;
                 EXPECT_THROW(maker.make(list), std::bad_alloc);
                 allocationsBeforeFailure = -1;
                 EXPECT_EQ(liveBlocks, before);
                 EXPECT_EQ(brokenInvariant(list), "");
-                EXPECT_EQ(nodesOfList(list), nodes);
+                EXPECT_EQ(nodesInOrder(list), nodes);
                 EXPECT_EQ(valuesOf(list), values);
             }
         }
@@ -356,7 +349,7 @@ TEST(SortWhenAllocationFails, ByAStandardOrderFallsBackAndSortsAnyway) {
             SCOPED_TRACE(testing::Message() << (descending ? "greater, " : "less, ") << succeeding
                                             << " allocations succeed");
             DLL list(values.begin(), values.end());
-            const std::vector<const Node*> nodes = nodesOfList(list);
+            const std::vector<const Node*> nodes = nodesInOrder(list);
             const int before = liveBlocks;
             const int made = allocations;
             allocationsBeforeFailure = succeeding;
@@ -371,7 +364,7 @@ TEST(SortWhenAllocationFails, ByAStandardOrderFallsBackAndSortsAnyway) {
             EXPECT_EQ(liveBlocks, before);
             EXPECT_EQ(brokenInvariant(list), "");
             EXPECT_EQ(valuesOf(list), expected);
-            std::vector<const Node*> after = nodesOfList(list);
+            std::vector<const Node*> after = nodesInOrder(list);
             std::vector<const Node*> had = nodes;
             std::sort(after.begin(), after.end());
             std::sort(had.begin(), had.end());

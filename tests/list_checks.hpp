@@ -69,6 +69,14 @@ inline std::vector<int> valuesOf(const DLL& list) {
     return values;
 }
 
+// The nodes from front to back; call only on a list whose invariants hold.
+inline std::vector<const Node*> nodesInOrder(const DLL& list) {
+    std::vector<const Node*> nodes;
+    for (const Node* node = list.getFirst(); node != nullptr; node = node->nextNode)
+        nodes.push_back(node);
+    return nodes;
+}
+
 // Keeps what is written to it, and notes each line that a flush did not follow right after its
 // newline: one with more text behind it before the flush, or one still waiting for a flush.
 class FlushRecorder : public std::streambuf {
