@@ -236,6 +236,8 @@ inline std::vector<int> rangeOf(int from, int count) {
     return values;
 }
 
+constexpr int copyLimit = 1000; // the longest list that is copied
+
 // The next operation, drawn from the input with the model's state in view.
 inline Operation nextOperation(ByteReader& in, const ListModel& model, int otherLength = 0) {
     const int length = model.length();
@@ -323,9 +325,16 @@ inline Operation nextOperation(ByteReader& in, const ListModel& model, int other
         return { Operation::Unique, in.byte() % 2 };
     case 25:
         return { Operation::FillOther, chooseValue(in) % 1000, in.byte() % 8 };
+    // A copy followed by a merge or a splice doubles the nodes, so long lists are compared
+    // instead of copied, and an own-range insert takes a few nodes, as the other inserts do:
+    // otherwise a few such steps would outgrow any run.
     case 26:
+        if (length > copyLimit)
+            return { Operation::Compare, 0 };
         return { Operation::CopyToOther, in.byte() % 2 };
     case 27:
+        if (otherLength > copyLimit)
+            return { Operation::Compare, 0 };
         return { Operation::CopyFromOther, in.byte() % 2 };
     case 28:
         return { Operation::AssignCount, chooseValue(in), in.byte() % 8 };
@@ -344,7 +353,7 @@ inline Operation nextOperation(ByteReader& in, const ListModel& model, int other
     case 33: {
         const int pos = choosePosition(in, length, true);
         const int from = choosePosition(in, length, true);
-        return { Operation::InsertOwn, pos, from, in.byte() % (length - from + 1) };
+        return { Operation::InsertOwn, pos, from, in.byte() % (std::min(length - from, 7) + 1) };
     }
     case 34:
         return { Operation::Emplace, choosePosition(in, length, true), chooseValue(in),
