@@ -708,17 +708,22 @@ private:
         else
             return 0;
     }
-    // The radix sort's digits: a byte, so four passes cover an int, and each pass scatters to
-    // as few places as the processor's buffers and page tables follow well.
+    // The radix sort's digits: a byte, so four cover an int, and each pass scatters to as few
+    // places as the processor's buffers and page tables follow well.
     static constexpr std::size_t radixBits = 8;
-    static constexpr std::size_t radixPasses = 4;
+    static constexpr std::size_t radixDigits = 4;
     static constexpr std::uint32_t radixBuckets = 1U << radixBits;
     // An int's bits as a key whose unsigned order is the int's (or, Descending, its reverse).
     template <bool Descending> static std::uint32_t radixKey(int value) noexcept {
         const std::uint32_t key = static_cast<std::uint32_t>(value) ^ 0x80000000U;
         return Descending ? ~key : key;
     }
+    static std::uint32_t digitOf(std::uint32_t key, std::size_t digit) noexcept {
+        return (key >> (digit * radixBits)) & (radixBuckets - 1);
+    }
     template <bool Descending> bool radixSort() noexcept;
+    template <bool Descending>
+    void linkByDigit(const SortEntry* entries, std::size_t digit) noexcept;
     void gather(SortEntry* entries) const noexcept;
     void relink(const SortEntry* entries) noexcept;
     template <class Compare> void sortInPlace(Compare& comp);

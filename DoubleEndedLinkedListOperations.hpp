@@ -61,8 +61,10 @@ template <class Compare> void DLL::sort(Compare comp) {
 }
 
 // Least significant digit first, each pass stable, so equal values keep their nodes' order. The
-// digits are counted while the nodes are gathered, and a pass in which every value has the same
-// digit is skipped. Both arrays come from one allocation; false if it cannot be had.
+// digits are counted while the nodes are gathered; a digit that every value shares is skipped.
+// The highest digit that differs gets no pass of its own: each node is linked straight into its
+// digit's chain, and the chains are joined in order. Both arrays come from one allocation; false
+// if it cannot be had.
 template <bool Descending> bool DLL::radixSort() noexcept {
     const size_type count = size();
     // NOLINTNEXTLINE(cppcoreguidelines-avoid-c-arrays,modernize-avoid-c-arrays)
@@ -71,31 +73,67 @@ template <bool Descending> bool DLL::radixSort() noexcept {
         return false;
     SortEntry* from = arrays.get();
     SortEntry* to = from + count;
-    std::array<std::array<std::uint32_t, radixBuckets>, radixPasses> counts {};
+    std::array<std::array<std::uint32_t, radixBuckets>, radixDigits> counts {};
     SortEntry* entry = from;
     for (Node* node = first; node != nullptr; node = node->nextNode) {
         *entry++ = { node->data, node };
         const std::uint32_t key = radixKey<Descending>(node->data);
-        for (std::size_t pass = 0; pass < radixPasses; ++pass)
-            ++counts.at(pass)[(key >> (pass * radixBits)) & (radixBuckets - 1)];
+        for (std::size_t digit = 0; digit < radixDigits; ++digit)
+            ++counts.at(digit)[digitOf(key, digit)];
     }
-    for (std::size_t pass = 0; pass < radixPasses; ++pass) {
-        const auto shift = static_cast<std::uint32_t>(pass * radixBits);
-        std::uint32_t* const next = counts.at(pass).data(); // each digit's next place in `to`
-        const auto digitOf = [shift](int value) {
-            return (radixKey<Descending>(value) >> shift) & (radixBuckets - 1);
-        };
-        if (next[digitOf(from->value)] == count)
-            continue; // every value has this digit
+    const std::uint32_t key = radixKey<Descending>(from->value);
+    const auto shared = [&](std::size_t digit) {
+        return counts.at(digit)[digitOf(key, digit)] == count;
+    };
+    std::size_t top = radixDigits; // one past the highest digit that differs
+    while (top > 0 && shared(top - 1))
+        --top;
+    if (top == 0)
+        return true; // every value is equal: the list is in order
+    for (std::size_t digit = 0; digit + 1 < top; ++digit) {
+        if (shared(digit))
+            continue;
+        std::uint32_t* const next = counts.at(digit).data(); // each digit's next place in `to`
         std::uint32_t start = 0;
-        for (std::uint32_t digit = 0; digit < radixBuckets; ++digit)
-            start += std::exchange(next[digit], start);
+        for (std::uint32_t each = 0; each < radixBuckets; ++each)
+            start += std::exchange(next[each], start);
         for (const SortEntry* moved = from; moved != from + count; ++moved)
-            to[next[digitOf(moved->value)]++] = *moved;
+            to[next[digitOf(radixKey<Descending>(moved->value), digit)]++] = *moved;
         std::swap(from, to);
     }
-    relink(from);
+    linkByDigit<Descending>(from, top - 1);
     return true;
+}
+
+// Links each node, in the entries' order, at the back of its digit's chain, then joins the chains
+// in the digit's order. The nodes ahead are fetched early, since on a scattered heap each is a
+// miss of its own.
+template <bool Descending>
+void DLL::linkByDigit(const SortEntry* entries, std::size_t digit) noexcept {
+    std::array<Node*, radixBuckets> fronts {};
+    std::array<Node*, radixBuckets> backs {};
+    const SortEntry* const past = entries + length;
+    for (const SortEntry* entry = entries; entry != past; ++entry) {
+#if defined(__GNUC__)
+        if (past - entry > relinkAhead)
+            __builtin_prefetch(entry[relinkAhead].node, 1);
+#endif
+        const std::uint32_t chain = digitOf(radixKey<Descending>(entry->value), digit);
+        Node*& back = backs.at(chain);
+        (back == nullptr ? fronts.at(chain) : back->nextNode) = entry->node;
+        entry->node->prevNode = back;
+        back = entry->node;
+    }
+    Node* back = nullptr;
+    for (std::uint32_t chain = 0; chain < radixBuckets; ++chain) {
+        if (fronts.at(chain) == nullptr)
+            continue;
+        (back == nullptr ? first : back->nextNode) = fronts.at(chain);
+        fronts.at(chain)->prevNode = back;
+        back = backs.at(chain);
+    }
+    back->nextNode = nullptr;
+    last = back;
 }
 
 inline void DLL::gather(SortEntry* entries) const noexcept {

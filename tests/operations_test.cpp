@@ -114,8 +114,8 @@ TEST(Sort, OrdersStablyAndEveryIteratorStaysOnItsValue) {
 }
 
 // The standard orders sort by radix, past the lengths sorted on the stack: equal values must
-// keep their nodes' order, whichever bytes the values share (a pass whose byte every value has
-// is skipped).
+// keep their nodes' order, whichever bytes the values share (a pass for a byte that every value
+// shares is skipped, and the nodes are linked in chains by the highest byte that differs).
 std::vector<Values> radixInputs() {
     std::vector<Values> inputs = sortInputs();
     std::mt19937 random { 11 }; // NOLINT(cert-msc32-c,cert-msc51-cpp): the same values each run
@@ -134,7 +134,11 @@ std::vector<Values> radixInputs() {
     Values highByte(100); // only the highest byte differs, negatives among them
     for (int& value : highByte)
         value = static_cast<int>(random() % 256 << 24);
-    inputs.insert(inputs.end(), { extremes, anyInt, lowByte, highByte, Values(60, -7) });
+    Values outerBytes(300); // the middle bytes are shared, the lowest and highest differ
+    for (int& value : outerBytes)
+        value = static_cast<int>(random() % 4 << 24 | random() % 4);
+    inputs.insert(inputs.end(),
+                  { extremes, anyInt, lowByte, highByte, outerBytes, Values(60, -7) });
     return inputs;
 }
 
