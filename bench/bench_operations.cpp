@@ -153,14 +153,15 @@ template <> void BM_SortScattered<VectorSort>(benchmark::State& state) {
 template <> void BM_SortRandomGreater<VectorSort>(benchmark::State& state) {
     vectorSortBench<std::greater<>>(state);
 }
+// Each round walks a list built as the sort rows' are, so that the walk meets the caches as the
+// sort does: walking one list again and again would find much of it still cached.
 template <class Ops, Input input> void walkBench(benchmark::State& state) {
     const std::vector<int> values = sampleValues(state);
-    const auto list = sortInput<Ops>(values, input);
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(std::accumulate(list.begin(), list.end(), 0LL));
-    }
-    state.SetComplexityN(state.range(0));
-    state.SetItemsProcessed(state.iterations() * state.range(0));
+    batched(
+        state, [&] { return sortInput<Ops>(values, input); },
+        [](const typename Ops::List& list) {
+            benchmark::DoNotOptimize(std::accumulate(list.begin(), list.end(), 0LL));
+        });
 }
 template <> void BM_SortRandom<Walk>(benchmark::State& state) {
     walkBench<WithDLL, Input::Random>(state);
