@@ -111,7 +111,7 @@ template <bool Descending> bool DLL::radixSort() noexcept {
 template <bool Descending>
 void DLL::linkByDigit(const SortEntry* entries, std::size_t digit) noexcept {
     std::array<Node*, radixBuckets> fronts {};
-    std::array<Node*, radixBuckets> backs {};
+    std::array<Node*, radixBuckets> tails {};
     const SortEntry* const past = entries + length;
     for (const SortEntry* entry = entries; entry != past; ++entry) {
 #if defined(__GNUC__)
@@ -119,21 +119,23 @@ void DLL::linkByDigit(const SortEntry* entries, std::size_t digit) noexcept {
             __builtin_prefetch(entry[relinkAhead].node, 1);
 #endif
         const std::uint32_t chain = digitOf(radixKey<Descending>(entry->value), digit);
-        Node*& back = backs.at(chain);
-        (back == nullptr ? fronts.at(chain) : back->nextNode) = entry->node;
-        entry->node->prevNode = back;
-        back = entry->node;
+        Node*& tail = tails.at(chain);
+        (tail == nullptr ? fronts.at(chain) : tail->nextNode) = entry->node;
+        entry->node->prevNode = tail;
+        tail = entry->node;
     }
-    Node* back = nullptr;
+    Node** joinAt = &first; // where the next chain's front goes
+    Node* before = nullptr;
     for (std::uint32_t chain = 0; chain < radixBuckets; ++chain) {
         if (fronts.at(chain) == nullptr)
             continue;
-        (back == nullptr ? first : back->nextNode) = fronts.at(chain);
-        fronts.at(chain)->prevNode = back;
-        back = backs.at(chain);
+        *joinAt = fronts.at(chain);
+        fronts.at(chain)->prevNode = before;
+        before = tails.at(chain);
+        joinAt = &before->nextNode;
     }
-    back->nextNode = nullptr;
-    last = back;
+    *joinAt = nullptr;
+    last = before;
 }
 
 inline void DLL::gather(SortEntry* entries) const noexcept {
