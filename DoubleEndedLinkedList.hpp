@@ -724,6 +724,7 @@ private:
     template <bool Descending> bool radixSort() noexcept;
     template <bool Descending>
     void linkByDigit(const SortEntry* entries, std::size_t digit) noexcept;
+    static void fetchAhead(const SortEntry* entry, const SortEntry* past) noexcept;
     void gather(SortEntry* entries) const noexcept;
     void relink(const SortEntry* entries) noexcept;
     template <class Compare> void sortInPlace(Compare& comp);

@@ -106,18 +106,14 @@ template <bool Descending> bool DLL::radixSort() noexcept {
 }
 
 // Links each node, in the entries' order, at the back of its digit's chain, then joins the chains
-// in the digit's order. The nodes ahead are fetched early, since on a scattered heap each is a
-// miss of its own.
+// in the digit's order.
 template <bool Descending>
 void DLL::linkByDigit(const SortEntry* entries, std::size_t digit) noexcept {
     std::array<Node*, radixBuckets> fronts {};
     std::array<Node*, radixBuckets> tails {};
     const SortEntry* const past = entries + length;
     for (const SortEntry* entry = entries; entry != past; ++entry) {
-#if defined(__GNUC__)
-        if (past - entry > relinkAhead)
-            __builtin_prefetch(entry[relinkAhead].node, 1);
-#endif
+        fetchAhead(entry, past);
         const std::uint32_t chain = digitOf(radixKey<Descending>(entry->value), digit);
         Node*& tail = tails.at(chain);
         (tail == nullptr ? fronts.at(chain) : tail->nextNode) = entry->node;
@@ -138,23 +134,28 @@ void DLL::linkByDigit(const SortEntry* entries, std::size_t digit) noexcept {
     last = before;
 }
 
+// On a scattered heap each node is a miss of its own, so the one relinkAhead entries on is asked
+// for early, while this one is linked.
+inline void DLL::fetchAhead(const SortEntry* entry, const SortEntry* past) noexcept {
+#if defined(__GNUC__)
+    if (past - entry > relinkAhead)
+        __builtin_prefetch(entry[relinkAhead].node, 1);
+#endif
+}
+
 inline void DLL::gather(SortEntry* entries) const noexcept {
     for (Node* node = first; node != nullptr; node = node->nextNode)
         *entries++ = { node->data, node };
 }
 
-// Links the nodes in the entries' order, each once. The nodes ahead are fetched early, since on
-// a scattered heap each is a miss of its own.
+// Links the nodes in the entries' order, each once.
 inline void DLL::relink(const SortEntry* entries) noexcept {
     const SortEntry* const past = entries + length;
     Node* prev = entries->node;
     prev->prevNode = nullptr;
     first = prev;
     for (const SortEntry* entry = entries + 1; entry != past; ++entry) {
-#if defined(__GNUC__)
-        if (past - entry > relinkAhead)
-            __builtin_prefetch(entry[relinkAhead].node, 1);
-#endif
+        fetchAhead(entry, past);
         entry->node->prevNode = prev;
         prev->nextNode = entry->node;
         prev = entry->node;

@@ -331,14 +331,20 @@ TEST(SortWhenAllocationFails, SortsAnywayAndLeaksNothing) {
     }
 }
 
+// Long enough for the radix sort, with repeats and both signs.
+Values radixInput() {
+    Values values;
+    for (int i = 0; i < 300; ++i)
+        values.push_back((i * 7919) % 211 - 100);
+    return values;
+}
+
 // The standard orders sort by radix with two arrays in one allocation; refused it, they sort with
 // one array, and refused that too, in place. None of them throws or leaks.
 TEST(SortWhenAllocationFails, ByAStandardOrderFallsBackAndSortsAnyway) {
     if (!ourOperatorsRun())
         GTEST_SKIP() << "operator new and delete are taken over here";
-    Values values;
-    for (int i = 0; i < 300; ++i)
-        values.push_back((i * 7919) % 211 - 100);
+    const Values values = radixInput();
     for (const bool descending : { false, true }) {
         Values expected = values;
         if (descending)
@@ -378,9 +384,7 @@ TEST(SortWhenAllocationFails, ByAStandardOrderFallsBackAndSortsAnyway) {
 TEST(SortWorkingMemory, EveryStandardOrderSortsByRadixAndAnyOtherByComparison) {
     if (!ourOperatorsRun())
         GTEST_SKIP() << "operator new and delete are taken over here";
-    Values values;
-    for (int i = 0; i < 300; ++i)
-        values.push_back((i * 7919) % 211 - 100);
+    const Values values = radixInput();
     const auto allocationsOf = [&values](auto sortIt) {
         DLL list(values.begin(), values.end());
         const int before = allocations;
