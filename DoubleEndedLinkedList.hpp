@@ -687,12 +687,23 @@ private:
         return node;
     }
 
-    // sort's working memory: each node beside a copy of its value, so that comparing reads
-    // no node.
+    // sort's working memory: each node's value, so that sorting reads no node, beside its
+    // distance from the first node in steps of alignof(Node), so that an entry is 8 bytes, not
+    // the 16 a pointer would make it: every pass of the radix sort moves half as much.
     struct SortEntry {
         int value;
-        Node* node;
+        std::int32_t step;
     };
+    static constexpr std::intptr_t nodeAlign = alignof(Node);
+    static std::uintptr_t addressOf(const Node* node) noexcept {
+        return reinterpret_cast<std::uintptr_t>(node); // NOLINT(*-reinterpret-cast)
+    }
+    static Node* nodeAt(std::uintptr_t origin, const SortEntry& entry) noexcept {
+        const auto offset = static_cast<std::uintptr_t>(entry.step * nodeAlign);
+        // The address is a node's own, taken by addressOf: the round trip gives back its pointer.
+        // NOLINTNEXTLINE(*-reinterpret-cast,performance-no-int-to-ptr)
+        return reinterpret_cast<Node*>(origin + offset);
+    }
     // Lists this short sort on the stack, by insertion; longer ones by radix (measured faster
     // from 49 nodes on) or, for other orders, by std::stable_sort.
     static constexpr int smallSort = 48;
@@ -724,9 +735,9 @@ private:
     template <bool Descending> bool radixSort() noexcept;
     template <bool Descending>
     void linkByDigit(const SortEntry* entries, std::size_t digit) noexcept;
-    static void fetchAhead(const SortEntry* entry, const SortEntry* past) noexcept;
-    void gather(SortEntry* entries) const noexcept;
+    template <class Each> bool gather(SortEntry* entries, Each each) const noexcept;
     void relink(const SortEntry* entries) noexcept;
+    static void fetch(const Node* node) noexcept;
     template <class Compare> void sortInPlace(Compare& comp);
 
     // The entries, then the newline if asked, through a bounded buffer in chunks: to_chars is

@@ -19,12 +19,13 @@ inline void DLL::reverse() noexcept {
     std::swap(first, last);
 }
 
-// The values and their nodes go into an array, are sorted there, and the nodes are relinked in
-// the array's order once: sorting reads no node, so a list scattered over the heap sorts at the
-// speed of an array. The orders whose meaning is known sort by radix, without a comparison;
-// any other by comp. Until the relinking the list is untouched, so a throwing comp leaves it as
-// it was. Working memory is asked of the nothrow new, so that a failure is a null to handle:
-// without the radix sort's two arrays it sorts with one, and without that in place.
+// The values and their nodes' places go into an array, are sorted there, and the nodes are
+// relinked in the array's order once: sorting reads no node, so a list scattered over the heap
+// sorts at the speed of an array. The orders whose meaning is known sort by radix, without a
+// comparison; any other by comp. Until the relinking the list is untouched, so a throwing comp
+// leaves it as it was. Working memory is asked of the nothrow new, so that a failure is a null to
+// handle: without the radix sort's two arrays it sorts with one, and without that (or with a node
+// beyond an entry's reach) in place.
 template <class Compare> void DLL::sort(Compare comp) {
     if (length < 2)
         return;
@@ -33,7 +34,10 @@ template <class Compare> void DLL::sort(Compare comp) {
     };
     if (length <= smallSort) { // insertion sort: stable, and no call for working memory
         std::array<SortEntry, smallSort> entries; // NOLINT(cppcoreguidelines-pro-type-member-init)
-        gather(entries.data());
+        if (!gather(entries.data(), [](const SortEntry& /*entry*/) {})) {
+            sortInPlace(comp);
+            return;
+        }
         SortEntry* const sorted = entries.data();
         for (SortEntry* next = sorted + 1; next != sorted + length; ++next) {
             const SortEntry moving = *next;
@@ -51,11 +55,10 @@ template <class Compare> void DLL::sort(Compare comp) {
     }
     // NOLINTNEXTLINE(cppcoreguidelines-avoid-c-arrays,modernize-avoid-c-arrays)
     const std::unique_ptr<SortEntry[]> entries { new (std::nothrow) SortEntry[size()] };
-    if (entries == nullptr) {
+    if (entries == nullptr || !gather(entries.get(), [](const SortEntry& /*entry*/) {})) {
         sortInPlace(comp);
         return;
     }
-    gather(entries.get());
     std::stable_sort(entries.get(), entries.get() + length, before);
     relink(entries.get());
 }
@@ -64,7 +67,7 @@ template <class Compare> void DLL::sort(Compare comp) {
 // digits are counted while the nodes are gathered; a digit that every value shares is skipped.
 // The highest digit that differs gets no pass of its own: each node is linked straight into its
 // digit's chain, and the chains are joined in order. Both arrays come from one allocation; false
-// if it cannot be had.
+// if it cannot be had, or if a node lies beyond an entry's reach.
 template <bool Descending> bool DLL::radixSort() noexcept {
     const size_type count = size();
     // NOLINTNEXTLINE(cppcoreguidelines-avoid-c-arrays,modernize-avoid-c-arrays)
@@ -74,13 +77,13 @@ template <bool Descending> bool DLL::radixSort() noexcept {
     SortEntry* from = arrays.get();
     SortEntry* to = from + count;
     std::array<std::array<std::uint32_t, radixBuckets>, radixDigits> counts {};
-    SortEntry* entry = from;
-    for (Node* node = first; node != nullptr; node = node->nextNode) {
-        *entry++ = { node->data, node };
-        const std::uint32_t key = radixKey<Descending>(node->data);
+    const bool reached = gather(from, [&counts](const SortEntry& entry) {
+        const std::uint32_t key = radixKey<Descending>(entry.value);
         for (std::size_t digit = 0; digit < radixDigits; ++digit)
             ++counts.at(digit)[digitOf(key, digit)];
-    }
+    });
+    if (!reached)
+        return false;
     const std::uint32_t key = radixKey<Descending>(from->value);
     const auto shared = [&](std::size_t digit) {
         return counts.at(digit)[digitOf(key, digit)] == count;
@@ -109,16 +112,19 @@ template <bool Descending> bool DLL::radixSort() noexcept {
 // in the digit's order.
 template <bool Descending>
 void DLL::linkByDigit(const SortEntry* entries, std::size_t digit) noexcept {
+    const std::uintptr_t origin = addressOf(first);
     std::array<Node*, radixBuckets> fronts {};
     std::array<Node*, radixBuckets> tails {};
     const SortEntry* const past = entries + length;
     for (const SortEntry* entry = entries; entry != past; ++entry) {
-        fetchAhead(entry, past);
+        if (past - entry > relinkAhead)
+            fetch(nodeAt(origin, entry[relinkAhead]));
+        Node* const node = nodeAt(origin, *entry);
         const std::uint32_t chain = digitOf(radixKey<Descending>(entry->value), digit);
         Node*& tail = tails.at(chain);
-        (tail == nullptr ? fronts.at(chain) : tail->nextNode) = entry->node;
-        entry->node->prevNode = tail;
-        tail = entry->node;
+        (tail == nullptr ? fronts.at(chain) : tail->nextNode) = node;
+        node->prevNode = tail;
+        tail = node;
     }
     Node** joinAt = &first; // where the next chain's front goes
     Node* before = nullptr;
@@ -134,34 +140,47 @@ void DLL::linkByDigit(const SortEntry* entries, std::size_t digit) noexcept {
     last = before;
 }
 
-// On a scattered heap each node is a miss of its own, so the one relinkAhead entries on is asked
-// for early, while this one is linked.
-inline void DLL::fetchAhead(const SortEntry* entry, const SortEntry* past) noexcept {
-#if defined(__GNUC__)
-    if (past - entry > relinkAhead)
-        __builtin_prefetch(entry[relinkAhead].node, 1);
-#endif
-}
-
-inline void DLL::gather(SortEntry* entries) const noexcept {
-    for (Node* node = first; node != nullptr; node = node->nextNode)
-        *entries++ = { node->data, node };
+// Each node's value and place, in the list's order, handed to `each` as it is made; false if a
+// node lies farther from the first than an entry can say.
+template <class Each> bool DLL::gather(SortEntry* entries, Each each) const noexcept {
+    const std::uintptr_t origin = addressOf(first);
+    for (const Node* node = first; node != nullptr; node = node->nextNode) {
+        const auto step = static_cast<std::intptr_t>(addressOf(node) - origin) / nodeAlign;
+        if (step < INT32_MIN || step > INT32_MAX)
+            return false;
+        *entries = { node->data, static_cast<std::int32_t>(step) };
+        each(*entries++);
+    }
+    return true;
 }
 
 // Links the nodes in the entries' order, each once.
 inline void DLL::relink(const SortEntry* entries) noexcept {
+    const std::uintptr_t origin = addressOf(first);
     const SortEntry* const past = entries + length;
-    Node* prev = entries->node;
+    Node* prev = nodeAt(origin, *entries);
     prev->prevNode = nullptr;
     first = prev;
     for (const SortEntry* entry = entries + 1; entry != past; ++entry) {
-        fetchAhead(entry, past);
-        entry->node->prevNode = prev;
-        prev->nextNode = entry->node;
-        prev = entry->node;
+        if (past - entry > relinkAhead)
+            fetch(nodeAt(origin, entry[relinkAhead]));
+        Node* const node = nodeAt(origin, *entry);
+        node->prevNode = prev;
+        prev->nextNode = node;
+        prev = node;
     }
     prev->nextNode = nullptr;
     last = prev;
+}
+
+// On a scattered heap each node is a miss of its own, so the nodes are asked for relinkAhead
+// entries early.
+inline void DLL::fetch(const Node* node) noexcept {
+#if defined(__GNUC__)
+    __builtin_prefetch(node, 1);
+#else
+    static_cast<void>(node);
+#endif
 }
 
 // Bottom-up merge sort that needs no memory: runs of width 1, 2, 4, ... are merged pairwise by

@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <array>
 #include <climits>
+#include <cstdint>
+#include <cstdlib>
 #include <functional>
 #include <iterator>
 #include <list>
@@ -167,6 +169,52 @@ TEST(Sort, ByAStandardOrderKeepsEqualValuesInTheirNodesOrder) {
         expectStableRadixSort<std::less<int>>(values, "less<int>");
         expectStableRadixSort<std::greater<>>(values, "greater<>");
         expectStableRadixSort<std::greater<int>>(values, "greater<int>");
+    }
+}
+
+// Sort's entries hold each node's distance from the first in 32 bits, in steps of a node's
+// alignment. A node farther away, here one on the stack, must still sort, whatever the path.
+TEST(Sort, SortsANodeThatLiesFarFromTheOthers) {
+    const auto address = [](const Node* node) {
+        return reinterpret_cast<std::intptr_t>(node); // NOLINT(*-reinterpret-cast)
+    };
+    const auto swapIn = [](Node* out, Node* in) {
+        *in = *out;
+        in->prevNode->nextNode = in;
+        in->nextNode->prevNode = in;
+    };
+    const std::array<std::function<void(DLL&)>, 3> sorts {
+        [](DLL& list) { list.sort(); },
+        [](DLL& list) { list.sort(std::greater<>()); },
+        [](DLL& list) { list.sort([](int a, int b) { return a < b; }); },
+    };
+    for (const int length : { 30, 100 }) {
+        for (std::size_t way = 0; way < sorts.size(); ++way) {
+            SCOPED_TRACE(testing::Message() << length << " values, sort " << way);
+            Values values(static_cast<std::size_t>(length));
+            std::iota(values.begin(), values.end(), 0);
+            Values expected = values;
+            if (way == 1)
+                std::reverse(expected.begin(), expected.end());
+            std::mt19937 random { 3 }; // NOLINT(cert-msc32-c,cert-msc51-cpp): the same each run
+            std::shuffle(values.begin(), values.end(), random);
+            DLL list = listOf(values);
+            const Node* middle = list.getFirst();
+            while (middle->data != length / 2)
+                middle = middle->nextNode;
+            Node* const near = const_cast<Node*>(middle); // NOLINT: swapped out by hand
+            Node far = *near;
+            const std::intptr_t reach = std::intptr_t { INT32_MAX } * alignof(Node);
+            if (std::abs(address(&far) - address(list.getFirst())) <= reach)
+                GTEST_SKIP() << "the stack lies near the heap here";
+            swapIn(near, &far);
+
+            sorts.at(way)(list);
+
+            ASSERT_EQ(brokenInvariant(list), "");
+            ASSERT_EQ(valuesOf(list), expected);
+            swapIn(&far, near); // the node on the stack must not be freed
+        }
     }
 }
 
