@@ -704,9 +704,9 @@ private:
         // NOLINTNEXTLINE(*-reinterpret-cast,performance-no-int-to-ptr)
         return reinterpret_cast<Node*>(origin + offset);
     }
-    // Lists this short sort on the stack, by insertion; longer ones by radix (measured faster
-    // from 49 nodes on) or, for other orders, by std::stable_sort.
-    static constexpr int smallSort = 48;
+    // Lists this short sort on the stack, by insertion; longer ones by radix or, for other
+    // orders, by std::stable_sort (both measured no faster than insertion below about 100 nodes).
+    static constexpr int smallSort = 96;
     static constexpr std::ptrdiff_t relinkAhead = 16; // nodes fetched this far ahead
     // 1 for the ascending orders, -1 for the descending ones, 0 for any other.
     template <class Compare> static constexpr int knownOrder() noexcept {

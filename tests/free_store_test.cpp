@@ -406,7 +406,8 @@ TEST(SortWhenAllocationFails, ThatACompareInterruptsKeepsEveryNode) {
     const Values some { 9, 3, 7, 1, 8, 2, 6, 4, 5, 0, 3, 3, 9, 1, 2, 8, 7, 6, 5, 4,
                         0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0 };
     Values values = some; // too long to sort on the stack
-    values.insert(values.end(), some.begin(), some.end());
+    for (int copies = 1; copies < 3; ++copies)
+        values.insert(values.end(), some.begin(), some.end());
     for (int k : { 1, 10, 50, 100 }) {
         DLL list(values.begin(), values.end());
         int calls = 0;

@@ -84,7 +84,9 @@ std::vector<Values> sortInputs() {
              shuffled,
              repeats,
              ascending,
-             descending };
+             descending,
+             { Values(shuffled.begin(), shuffled.begin() + 96) }, // the longest sorted on the stack
+             { Values(shuffled.begin(), shuffled.begin() + 97) } };
 }
 
 // Orders to sort by; the coarse one makes many values equal, which shows stability.
@@ -140,7 +142,7 @@ std::vector<Values> radixInputs() {
     for (int& value : outerBytes)
         value = static_cast<int>(random() % 4 << 24 | random() % 4);
     inputs.insert(inputs.end(),
-                  { extremes, anyInt, lowByte, highByte, outerBytes, Values(60, -7) });
+                  { extremes, anyInt, lowByte, highByte, outerBytes, Values(200, -7) });
     return inputs;
 }
 
