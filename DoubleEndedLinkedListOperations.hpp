@@ -78,9 +78,13 @@ template <bool Descending> bool DLL::radixSort() noexcept {
     SortEntry* to = from + count;
     std::array<std::array<std::uint32_t, radixBuckets>, radixDigits> counts {};
     const bool reached = gather(from, [&counts](const SortEntry& entry) {
+        // Written out: the compiler keeps a loop over the digits, at twice the instructions.
+        static_assert(radixDigits == 4);
         const std::uint32_t key = radixKey<Descending>(entry.value);
-        for (std::size_t digit = 0; digit < radixDigits; ++digit)
-            ++counts.at(digit)[digitOf(key, digit)];
+        ++counts[0][digitOf(key, 0)];
+        ++counts[1][digitOf(key, 1)];
+        ++counts[2][digitOf(key, 2)];
+        ++counts[3][digitOf(key, 3)];
     });
     if (!reached)
         return false;
