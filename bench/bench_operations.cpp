@@ -81,16 +81,19 @@ template <class Ops> void BM_SortScatteredOwnOrder(benchmark::State& state) {
     sortBench<Ops, Input::Scattered, OwnOrder>(state);
 }
 
-// A million values in lists of N, each sorted. The lists are built once, so that each one's
-// nodes lie together, as freshly built lists' do; each round writes the values back first.
+// A million values in lists of N, each sorted. The lists are built anew each round, on merged
+// free memory, so that each one's nodes lie together and in order, as freshly built lists' do:
+// sorting them again would walk chains that the last sort left in a random order.
 template <class Ops> void BM_SortManyLists(benchmark::State& state) {
     const std::vector<int> values = sampleValues(state);
     std::vector<typename Ops::List> lists(static_cast<std::size_t>(1000000 / state.range(0)));
-    std::generate(lists.begin(), lists.end(), [&values] { return makeList<Ops>(values); });
     for (auto _ : state) {
         state.PauseTiming();
+        lists.clear();
+        mergeFreedBlocks();
+        lists.resize(static_cast<std::size_t>(1000000 / state.range(0)));
         for (auto& list : lists)
-            std::copy(values.begin(), values.end(), list.begin());
+            list = makeList<Ops>(values);
         state.ResumeTiming();
         for (auto& list : lists)
             list.sort();

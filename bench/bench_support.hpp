@@ -73,8 +73,16 @@ inline int sizeOf(const benchmark::State& state) {
     return static_cast<int>(state.range(0));
 }
 
-// What `make` builds is built in batches outside the timing, so that even short lists time only
-// what `apply` does to them.
+// The allocator keeps freed small blocks on lists, last freed first, and hands them out in that
+// order, so lists built after others were freed would be scattered. A large request makes it merge
+// them first, and what is built next lies in address order, as on a fresh heap.
+inline void mergeFreedBlocks() {
+    std::vector<char> large(std::size_t { 1 } << 20U);
+    benchmark::DoNotOptimize(large.data());
+}
+
+// What `make` builds is built in batches outside the timing, on merged free memory, so that even
+// short lists time only what `apply` does to them, and their nodes lie in order.
 template <class Make, class Apply>
 void batched(benchmark::State& state, const Make& make, const Apply& apply) {
     const auto batch =
@@ -83,6 +91,7 @@ void batched(benchmark::State& state, const Make& make, const Apply& apply) {
     while (state.KeepRunningBatch(batch)) {
         state.PauseTiming();
         made.clear();
+        mergeFreedBlocks();
         for (benchmark::IterationCount i = 0; i < batch; ++i)
             made.push_back(make());
         state.ResumeTiming();
