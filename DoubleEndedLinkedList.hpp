@@ -12,7 +12,7 @@
 // NOLINTBEGIN(cppcoreguidelines-macro-usage)
 #define DLL_VERSION_MAJOR 1
 #define DLL_VERSION_MINOR 3
-#define DLL_VERSION_PATCH 1
+#define DLL_VERSION_PATCH 2
 // NOLINTEND(cppcoreguidelines-macro-usage)
 
 #include <algorithm>
