@@ -92,8 +92,7 @@ template <class Ops> void BM_SortManyLists(benchmark::State& state) {
         lists.clear();
         mergeFreedBlocks();
         lists.resize(static_cast<std::size_t>(1000000 / state.range(0)));
-        for (auto& list : lists)
-            list = makeList<Ops>(values);
+        std::generate(lists.begin(), lists.end(), [&values] { return makeList<Ops>(values); });
         state.ResumeTiming();
         for (auto& list : lists)
             list.sort();

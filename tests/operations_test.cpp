@@ -180,7 +180,7 @@ TEST(Sort, SortsANodeThatLiesFarFromTheOthers) {
     const auto address = [](const Node* node) {
         return reinterpret_cast<std::intptr_t>(node); // NOLINT(*-reinterpret-cast)
     };
-    const auto swapIn = [](Node* out, Node* in) {
+    const auto swapIn = [](const Node* out, Node* in) {
         *in = *out;
         in->prevNode->nextNode = in;
         in->nextNode->prevNode = in;
