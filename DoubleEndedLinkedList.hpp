@@ -698,7 +698,7 @@ private:
     static std::uintptr_t addressOf(const Node* node) noexcept {
         return reinterpret_cast<std::uintptr_t>(node); // NOLINT(*-reinterpret-cast)
     }
-    static Node* nodeAt(std::uintptr_t origin, const SortEntry& entry) noexcept {
+    static Node* nodeOf(std::uintptr_t origin, const SortEntry& entry) noexcept {
         const auto offset = static_cast<std::uintptr_t>(entry.step * nodeAlign);
         // The address is a node's own, taken by addressOf: the round trip gives back its pointer.
         // NOLINTNEXTLINE(*-reinterpret-cast,performance-no-int-to-ptr)

@@ -32,9 +32,10 @@ template <class Compare> void DLL::sort(Compare comp) {
     const auto before = [&comp](const SortEntry& a, const SortEntry& b) {
         return comp(a.value, b.value);
     };
+    const auto onlyGather = [](const SortEntry& /*entry*/) {};
     if (length <= smallSort) { // insertion sort: stable, and no call for working memory
         std::array<SortEntry, smallSort> entries; // NOLINT(cppcoreguidelines-pro-type-member-init)
-        if (!gather(entries.data(), [](const SortEntry& /*entry*/) {})) {
+        if (!gather(entries.data(), onlyGather)) {
             sortInPlace(comp);
             return;
         }
@@ -55,7 +56,7 @@ template <class Compare> void DLL::sort(Compare comp) {
     }
     // NOLINTNEXTLINE(cppcoreguidelines-avoid-c-arrays,modernize-avoid-c-arrays)
     const std::unique_ptr<SortEntry[]> entries { new (std::nothrow) SortEntry[size()] };
-    if (entries == nullptr || !gather(entries.get(), [](const SortEntry& /*entry*/) {})) {
+    if (entries == nullptr || !gather(entries.get(), onlyGather)) {
         sortInPlace(comp);
         return;
     }
@@ -122,8 +123,8 @@ void DLL::linkByDigit(const SortEntry* entries, std::size_t digit) noexcept {
     const SortEntry* const past = entries + length;
     for (const SortEntry* entry = entries; entry != past; ++entry) {
         if (past - entry > relinkAhead)
-            fetch(nodeAt(origin, entry[relinkAhead]));
-        Node* const node = nodeAt(origin, *entry);
+            fetch(nodeOf(origin, entry[relinkAhead]));
+        Node* const node = nodeOf(origin, *entry);
         const std::uint32_t chain = digitOf(radixKey<Descending>(entry->value), digit);
         Node*& tail = tails.at(chain);
         (tail == nullptr ? fronts.at(chain) : tail->nextNode) = node;
@@ -162,13 +163,13 @@ template <class Each> bool DLL::gather(SortEntry* entries, Each each) const noex
 inline void DLL::relink(const SortEntry* entries) noexcept {
     const std::uintptr_t origin = addressOf(first);
     const SortEntry* const past = entries + length;
-    Node* prev = nodeAt(origin, *entries);
+    Node* prev = nodeOf(origin, *entries);
     prev->prevNode = nullptr;
     first = prev;
     for (const SortEntry* entry = entries + 1; entry != past; ++entry) {
         if (past - entry > relinkAhead)
-            fetch(nodeAt(origin, entry[relinkAhead]));
-        Node* const node = nodeAt(origin, *entry);
+            fetch(nodeOf(origin, entry[relinkAhead]));
+        Node* const node = nodeOf(origin, *entry);
         node->prevNode = prev;
         prev->nextNode = node;
         prev = node;
