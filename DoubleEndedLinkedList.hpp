@@ -732,7 +732,13 @@ private:
     static std::uint32_t digitOf(std::uint32_t key, std::size_t digit) noexcept {
         return (key >> (digit * radixBits)) & (radixBuckets - 1);
     }
+    // Below this many entries a pass moves them from both ends (measured: lists of 1000 sort in
+    // about 0.8 of the time; no gain by 64k entries, a loss from 100k).
+    static constexpr int twoEndedScatter = 1 << 15;
     template <bool Descending> bool radixSort() noexcept;
+    template <bool Descending>
+    void scatter(const SortEntry* from, SortEntry* to, std::size_t digit,
+                 std::uint32_t* up) const noexcept;
     template <bool Descending>
     void linkByDigit(const SortEntry* entries, std::size_t digit) noexcept;
     template <class Each> bool gather(SortEntry* entries, Each each) const noexcept;

@@ -101,16 +101,42 @@ template <bool Descending> bool DLL::radixSort() noexcept {
     for (std::size_t digit = 0; digit + 1 < top; ++digit) {
         if (shared(digit))
             continue;
-        std::uint32_t* const next = counts.at(digit).data(); // each digit's next place in `to`
-        std::uint32_t start = 0;
-        for (std::uint32_t each = 0; each < radixBuckets; ++each)
-            start += std::exchange(next[each], start);
-        for (const SortEntry* moved = from; moved != from + count; ++moved)
-            to[next[digitOf(radixKey<Descending>(moved->value), digit)]++] = *moved;
+        scatter<Descending>(from, to, digit, counts.at(digit).data());
         std::swap(from, to);
     }
     linkByDigit<Descending>(from, top - 1);
     return true;
+}
+
+// One stable pass: each entry moves to its digit's next place in `to`, `up` holding the digit's
+// count on entry. Entries that share a digit update one place in turn, each update waiting for
+// the last, so a short array is moved from both ends at once: the front half upward from each
+// digit's first place, the back half downward from one past its last, two chains of updates in
+// place of one. A long array only upward: 512 places to write are more than the processor's
+// first-level cache follows well once the arrays are beyond its second.
+template <bool Descending>
+void DLL::scatter(const SortEntry* from, SortEntry* to, std::size_t digit,
+                  std::uint32_t* up) const noexcept {
+    std::array<std::uint32_t, radixBuckets> down; // NOLINT(cppcoreguidelines-pro-type-member-init)
+    std::uint32_t start = 0;
+    for (std::uint32_t each = 0; each < radixBuckets; ++each) {
+        start += std::exchange(up[each], start);
+        down.at(each) = start;
+    }
+    const auto chain = [digit](const SortEntry& entry) {
+        return digitOf(radixKey<Descending>(entry.value), digit);
+    };
+    const SortEntry* ahead = from;
+    const SortEntry* behind = from + length;
+    if (length <= twoEndedScatter) {
+        for (const SortEntry* const middle = from + length / 2; ahead != middle; ++ahead) {
+            to[up[chain(*ahead)]++] = *ahead;
+            --behind;
+            to[--down.at(chain(*behind))] = *behind;
+        }
+    }
+    for (; ahead != behind; ++ahead) // the middle entry of an odd count, or every one
+        to[up[chain(*ahead)]++] = *ahead;
 }
 
 // Links each node, in the entries' order, at the back of its digit's chain, then joins the chains

@@ -19,6 +19,9 @@
 #include <string>
 #include <utility>
 #include <vector>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 namespace {
 
@@ -273,6 +276,14 @@ private:
 } // namespace
 
 int main(int argc, char** argv) {
+#if defined(__GLIBC__)
+    // Freed memory stays with the process, and large blocks come from the heap, so that a row in
+    // steady state times no page faults. Otherwise the allocator hands memory back or maps it
+    // afresh as its thresholds move with what earlier rows freed, and a sort of a million might
+    // fault in its working memory every time. BM_SortFirstTouch hands it back on purpose.
+    mallopt(M_TRIM_THRESHOLD, 1 << 30);
+    mallopt(M_MMAP_THRESHOLD, 1 << 25);
+#endif
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

@@ -119,7 +119,8 @@ TEST(Sort, OrdersStablyAndEveryIteratorStaysOnItsValue) {
 
 // The standard orders sort by radix, past the lengths sorted on the stack: equal values must
 // keep their nodes' order, whichever bytes the values share (a pass for a byte that every value
-// shares is skipped, and the nodes are linked in chains by the highest byte that differs).
+// shares is skipped, and the nodes are linked in chains by the highest byte that differs), and
+// whether a pass moves the entries from both ends of their array or, for a long one, from one.
 std::vector<Values> radixInputs() {
     std::vector<Values> inputs = sortInputs();
     std::mt19937 random { 11 }; // NOLINT(cert-msc32-c,cert-msc51-cpp): the same values each run
@@ -132,17 +133,20 @@ std::vector<Values> radixInputs() {
     Values anyInt(2000);
     for (int& value : anyInt)
         value = static_cast<int>(random());
-    Values lowByte(100); // only the lowest byte differs
+    Values lowByte(101); // only the lowest byte differs
     for (int& value : lowByte)
         value = static_cast<int>(random() % 256);
     Values highByte(100); // only the highest byte differs, negatives among them
     for (int& value : highByte)
         value = static_cast<int>(random() % 256 << 24);
-    Values outerBytes(300); // the middle bytes are shared, the lowest and highest differ
+    Values outerBytes(301); // the middle bytes are shared, the lowest and highest differ
     for (int& value : outerBytes)
         value = static_cast<int>(random() % 4 << 24 | random() % 4);
+    Values oneEnded(40001); // moved from one end only, past the length moved from both
+    for (int& value : oneEnded)
+        value = static_cast<int>(random() % 20000) - 10000;
     inputs.insert(inputs.end(),
-                  { extremes, anyInt, lowByte, highByte, outerBytes, Values(200, -7) });
+                  { extremes, anyInt, lowByte, highByte, outerBytes, Values(200, -7), oneEnded });
     return inputs;
 }
 
