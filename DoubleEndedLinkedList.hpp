@@ -12,7 +12,7 @@
 // NOLINTBEGIN(cppcoreguidelines-macro-usage)
 #define DLL_VERSION_MAJOR 1
 #define DLL_VERSION_MINOR 3
-#define DLL_VERSION_PATCH 2
+#define DLL_VERSION_PATCH 3
 // NOLINTEND(cppcoreguidelines-macro-usage)
 
 #include <algorithm>
@@ -732,8 +732,8 @@ private:
     static std::uint32_t digitOf(std::uint32_t key, std::size_t digit) noexcept {
         return (key >> (digit * radixBits)) & (radixBuckets - 1);
     }
-    // Below this many entries a pass moves them from both ends (measured: lists of 1000 sort in
-    // about 0.8 of the time; no gain by 64k entries, a loss from 100k).
+    // Up to this many entries a pass moves them from both ends (measured: lists of 1000 sort in
+    // about 0.8 of the time, 16k to 64k entries gain nothing clear, and from 100k it costs).
     static constexpr int twoEndedScatter = 1 << 15;
     template <bool Descending> bool radixSort() noexcept;
     template <bool Descending>
