@@ -123,20 +123,20 @@ void DLL::scatter(const SortEntry* from, SortEntry* to, std::size_t digit,
         start += std::exchange(up[each], start);
         down.at(each) = start;
     }
-    const auto chain = [digit](const SortEntry& entry) {
+    const auto digitValue = [digit](const SortEntry& entry) {
         return digitOf(radixKey<Descending>(entry.value), digit);
     };
     const SortEntry* ahead = from;
     const SortEntry* behind = from + length;
     if (length <= twoEndedScatter) {
         for (const SortEntry* const middle = from + length / 2; ahead != middle; ++ahead) {
-            to[up[chain(*ahead)]++] = *ahead;
+            to[up[digitValue(*ahead)]++] = *ahead;
             --behind;
-            to[--down.at(chain(*behind))] = *behind;
+            to[--down.at(digitValue(*behind))] = *behind;
         }
     }
     for (; ahead != behind; ++ahead) // the middle entry of an odd count, or every one
-        to[up[chain(*ahead)]++] = *ahead;
+        to[up[digitValue(*ahead)]++] = *ahead;
 }
 
 // Links each node, in the entries' order, at the back of its digit's chain, then joins the chains
