@@ -732,6 +732,10 @@ private:
     static std::uint32_t digitOf(std::uint32_t key, std::size_t digit) noexcept {
         return (key >> (digit * radixBits)) & (radixBuckets - 1);
     }
+    template <bool Descending>
+    static std::uint32_t digitOf(const SortEntry& entry, std::size_t digit) noexcept {
+        return digitOf(radixKey<Descending>(entry.value), digit);
+    }
     // Up to this many entries a pass moves them from both ends (measured: lists of 1000 sort in
     // about 0.8 of the time, 16k to 64k entries gain nothing clear, and from 100k it costs).
     static constexpr int twoEndedScatter = 1 << 15;

@@ -123,20 +123,17 @@ void DLL::scatter(const SortEntry* from, SortEntry* to, std::size_t digit,
         start += std::exchange(up[each], start);
         down.at(each) = start;
     }
-    const auto digitValue = [digit](const SortEntry& entry) {
-        return digitOf(radixKey<Descending>(entry.value), digit);
-    };
     const SortEntry* ahead = from;
     const SortEntry* behind = from + length;
     if (length <= twoEndedScatter) {
         for (const SortEntry* const middle = from + length / 2; ahead != middle; ++ahead) {
-            to[up[digitValue(*ahead)]++] = *ahead;
+            to[up[digitOf<Descending>(*ahead, digit)]++] = *ahead;
             --behind;
-            to[--down.at(digitValue(*behind))] = *behind;
+            to[--down.at(digitOf<Descending>(*behind, digit))] = *behind;
         }
     }
     for (; ahead != behind; ++ahead) // the middle entry of an odd count, or every one
-        to[up[digitValue(*ahead)]++] = *ahead;
+        to[up[digitOf<Descending>(*ahead, digit)]++] = *ahead;
 }
 
 // Links each node, in the entries' order, at the back of its digit's chain, then joins the chains
@@ -151,7 +148,7 @@ void DLL::linkByDigit(const SortEntry* entries, std::size_t digit) noexcept {
         if (past - entry > relinkAhead)
             fetch(nodeOf(origin, entry[relinkAhead]));
         Node* const node = nodeOf(origin, *entry);
-        const std::uint32_t chain = digitOf(radixKey<Descending>(entry->value), digit);
+        const std::uint32_t chain = digitOf<Descending>(*entry, digit);
         Node*& tail = tails.at(chain);
         (tail == nullptr ? fronts.at(chain) : tail->nextNode) = node;
         node->prevNode = tail;
