@@ -334,9 +334,10 @@ template <class BinaryPred> DLL::size_type DLL::unique(BinaryPred pred) {
     return static_cast<size_type>(removed.size());
 }
 
-// As C++20 gives every standard container.
-inline DLL::size_type erase(DLL& list, int value) {
-    return list.remove(value);
+// As C++20 gives every standard container: each element is compared with value by ==, so a
+// value of another type is not converted to int first (erase(list, 1.5) removes no 1).
+template <class U> DLL::size_type erase(DLL& list, const U& value) {
+    return list.remove_if([&value](const int& held) { return held == value; });
 }
 template <class Pred> DLL::size_type erase_if(DLL& list, Pred pred) {
     return list.remove_if(pred);

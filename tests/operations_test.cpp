@@ -16,6 +16,7 @@
 #include <list>
 #include <map>
 #include <numeric>
+#include <optional>
 #include <random>
 #include <stdexcept>
 #include <string>
@@ -561,6 +562,17 @@ INSTANTIATE_TEST_SUITE_P(Values, Remove,
                                          RemovalCase { "Middle", { 1, 3, 3, 2 }, 3, { 1, 2 } }),
                          [](const auto& test) { return std::string(test.param.name); });
 
+// As std::erase: each value is compared with ==, in the common type, not converted to int first.
+TEST(Erase, ComparesEachValueWithTheArgumentOfAnyType) {
+    DLL list { 1, 2, 1 };
+    EXPECT_EQ(erase(list, 1.5), 0U) << "1.5 is not 1";
+    EXPECT_EQ(erase(list, std::optional<int> {}), 0U);
+    EXPECT_EQ(erase(list, std::optional<int> { 2 }), 1U);
+    EXPECT_EQ(valuesOf(list), (Values { 1, 1 }));
+    EXPECT_EQ(erase(list, 1.0), 2U);
+    EXPECT_TRUE(list.empty());
+}
+
 class Unique : public testing::TestWithParam<RemovalCase> {};
 
 TEST_P(Unique, KeepsTheFirstOfEachRunOfEqualValues) {
@@ -597,6 +609,9 @@ TEST(SelfReference, AValueOrPredicateReferringToARemovedNodeStaysValid) {
     DLL list { 2, 1, 2, 2 };
     EXPECT_EQ(list.remove(list.front()), 3U);
     EXPECT_EQ(valuesOf(list), Values { 1 });
+    DLL erased { 2, 1, 2, 2 };
+    EXPECT_EQ(erase(erased, erased.front()), 3U) << "the value is read through its reference";
+    EXPECT_EQ(valuesOf(erased), Values { 1 });
 
     DLL evens { 4, 1, 4, 3, 4 };
     const int& front = evens.front();
