@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <memory>
 #include <new>
+#include <utility>
 
 namespace dll {
 
@@ -274,11 +275,10 @@ inline void DLL::splice(const_iterator pos, DLL& other) {
     if (other.first == nullptr)
         return;
     makeRoom(other.size());
-    Node* head = other.first;
-    Node* tail = other.last;
-    const int count = other.length;
-    other.unlink(head, tail, count);
-    link(pos.node, head, tail, count);
+    // other is emptied whole, so its side needs none of unlink's tests for absent neighbours.
+    Node* const head = std::exchange(other.first, nullptr);
+    Node* const tail = std::exchange(other.last, nullptr);
+    link(pos.node, head, tail, std::exchange(other.length, 0));
 }
 
 inline void DLL::splice(const_iterator pos, DLL& other, const_iterator it) {

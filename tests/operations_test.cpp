@@ -460,6 +460,29 @@ INSTANTIATE_TEST_SUITE_P(
         SpliceCase { "WholeAsRange", {}, { 6, 7, 8 }, 0, 0, 3, { 6, 7, 8 }, {} }),
     [](const auto& test) { return std::string(test.param.name); });
 
+// The overloads that take the other list as an rvalue move the same nodes as those taking it
+// as an lvalue; a temporary's whole list stays with the list that took it.
+TEST(SpliceFromAnRvalue, MovesTheSameNodesAsFromAnLvalue) {
+    DLL a { 1, 2 };
+    a.splice(std::next(a.cbegin()), DLL { 8, 9 });
+    EXPECT_EQ(brokenInvariant(a), "");
+    EXPECT_EQ(valuesOf(a), (Values { 1, 8, 9, 2 }));
+
+    DLL b { 5, 6, 7 };
+    const Node* six = b.getFirst()->nextNode;
+    a.splice(a.cbegin(), std::move(b), std::next(b.cbegin()));
+    EXPECT_EQ(a.getFirst(), six);
+    EXPECT_EQ(valuesOf(b), (Values { 5, 7 })); // NOLINT(bugprone-use-after-move): it keeps the rest
+
+    const Node* five = b.getFirst();
+    a.splice(a.cend(), std::move(b), b.cbegin(), b.cend());
+    EXPECT_EQ(a.getLast()->prevNode, five);
+    EXPECT_TRUE(b.empty()); // NOLINT(bugprone-use-after-move)
+    EXPECT_EQ(brokenInvariant(a), "");
+    EXPECT_EQ(brokenInvariant(b), ""); // NOLINT(bugprone-use-after-move)
+    EXPECT_EQ(valuesOf(a), (Values { 6, 1, 8, 9, 2, 5, 7 }));
+}
+
 // Within one list: [from, to) go before position `at`; at outside the range.
 struct MoveCase {
     const char* name;
