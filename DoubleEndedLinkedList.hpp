@@ -254,14 +254,16 @@ public:
 
     DLL() = default;
 
-    // Each builds its chain before taking it, so a failure leaves nothing allocated.
-    explicit DLL(size_type count) { assign(count, 0); }
-    DLL(size_type count, int value) { assign(count, value); }
-    DLL(std::initializer_list<int> values) { assign(values); }
+    // Each makes every node from its value as it goes, in one pass (there are no nodes to
+    // reuse), and builds its chain before taking it, so a failure leaves nothing allocated.
+    explicit DLL(size_type count)
+        : DLL(count, 0) {}
+    DLL(size_type count, int value) { insert(cend(), count, value); }
+    DLL(std::initializer_list<int> values) { insert(cend(), values); }
     template <class InputIt, isInputIterator<InputIt> = 0> DLL(InputIt from, InputIt to) {
-        assign(from, to);
+        insert(cend(), from, to);
     }
-    DLL(const DLL& other) { *this = other; }
+    DLL(const DLL& other) { insertCounted(cend(), other.size(), reading(other.begin())); }
 
     DLL& operator=(const DLL& other) {
         if (&other != this)

@@ -92,7 +92,7 @@ template <class Next> void DLL::assignCounted(size_type count, Next next) {
 // Read into a list of its own first, which then takes the old nodes away.
 template <class It, class End> void DLL::assignRead(It from, End to) {
     DLL read;
-    read.insertRead(read.cend(), from, to);
+    read.insertRead(read.cend(), std::move(from), std::move(to)); // may be move-only
     swap(read);
 }
 
