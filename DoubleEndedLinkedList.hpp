@@ -136,9 +136,14 @@ class DLL {
     // Stands on a node and steps front to back, or back to front when Reverse. Past the end the
     // node is null, and the list gives the way back onto the chain. Values can be changed
     // through an iterator; only the list's operations add or remove nodes.
-    template <bool IsConst, bool Reverse> class Iterator {
+    //
+    // The category is a template argument so that, as with std::list's iterators, namespace std
+    // is among the iterator's associated namespaces: unqualified next(it), distance(a, b) or
+    // find(a, b, v) find std's by argument-dependent lookup. It adds nothing to an iterator.
+    template <bool IsConst, bool Reverse, class Category = std::bidirectional_iterator_tag>
+    class Iterator {
     public:
-        using iterator_category = std::bidirectional_iterator_tag;
+        using iterator_category = Category;
         using value_type = int;
         using difference_type = std::ptrdiff_t;
         using pointer = std::conditional_t<IsConst, const int*, int*>;
@@ -218,7 +223,7 @@ class DLL {
 
     private:
         friend class DLL;
-        template <bool, bool> friend class Iterator;
+        template <bool, bool, class> friend class Iterator;
 
         Iterator(Node* at, const DLL* owner) noexcept
             : node { at }
