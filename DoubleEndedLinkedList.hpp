@@ -663,6 +663,7 @@ private:
     // --- Many nodes at once, through a chain built before it is linked. Defined in
     // DoubleEndedLinkedListBulk.hpp.
     class Chain;
+    class Removal; // defined in DoubleEndedLinkedListOperations.hpp
     iterator adopt(const_iterator pos, Chain& chain) noexcept;
     // Each value from next(), in turn.
     template <class Next> iterator insertCounted(const_iterator pos, size_type count, Next next);

@@ -24,12 +24,14 @@ public:
     ~Chain() { release(head); }
 
     // A new node, or one that has left its list.
-    void append(Node* node) noexcept {
-        node->prevNode = tail;
-        node->nextNode = nullptr;
-        (tail != nullptr ? tail->nextNode : head) = node;
-        tail = node;
-        ++count;
+    void append(Node* node) noexcept { append(node, node, 1); }
+    // The chain from..to, of `nodes` nodes linked to each other, that has left its list.
+    void append(Node* from, Node* to, int nodes) noexcept {
+        from->prevNode = tail;
+        to->nextNode = nullptr;
+        (tail != nullptr ? tail->nextNode : head) = from;
+        tail = to;
+        count += nodes;
     }
     [[nodiscard]] int size() const noexcept { return count; }
 
