@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <csignal>
 #include <compare>
 #include <concepts>
 #include <cstddef>
@@ -289,6 +290,23 @@ template <class TypeParam> struct RefusalCase {
 TEST(RangeMembers, RefusePastMaxSizeWithNothingChanged) {
     forEveryKind<RefusalCase>();
 }
+
+#if defined(DLL_HARDENED) || !defined(NDEBUG)
+// As every insert, insert_range takes a position in its own list, whatever the range.
+TEST(InsertRangeDeathTest, AtAnotherListsEndEndsTheProgram) {
+    const Values two { 4, 5 };
+    DLL list { 1 };
+    const DLL other { 9 };
+    const char* const message = "^DoubleEndedLinkedList: insert: the end of another list\n$";
+    EXPECT_EXIT(list.insert_range(other.cend(), two), testing::KilledBySignal(SIGABRT), message);
+    EXPECT_EXIT(
+        {
+            Source<Kind::SinglePass> source { two };
+            list.insert_range(other.cend(), source);
+        },
+        testing::KilledBySignal(SIGABRT), message);
+}
+#endif
 
 // A list's range of itself is copied before any node is linked in.
 TEST(RangeMembersOfAListItself, CopyItBeforeLinking) {
