@@ -181,46 +181,59 @@ TEST(Sort, ByAStandardOrderKeepsEqualValuesInTheirNodesOrder) {
 
 // Sort's entries hold each node's distance from the first in 32 bits, in steps of a node's
 // alignment. A node farther away, here one on the stack, must still sort, whatever the path.
+// A node on the stack lies far above the heap's nodes: in the middle of the list it is far
+// above the first node, and as the first node every other lies far below it.
 TEST(Sort, SortsANodeThatLiesFarFromTheOthers) {
     const auto address = [](const Node* node) {
         return reinterpret_cast<std::intptr_t>(node); // NOLINT(*-reinterpret-cast)
     };
-    const auto swapIn = [](const Node* out, Node* in) {
+    // in takes out's place in the list.
+    const auto swapIn = [](DLL& list, const Node* out, Node* in) {
         *in = *out;
-        in->prevNode->nextNode = in;
-        in->nextNode->prevNode = in;
+        if (in->prevNode != nullptr)
+            in->prevNode->nextNode = in;
+        else
+            dll::ListAccess::setFirst(list, in);
+        if (in->nextNode != nullptr)
+            in->nextNode->prevNode = in;
+        else
+            dll::ListAccess::setLast(list, in);
     };
     const std::array<std::function<void(DLL&)>, 3> sorts {
         [](DLL& list) { list.sort(); },
         [](DLL& list) { list.sort(std::greater<>()); },
         [](DLL& list) { list.sort([](int a, int b) { return a < b; }); },
     };
-    for (const int length : { 30, 100 }) {
-        for (std::size_t way = 0; way < sorts.size(); ++way) {
-            SCOPED_TRACE(testing::Message() << length << " values, sort " << way);
-            Values values(static_cast<std::size_t>(length));
-            std::iota(values.begin(), values.end(), 0);
-            Values expected = values;
-            if (way == 1)
-                std::reverse(expected.begin(), expected.end());
-            std::mt19937 random { 3 }; // NOLINT(cert-msc32-c,cert-msc51-cpp): the same each run
-            std::shuffle(values.begin(), values.end(), random);
-            DLL list = listOf(values);
-            const Node* middle = list.getFirst();
-            while (middle->data != length / 2)
-                middle = middle->nextNode;
-            Node* const near = const_cast<Node*>(middle); // NOLINT: swapped out by hand
-            Node far = *near;
-            const std::intptr_t reach = std::intptr_t { INT32_MAX } * alignof(Node);
-            if (std::abs(address(&far) - address(list.getFirst())) <= reach)
-                GTEST_SKIP() << "the stack lies near the heap here";
-            swapIn(near, &far);
+    for (const bool farFirst : { false, true }) {
+        for (const int length : { 30, 100 }) {
+            for (std::size_t way = 0; way < sorts.size(); ++way) {
+                SCOPED_TRACE(testing::Message() << length << " values, sort " << way << ", far "
+                                                << (farFirst ? "first" : "middle") << " node");
+                Values values(static_cast<std::size_t>(length));
+                std::iota(values.begin(), values.end(), 0);
+                Values expected = values;
+                if (way == 1)
+                    std::reverse(expected.begin(), expected.end());
+                std::mt19937 random { 3 }; // NOLINT(cert-msc32-c,cert-msc51-cpp): the same each run
+                std::shuffle(values.begin(), values.end(), random);
+                DLL list = listOf(values);
+                const Node* chosen = list.getFirst();
+                while (!farFirst && chosen->data != length / 2)
+                    chosen = chosen->nextNode;
+                Node* const near = const_cast<Node*>(chosen); // NOLINT: swapped out by hand
+                const Node* other = farFirst ? list.getLast() : list.getFirst();
+                Node far = *near;
+                const std::intptr_t reach = std::intptr_t { INT32_MAX } * alignof(Node);
+                if (std::abs(address(&far) - address(other)) <= reach)
+                    GTEST_SKIP() << "the stack lies near the heap here";
+                swapIn(list, near, &far);
 
-            sorts.at(way)(list);
+                sorts.at(way)(list);
 
-            ASSERT_EQ(brokenInvariant(list), "");
-            ASSERT_EQ(valuesOf(list), expected);
-            swapIn(&far, near); // the node on the stack must not be freed
+                ASSERT_EQ(brokenInvariant(list), "");
+                ASSERT_EQ(valuesOf(list), expected);
+                swapIn(list, &far, near); // the node on the stack must not be freed
+            }
         }
     }
 }
@@ -528,6 +541,19 @@ INSTANTIATE_TEST_SUITE_P(
                     MoveCase { "RangeBackward", 1, 3, 5, { 0, 3, 4, 1, 2 } },
                     MoveCase { "RangeInPlace", 3, 1, 3, { 0, 1, 2, 3, 4 } }),
     [](const auto& test) { return std::string(test.param.name); });
+
+// Moving nodes within a list does not grow it, so a list at max_size() moves them too.
+TEST(SpliceWithinAList, MovesNodesInAListOfMaxSize) {
+    DLL list { 0, 1, 2, 3 };
+    dll::ListAccess::setLength(list, INT_MAX);
+    const auto at = [&list](int i) { return std::next(list.cbegin(), i); };
+    EXPECT_NO_THROW(list.splice(list.cbegin(), list, at(3)));
+    EXPECT_NO_THROW(list.splice(list.cend(), list, at(0), at(2)));
+    EXPECT_EQ(list.getLength(), INT_MAX);
+    dll::ListAccess::setLength(list, 4);
+    EXPECT_EQ(brokenInvariant(list), "");
+    EXPECT_EQ(valuesOf(list), (Values { 1, 2, 3, 0 }));
+}
 
 // Iterators to moved nodes walk the list that took them; the end reached through them is the
 // end of the list they came from, so stepping back from it reaches that list's back.
