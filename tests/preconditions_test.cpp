@@ -14,6 +14,12 @@
 
 namespace {
 
+#if defined(DLL_EXPECT_CHECKS)
+TEST(PreconditionChecks, AreCompiledInWhereTheBuildExpectsThem) {
+    EXPECT_TRUE(dll::detail::checked) << "built with NDEBUG and without DLL_HARDENED";
+}
+#endif
+
 #if defined(DLL_HARDENED) || !defined(NDEBUG)
 
 // Lists for the cases to break the rules on: one empty, one of 0, 1, 2, 3, one of 9.
