@@ -305,7 +305,7 @@ public:
         return old;
     }
     friend bool operator==(const Stepping& a, const Stepping& b) { return a.at == b.at; }
-    friend bool operator!=(const Stepping& a, const Stepping& b) { return a.at != b.at; }
+    friend bool operator!=(const Stepping& a, const Stepping& b) { return !(a == b); }
 
 private:
     std::forward_list<int>::const_iterator at;
@@ -318,8 +318,8 @@ TEST(ForwardOnlySource, IsCountedBeforeItIsReadAndAssignKeepsTheTargetsNodes) {
     const std::forward_list<int> source { 7, 8, 9 };
     for (int form = 0; form < 3; ++form) {
         for (const Values& before : { Values {}, Values { 1 }, Values { 1, 2, 3, 4 } }) {
-            SCOPED_TRACE(testing::Message() << "form " << form << " onto "
-                                            << testing::PrintToString(before));
+            SCOPED_TRACE(testing::Message()
+                         << "form " << form << " onto " << testing::PrintToString(before));
             Stepping::Tally tally;
             const Stepping from { source.begin(), &tally };
             const Stepping to { source.end(), &tally };

@@ -7,9 +7,9 @@
 
 #include <algorithm>
 #include <climits>
-#include <csignal>
 #include <compare>
 #include <concepts>
+#include <csignal>
 #include <cstddef>
 #include <iterator>
 #include <ranges>
@@ -240,7 +240,8 @@ TEST(RangeMembers, AppendPrependAndAssignAsAVectorDoes) {
 // the target's own nodes, freeing the surplus or making only the missing ones at the back.
 template <class TypeParam> struct AssignReuseCase {
     static void run() {
-        if constexpr (std::ranges::forward_range<TypeParam> || std::ranges::sized_range<TypeParam>) {
+        if constexpr (std::ranges::forward_range<TypeParam> ||
+                      std::ranges::sized_range<TypeParam>) {
             for (const Values& before : lists) {
                 for (const Values& values : sources) {
                     SCOPED_TRACE(testing::Message() << testing::PrintToString(values) << " over "
