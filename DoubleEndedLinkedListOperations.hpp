@@ -38,7 +38,7 @@ template <class Compare> void DLL::sort(Compare comp) {
             sortInPlace(comp);
             return;
         }
-        detail::insertionSort(entries.data(), entries.data() + length, comp);
+        detail::insertionSort(entries.data(), size(), comp);
         relink(entries.data());
         return;
     }

@@ -27,10 +27,10 @@ struct SortEntry {
 inline constexpr int smallSort = 96;
 
 // Stable: an entry moves back only past those that go after it.
-template <class Compare> void insertionSort(SortEntry* entries, SortEntry* past, Compare& comp) {
-    if (entries == past)
+template <class Compare> void insertionSort(SortEntry* entries, std::size_t count, Compare& comp) {
+    if (count < 2)
         return;
-    for (SortEntry* next = entries + 1; next != past; ++next) {
+    for (SortEntry* next = entries + 1; next != entries + count; ++next) {
         const SortEntry moving = *next;
         SortEntry* at = next;
         for (; at != entries && comp(moving.value, (at - 1)->value); --at)

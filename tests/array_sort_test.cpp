@@ -76,15 +76,11 @@ std::vector<Input> inputsOf(std::size_t count) {
 
 // The array's lengths where the passes change: none but the top one, the lists sorted on the
 // stack and those just past, and either side of the length moved from both ends, odd and even.
-const std::array<std::size_t, 9> radixLengths { 1,
-                                                2,
-                                                3,
-                                                dll::detail::smallSort,
-                                                dll::detail::smallSort + 1,
-                                                dll::detail::twoEndedScatter - 1,
-                                                dll::detail::twoEndedScatter,
-                                                dll::detail::twoEndedScatter + 1,
-                                                dll::detail::twoEndedScatter + 2 };
+constexpr std::size_t shortArray = dll::detail::smallSort;
+constexpr std::size_t twoEnded = dll::detail::twoEndedScatter;
+const std::array<std::size_t, 9> radixLengths {
+    1, 2, 3, shortArray, shortArray + 1, twoEnded - 1, twoEnded, twoEnded + 1, twoEnded + 2
+};
 
 // The whole radix sort of an array, as the list makes it but for the top digit's pass, which
 // the list makes by linking nodes and this by one more scatter.
@@ -155,13 +151,12 @@ const auto byMagnitude = [](int a, int b) {
 
 template <class Compare> Sorted insertionSorted(const Values& values, Compare comp) {
     std::vector<SortEntry> entries = entriesOf(values);
-    dll::detail::insertionSort(entries.data(), entries.data() + entries.size(), comp);
+    dll::detail::insertionSort(entries.data(), entries.size(), comp);
     return pairsOf(entries.data(), entries.data() + entries.size());
 }
 
 TEST(InsertionSort, GivesWhatAStableSortGivesInAnyOrder) {
-    for (const std::size_t length : { std::size_t { 0 }, std::size_t { 1 }, std::size_t { 2 },
-                                      std::size_t { 3 }, std::size_t { dll::detail::smallSort } }) {
+    for (const std::size_t length : std::array<std::size_t, 5> { 0, 1, 2, 3, shortArray }) {
         for (const Input& input : inputsOf(length)) {
             SCOPED_TRACE(testing::Message() << length << " entries, " << input.name);
             EXPECT_EQ(insertionSorted(input.values, std::less<> {}),
