@@ -82,23 +82,38 @@ const std::array<std::size_t, 9> radixLengths {
     1, 2, 3, shortArray, shortArray + 1, twoEnded - 1, twoEnded, twoEnded + 1, twoEnded + 2
 };
 
+// Entries with their digits counted, as the list gathers them, and the spare array the passes
+// move them to and fro.
+template <bool Descending> struct RadixArrays {
+    explicit RadixArrays(const Values& values)
+        : entries { entriesOf(values) }
+        , spare(entries.size()) {
+        for (const SortEntry& entry : entries)
+            dll::detail::countDigits<Descending>(counts, entry);
+    }
+    std::size_t sortBelowTop() {
+        return dll::detail::sortBelowTop<Descending>(from, to, entries.size(), counts);
+    }
+
+    std::vector<SortEntry> entries;
+    std::vector<SortEntry> spare;
+    dll::detail::DigitCounts counts {};
+    SortEntry* from { entries.data() };
+    SortEntry* to { spare.data() };
+};
+
 // The whole radix sort of an array, as the list makes it but for the top digit's pass, which
 // the list makes by linking nodes and this by one more scatter.
 template <bool Descending> Sorted radixSorted(const Values& values) {
-    std::vector<SortEntry> entries = entriesOf(values);
-    std::vector<SortEntry> spare(entries.size());
-    dll::detail::DigitCounts counts {};
-    for (const SortEntry& entry : entries)
-        dll::detail::countDigits<Descending>(counts, entry);
-    SortEntry* from = entries.data();
-    SortEntry* to = spare.data();
-    const std::size_t top = dll::detail::sortBelowTop<Descending>(from, to, entries.size(), counts);
+    RadixArrays<Descending> arrays { values };
+    const std::size_t count = values.size();
+    const std::size_t top = arrays.sortBelowTop();
     if (top > 0) {
-        dll::detail::scatter<Descending>(from, to, entries.size(), top - 1,
-                                         counts.at(top - 1).data());
-        std::swap(from, to);
+        dll::detail::scatter<Descending>(arrays.from, arrays.to, count, top - 1,
+                                         arrays.counts.at(top - 1).data());
+        std::swap(arrays.from, arrays.to);
     }
-    return pairsOf(from, from + entries.size());
+    return pairsOf(arrays.from, arrays.from + count);
 }
 
 TEST(RadixSort, GivesWhatAStableSortGivesAscendingAndDescending) {
@@ -130,16 +145,9 @@ TEST(RadixSort, MakesNoPassForADigitEveryValueShares) {
         { { 0x01000304, 0x04000201, 0x02000102 }, 4, false }, // two passes: back where it began
     };
     for (const Case& c : cases) {
-        std::vector<SortEntry> entries = entriesOf(c.values);
-        std::vector<SortEntry> spare(entries.size());
-        dll::detail::DigitCounts counts {};
-        for (const SortEntry& entry : entries)
-            dll::detail::countDigits<false>(counts, entry);
-        SortEntry* from = entries.data();
-        SortEntry* to = spare.data();
-        EXPECT_EQ(dll::detail::sortBelowTop<false>(from, to, entries.size(), counts), c.top)
-            << testing::PrintToString(c.values);
-        EXPECT_EQ(from, c.moved ? spare.data() : entries.data())
+        RadixArrays<false> arrays { c.values };
+        EXPECT_EQ(arrays.sortBelowTop(), c.top) << testing::PrintToString(c.values);
+        EXPECT_EQ(arrays.from, c.moved ? arrays.spare.data() : arrays.entries.data())
             << testing::PrintToString(c.values);
     }
 }
