@@ -703,6 +703,8 @@ private:
         return reinterpret_cast<Node*>(origin + offset);
     }
     static constexpr std::ptrdiff_t relinkAhead = 16; // nodes fetched this far ahead
+    // What sort does with the nodes: gathers their entries, and links them in the entries' order
+    // (by radix, into a chain for each value of the top digit).
     template <bool Descending> bool radixSort() noexcept;
     template <bool Descending>
     void linkByDigit(const detail::SortEntry* entries, std::size_t digit) noexcept;

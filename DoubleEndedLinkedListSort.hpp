@@ -114,7 +114,7 @@ void scatter(const SortEntry* from, SortEntry* to, std::size_t count, std::size_
         to[up[digitOf<Descending>(*ahead, digit)]++] = *ahead;
 }
 
-// Least significant digit first, each pass stable, over the count entries in `from`, whose
+// Least significant digit first, each pass stable, over the count (> 0) entries in `from`, whose
 // digits `counts` holds: every digit that differs, up to but not including the highest, whose
 // pass is the caller's (the list links its nodes straight into that digit's chains). A digit
 // that every value shares is skipped. `from` and `to`, two arrays of count, are swapped as the
