@@ -1,7 +1,7 @@
 // The members of DLL that make or rewrite many nodes at once: the counted and range inserts,
-// assignment and the constructors built on it. Each builds a chain of its own before the list
-// takes it, so a failure leaves the list as it was. Included by DoubleEndedLinkedList.hpp, which
-// is the header to include.
+// which the constructors are built on, and assignment. Each builds a chain of its own before the
+// list takes it, so a failure leaves the list as it was. Included by DoubleEndedLinkedList.hpp,
+// which is the header to include.
 #ifndef DOUBLE_ENDED_LINKED_LIST_BULK_HPP
 #define DOUBLE_ENDED_LINKED_LIST_BULK_HPP
 

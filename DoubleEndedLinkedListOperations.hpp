@@ -274,7 +274,7 @@ public:
         runTail = node;
         ++runLength;
     }
-    // The node after the run stays.
+    // At each node that stays: the run before it, if any, leaves the list.
     void endRun() noexcept {
         if (runLength == 0)
             return;
