@@ -1,0 +1,160 @@
+// Draws a list's snapshot: a box `prev | data | next` for each node, in chain order, keyed by its
+// address, so that a node that survives an operation keeps its element. What changed is read
+// off the two snapshots, before and after; nothing here knows what an operation does.
+(function (exports) {
+    'use strict';
+
+    const fullLimit = 2000; // longer lists draw a summary: the first and last nodes, the length
+    const motionLimit = 300; // longer lists move without animation
+    const duration = 350;
+
+    const hex = (address) => (address === null ? '' : '0x' + address.toString(16).padStart(8, '0'));
+    const reducedMotion = () => window.matchMedia('(prefers-reduced-motion: reduce)').matches;
+
+    // Each list element's drawn nodes, by address.
+    const drawn = new WeakMap();
+
+    // 'new' for a node the snapshot before did not have, 'changed' for one whose data or links
+    // differ, undefined for one left as it was.
+    function changeOf(node, was) {
+        const old = was.get(node.address);
+        if (old === undefined) return 'new';
+        if (old.data !== node.data || old.next !== node.next || old.prev !== node.prev) return 'changed';
+        return undefined;
+    }
+
+    function makeNode() {
+        const element = document.createElement('li');
+        element.className = 'node';
+        for (const part of ['link prev', 'data', 'link next']) {
+            const cell = document.createElement('span');
+            cell.className = part;
+            element.append(cell);
+        }
+        return element;
+    }
+
+    const linkText = (address, addresses) => (address === null ? 'null' : addresses ? hex(address) : '•');
+
+    // Writes only what differs from what the element shows, so that a long list redraws little.
+    function fill(element, node, change, shot, addresses) {
+        const shown = element.shown || {};
+        if (shown.address !== node.address) element.dataset.address = hex(node.address);
+        if (shown.data !== node.data) {
+            element.dataset.value = node.data;
+            element.children[1].textContent = node.data;
+        }
+        if (shown.next !== node.next || shown.addresses !== addresses) {
+            element.dataset.next = hex(node.next);
+            element.children[2].textContent = linkText(node.next, addresses);
+        }
+        if (shown.prev !== node.prev || shown.addresses !== addresses) {
+            element.dataset.prev = hex(node.prev);
+            element.children[0].textContent = linkText(node.prev, addresses);
+        }
+        if (change !== shown.change) {
+            if (change === undefined) delete element.dataset.changed;
+            else element.dataset.changed = change;
+        }
+        element.classList.toggle('first', node.address === shot.first);
+        element.classList.toggle('last', node.address === shot.last);
+        element.shown = { ...node, change, addresses };
+    }
+
+    // A freed node leaves the drawing at once (its attributes go first) and fades where it was.
+    function free(element, animate) {
+        if (!animate) {
+            element.remove();
+            return;
+        }
+        for (const key of Object.keys(element.dataset)) delete element.dataset[key];
+        element.className = 'node freed';
+        element.setAttribute('aria-hidden', 'true');
+        element.animate([{ opacity: 1 }, { opacity: 0 }], { duration }).finished.then(() => element.remove());
+    }
+
+    function drawEnds(list, shot, addresses) {
+        list.dataset.first = hex(shot.first);
+        list.dataset.last = hex(shot.last);
+        list.dataset.length = shot.length;
+        const boxes = shot.nodes;
+        const valueAt = (address) => boxes[address === shot.first ? 0 : boxes.length - 1].data;
+        const end = (address) => (address === null ? 'null' : addresses ? hex(address) : `[${valueAt(address)}]`);
+        list.querySelector('.ends').textContent =
+            `length ${shot.length} · first → ${end(shot.first)} · last → ${end(shot.last)}`;
+    }
+
+    function drawSummary(nodes, shot, was, addresses) {
+        const shown = shot.nodes.length > 1 ? [shot.nodes[0], shot.nodes[shot.nodes.length - 1]] : shot.nodes;
+        const elements = shown.map((node) => {
+            const element = makeNode();
+            fill(element, node, changeOf(node, was), shot, addresses);
+            return element;
+        });
+        const gap = document.createElement('li');
+        gap.className = 'gap';
+        gap.textContent = `… ${(shot.nodes.length - 2).toLocaleString('en')} more nodes …`;
+        nodes.replaceChildren(...elements.slice(0, 1), gap, ...elements.slice(1));
+    }
+
+    // Places each node's element in chain order, reusing the element of every surviving node.
+    function drawFull(nodes, shot, was, options) {
+        const elements = drawn.get(nodes) || new Map();
+        const animate = options.motion && shot.nodes.length <= motionLimit;
+        const present = new Set(shot.nodes.map((node) => node.address));
+        for (const [address, element] of elements) {
+            if (!present.has(address)) {
+                elements.delete(address);
+                free(element, animate);
+            }
+        }
+        const from = animate && options.relinking ? new Map([...elements].map(([a, e]) => [e, e.getBoundingClientRect()])) : null;
+        let cursor = nodes.firstElementChild;
+        const placed = new Set();
+        for (const node of shot.nodes) {
+            // A broken chain may come back to a node; it is drawn again, unkeyed.
+            let element = placed.has(node.address) ? makeNode() : elements.get(node.address);
+            if (element === undefined) {
+                element = makeNode();
+                elements.set(node.address, element);
+                if (animate) element.animate([{ opacity: 0 }, { opacity: 1 }], { duration });
+            }
+            placed.add(node.address);
+            fill(element, node, changeOf(node, was), shot, options.addresses);
+            while (cursor !== null && cursor.classList.contains('freed')) cursor = cursor.nextElementSibling;
+            if (element === cursor) cursor = cursor.nextElementSibling;
+            else nodes.insertBefore(element, cursor);
+        }
+        drawn.set(nodes, elements);
+        if (from === null) return;
+        for (const [element, rect] of from) {
+            const to = element.getBoundingClientRect();
+            const dx = rect.left - to.left;
+            const dy = rect.top - to.top;
+            if (dx !== 0 || dy !== 0) {
+                element.animate([{ transform: `translate(${dx}px, ${dy}px)` }, { transform: 'none' }],
+                    { duration: 2 * duration, easing: 'ease-in-out' });
+            }
+        }
+    }
+
+    // options: addresses (show them), relinking (the operation moved nodes: animate the moves).
+    function draw(list, before, after, options = {}) {
+        const nodes = list.querySelector('.nodes');
+        const was = new Map(before.nodes.map((node) => [node.address, node]));
+        const summary = after.nodes.length > fullLimit;
+        if (nodes.dataset.summary !== String(summary)) {
+            nodes.replaceChildren();
+            drawn.delete(nodes);
+            nodes.dataset.summary = summary;
+        }
+        drawEnds(list, after, options.addresses);
+        const motion = !reducedMotion();
+        if (summary) drawSummary(nodes, after, was, options.addresses);
+        else drawFull(nodes, after, was, { ...options, motion });
+    }
+
+    exports.draw = draw;
+    exports.hex = hex;
+    exports.fullLimit = fullLimit;
+})(window.listDrawing = {});
