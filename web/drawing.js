@@ -8,7 +8,7 @@
     const motionLimit = 300; // longer lists move without animation
     const duration = 350;
 
-    const hex = (address) => (address === null ? '' : '0x' + address.toString(16).padStart(8, '0'));
+    const hex = (address) => (address === null ? '' : `0x${address.toString(16)}`);
     const reducedMotion = () => window.matchMedia('(prefers-reduced-motion: reduce)').matches;
 
     // Each list element's drawn nodes, by address.
@@ -26,7 +26,7 @@
     function makeNode() {
         const element = document.createElement('li');
         element.className = 'node';
-        for (const part of ['link prev', 'data', 'link next']) {
+        for (const part of ['link prev', 'data', 'link next', 'address']) {
             const cell = document.createElement('span');
             cell.className = part;
             element.append(cell);
@@ -39,7 +39,10 @@
     // Writes only what differs from what the element shows, so that a long list redraws little.
     function fill(element, node, change, shot, addresses) {
         const shown = element.shown || {};
-        if (shown.address !== node.address) element.dataset.address = hex(node.address);
+        if (shown.address !== node.address || shown.addresses !== addresses) {
+            element.dataset.address = hex(node.address);
+            element.children[3].textContent = addresses ? hex(node.address) : '';
+        }
         if (shown.data !== node.data) {
             element.dataset.value = node.data;
             element.children[1].textContent = node.data;
