@@ -210,6 +210,17 @@ describe('what an operation changed', () => {
     }
 });
 
+test('the controls work from the keyboard', async () => {
+    await open();
+    await field('Value').fill('12');
+    await button('insert(value)').focus();
+    await page.keyboard.press('Enter');
+    await button('display()').focus();
+    await page.keyboard.press('Space');
+    assert.deepEqual(await valuesOf('A'), [12]);
+    assert.equal(await consoleText(), '12->\n');
+});
+
 describe('bad input is refused next to its field', () => {
     before(() => open());
 
@@ -296,6 +307,7 @@ describe('long lists', () => {
         return page.evaluate(() => {
             const insert = document.querySelector('[data-op="insert"]');
             const times = [];
+            void document.body.offsetHeight; // the layout of the filling, which is not timed
             for (let i = 0; i < 25; ++i) {
                 const start = performance.now();
                 insert.click();
