@@ -134,6 +134,20 @@ describe('relinking moves the same nodes', () => {
     });
 });
 
+test('a broken chain ends the snapshot after length + 1 nodes', () => {
+    fill('A', [1, 2, 3]);
+    const { nodes } = session.snapshot('A');
+    const memory = session.module.HEAPU32;
+    const nextOfLast = nodes[2].address / 4 + 1; // a Node is data, then nextNode
+    assert.equal(memory[nextOfLast], 0);
+    memory[nextOfLast] = nodes[0].address; // back to the front: a cycle
+    try {
+        assert.deepEqual(session.snapshot('A').nodes.map((node) => node.data), [1, 2, 3, 1]);
+    } finally {
+        memory[nextOfLast] = 0;
+    }
+});
+
 describe('a removal frees exactly its node', () => {
     const cases = [
         ['pop_front', ['pop_front', 'A'], 0],

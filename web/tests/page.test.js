@@ -264,7 +264,24 @@ describe('bad input is refused next to its field', () => {
         assert.equal(await alertText(), '');
     });
 
+    const ends = [
+        ['insert at index', '2', [1, 2, 0]],
+        ['erase at index', '1', [1]],
+        ['A.splice(index, B)', '2', [1, 2]],
+    ];
+    for (const [operation, index, expected] of ends) {
+        test(`${operation} takes the last index it allows, ${index} on [1, 2]`, async () => {
+            await call('clear()');
+            await insertAll([1, 2]);
+            await call(operation, { Index: index, Value: '0' });
+            assert.equal(await alertText(), '');
+            assert.deepEqual(await valuesOf('A'), expected);
+        });
+    }
+
     test('deletePosition sends any int, and the list answers "Invalid Index"', async () => {
+        await call('clear()');
+        await insertAll([1, 2, 3]);
         await page.getByRole('button', { name: 'Clear the console' }).click();
         for (const index of ['-1', '3', '2147483647']) await call('deletePosition(index)', { Index: index });
         assert.equal(await consoleText(), 'Invalid Index\n'.repeat(3));
