@@ -38,7 +38,9 @@ private:
 };
 
 std::uint32_t addressOf(const Node* node) {
-    return static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(node)); // NOLINT
+    // A wasm32 address: the page shows it and keys each node's box by it.
+    // NOLINTNEXTLINE(*-reinterpret-cast)
+    return static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(node));
 }
 
 // Indexes come from the page, which checks them against the list's length first; an iterator
