@@ -41,6 +41,8 @@
 #include <ranges>
 #endif
 
+#include "DoubleEndedLinkedListSort.hpp"
+
 // A caller's preconditions are checked where assertions are on, and in every build where
 // DLL_HARDENED is defined; elsewhere no check is compiled. A broken one is a bug in the caller,
 // not an error to handle: one line on standard error, then std::abort(). The message is only
@@ -687,66 +689,27 @@ private:
         return node;
     }
 
-    // sort's working memory: each node's value, so that sorting reads no node, beside its
-    // distance from the first node in steps of alignof(Node), so that an entry is 8 bytes, not
-    // the 16 a pointer would make it: every pass of the radix sort moves half as much.
-    struct SortEntry {
-        int value;
-        std::int32_t step;
-    };
+    // sort's working memory: an array of entries (DoubleEndedLinkedListSort.hpp), each node's
+    // value beside its distance from the first node in steps of alignof(Node), sorted there
+    // while the list waits; the nodes are then linked in the entries' order.
     static constexpr std::intptr_t nodeAlign = alignof(Node);
     static std::uintptr_t addressOf(const Node* node) noexcept {
         return reinterpret_cast<std::uintptr_t>(node); // NOLINT(*-reinterpret-cast)
     }
-    static Node* nodeOf(std::uintptr_t origin, const SortEntry& entry) noexcept {
+    static Node* nodeOf(std::uintptr_t origin, const detail::SortEntry& entry) noexcept {
         const auto offset = static_cast<std::uintptr_t>(entry.step * nodeAlign);
         // The address is a node's own, taken by addressOf: the round trip gives back its pointer.
         // NOLINTNEXTLINE(*-reinterpret-cast,performance-no-int-to-ptr)
         return reinterpret_cast<Node*>(origin + offset);
     }
-    // Lists this short sort on the stack, by insertion; longer ones by radix or, for other
-    // orders, by std::stable_sort (both measured no faster than insertion below about 100 nodes).
-    static constexpr int smallSort = 96;
     static constexpr std::ptrdiff_t relinkAhead = 16; // nodes fetched this far ahead
-    // 1 for the ascending orders, -1 for the descending ones, 0 for any other.
-    template <class Compare> static constexpr int knownOrder() noexcept {
-        if constexpr (std::is_same_v<Compare, std::less<>> ||
-                      std::is_same_v<Compare, std::less<int>>)
-            return 1;
-        else if constexpr (std::is_same_v<Compare, std::greater<>> ||
-                           std::is_same_v<Compare, std::greater<int>>)
-            return -1;
-        else
-            return 0;
-    }
-    // The radix sort's digits: a byte, so four cover an int, and each pass scatters to as few
-    // places as the processor's buffers and page tables follow well.
-    static constexpr std::size_t radixBits = 8;
-    static constexpr std::size_t radixDigits = 4;
-    static constexpr std::uint32_t radixBuckets = 1U << radixBits;
-    // An int's bits as a key whose unsigned order is the int's (or, Descending, its reverse).
-    template <bool Descending> static std::uint32_t radixKey(int value) noexcept {
-        const std::uint32_t key = static_cast<std::uint32_t>(value) ^ 0x80000000U;
-        return Descending ? ~key : key;
-    }
-    static std::uint32_t digitOf(std::uint32_t key, std::size_t digit) noexcept {
-        return (key >> (digit * radixBits)) & (radixBuckets - 1);
-    }
-    template <bool Descending>
-    static std::uint32_t digitOf(const SortEntry& entry, std::size_t digit) noexcept {
-        return digitOf(radixKey<Descending>(entry.value), digit);
-    }
-    // Up to this many entries a pass moves them from both ends (measured: lists of 1000 sort in
-    // about 0.8 of the time, 16k to 64k entries gain nothing clear, and from 100k it costs).
-    static constexpr int twoEndedScatter = 1 << 15;
+    // What sort does with the nodes: gathers their entries, and links them in the entries' order
+    // (by radix, into a chain for each value of the top digit).
     template <bool Descending> bool radixSort() noexcept;
     template <bool Descending>
-    void scatter(const SortEntry* from, SortEntry* to, std::size_t digit,
-                 std::uint32_t* up) const noexcept;
-    template <bool Descending>
-    void linkByDigit(const SortEntry* entries, std::size_t digit) noexcept;
-    template <class Each> bool gather(SortEntry* entries, Each each) const noexcept;
-    void relink(const SortEntry* entries) noexcept;
+    void linkByDigit(const detail::SortEntry* entries, std::size_t digit) noexcept;
+    template <class Each> bool gather(detail::SortEntry* entries, Each each) const noexcept;
+    void relink(const detail::SortEntry* entries) noexcept;
     static void fetch(const Node* node) noexcept;
     template <class Compare> void sortInPlace(Compare& comp);
 

@@ -27,31 +27,23 @@ inline void DLL::reverse() noexcept {
 // handle: without the radix sort's two arrays it sorts with one, and without that (or with a node
 // beyond an entry's reach) in place.
 template <class Compare> void DLL::sort(Compare comp) {
+    using detail::SortEntry;
     if (length < 2)
         return;
-    const auto before = [&comp](const SortEntry& a, const SortEntry& b) {
-        return comp(a.value, b.value);
-    };
     const auto onlyGather = [](const SortEntry& /*entry*/) {};
-    if (length <= smallSort) { // insertion sort: stable, and no call for working memory
-        std::array<SortEntry, smallSort> entries; // NOLINT(cppcoreguidelines-pro-type-member-init)
+    if (length <= detail::smallSort) { // insertion sort: stable, and no call for working memory
+        // NOLINTNEXTLINE(cppcoreguidelines-pro-type-member-init)
+        std::array<SortEntry, detail::smallSort> entries;
         if (!gather(entries.data(), onlyGather)) {
             sortInPlace(comp);
             return;
         }
-        SortEntry* const sorted = entries.data();
-        for (SortEntry* next = sorted + 1; next != sorted + length; ++next) {
-            const SortEntry moving = *next;
-            SortEntry* at = next;
-            for (; at != sorted && before(moving, *(at - 1)); --at)
-                *at = *(at - 1);
-            *at = moving;
-        }
+        detail::insertionSort(entries.data(), size(), comp);
         relink(entries.data());
         return;
     }
-    if constexpr (knownOrder<Compare>() != 0) {
-        if (radixSort<(knownOrder<Compare>() < 0)>())
+    if constexpr (detail::knownOrder<Compare>() != 0) {
+        if (radixSort<(detail::knownOrder<Compare>() < 0)>())
             return;
     }
     // NOLINTNEXTLINE(cppcoreguidelines-avoid-c-arrays,modernize-avoid-c-arrays)
@@ -60,16 +52,19 @@ template <class Compare> void DLL::sort(Compare comp) {
         sortInPlace(comp);
         return;
     }
-    std::stable_sort(entries.get(), entries.get() + length, before);
+    std::stable_sort(
+        entries.get(), entries.get() + length,
+        [&comp](const SortEntry& a, const SortEntry& b) { return comp(a.value, b.value); });
     relink(entries.get());
 }
 
-// Least significant digit first, each pass stable, so equal values keep their nodes' order. The
-// digits are counted while the nodes are gathered; a digit that every value shares is skipped.
-// The highest digit that differs gets no pass of its own: each node is linked straight into its
-// digit's chain, and the chains are joined in order. Both arrays come from one allocation; false
-// if it cannot be had, or if a node lies beyond an entry's reach.
+// The digits are counted while the nodes are gathered, and the entries sorted by every digit
+// below the highest that differs; that one gets no pass of its own: each node is linked straight
+// into its digit's chain, and the chains are joined in order. Equal values keep their nodes'
+// order. Both arrays come from one allocation; false if it cannot be had, or if a node lies
+// beyond an entry's reach.
 template <bool Descending> bool DLL::radixSort() noexcept {
+    using detail::SortEntry;
     const size_type count = size();
     // NOLINTNEXTLINE(cppcoreguidelines-avoid-c-arrays,modernize-avoid-c-arrays)
     const std::unique_ptr<SortEntry[]> arrays { new (std::nothrow) SortEntry[2 * count] };
@@ -77,78 +72,31 @@ template <bool Descending> bool DLL::radixSort() noexcept {
         return false;
     SortEntry* from = arrays.get();
     SortEntry* to = from + count;
-    std::array<std::array<std::uint32_t, radixBuckets>, radixDigits> counts {};
+    detail::DigitCounts counts {};
     const bool reached = gather(from, [&counts](const SortEntry& entry) {
-        // Written out: the compiler keeps a loop over the digits, at twice the instructions.
-        static_assert(radixDigits == 4);
-        const std::uint32_t key = radixKey<Descending>(entry.value);
-        ++counts[0][digitOf(key, 0)];
-        ++counts[1][digitOf(key, 1)];
-        ++counts[2][digitOf(key, 2)];
-        ++counts[3][digitOf(key, 3)];
+        detail::countDigits<Descending>(counts, entry);
     });
     if (!reached)
         return false;
-    const std::uint32_t key = radixKey<Descending>(from->value);
-    const auto shared = [&](std::size_t digit) {
-        return counts.at(digit)[digitOf(key, digit)] == count;
-    };
-    std::size_t top = radixDigits; // one past the highest digit that differs
-    while (top > 0 && shared(top - 1))
-        --top;
-    if (top == 0)
-        return true; // every value is equal: the list is in order
-    for (std::size_t digit = 0; digit + 1 < top; ++digit) {
-        if (shared(digit))
-            continue;
-        scatter<Descending>(from, to, digit, counts.at(digit).data());
-        std::swap(from, to);
-    }
-    linkByDigit<Descending>(from, top - 1);
+    const std::size_t top = detail::sortBelowTop<Descending>(from, to, count, counts);
+    if (top > 0)
+        linkByDigit<Descending>(from, top - 1);
     return true;
-}
-
-// One stable pass: each entry moves to its digit's next place in `to`, `up` holding the digit's
-// count on entry. Entries that share a digit update one place in turn, each update waiting for
-// the last, so a short array is moved from both ends at once: the front half upward from each
-// digit's first place, the back half downward from one past its last, two chains of updates in
-// place of one. A long array only upward: 512 places to write are more than the processor's
-// first-level cache follows well once the arrays are beyond its second.
-template <bool Descending>
-void DLL::scatter(const SortEntry* from, SortEntry* to, std::size_t digit,
-                  std::uint32_t* up) const noexcept {
-    std::array<std::uint32_t, radixBuckets> down; // NOLINT(cppcoreguidelines-pro-type-member-init)
-    std::uint32_t start = 0;
-    for (std::uint32_t each = 0; each < radixBuckets; ++each) {
-        start += std::exchange(up[each], start);
-        down.at(each) = start;
-    }
-    const SortEntry* ahead = from;
-    const SortEntry* behind = from + length;
-    if (length <= twoEndedScatter) {
-        for (const SortEntry* const middle = from + length / 2; ahead != middle; ++ahead) {
-            to[up[digitOf<Descending>(*ahead, digit)]++] = *ahead;
-            --behind;
-            to[--down.at(digitOf<Descending>(*behind, digit))] = *behind;
-        }
-    }
-    for (; ahead != behind; ++ahead) // the middle entry of an odd count, or every one
-        to[up[digitOf<Descending>(*ahead, digit)]++] = *ahead;
 }
 
 // Links each node, in the entries' order, at the back of its digit's chain, then joins the chains
 // in the digit's order.
 template <bool Descending>
-void DLL::linkByDigit(const SortEntry* entries, std::size_t digit) noexcept {
+void DLL::linkByDigit(const detail::SortEntry* entries, std::size_t digit) noexcept {
     const std::uintptr_t origin = addressOf(first);
-    std::array<Node*, radixBuckets> fronts {};
-    std::array<Node*, radixBuckets> tails {};
-    const SortEntry* const past = entries + length;
-    for (const SortEntry* entry = entries; entry != past; ++entry) {
+    std::array<Node*, detail::radixBuckets> fronts {};
+    std::array<Node*, detail::radixBuckets> tails {};
+    const detail::SortEntry* const past = entries + length;
+    for (const detail::SortEntry* entry = entries; entry != past; ++entry) {
         if (past - entry > relinkAhead)
             fetch(nodeOf(origin, entry[relinkAhead]));
         Node* const node = nodeOf(origin, *entry);
-        const std::uint32_t chain = digitOf<Descending>(*entry, digit);
+        const std::uint32_t chain = detail::digitOf<Descending>(*entry, digit);
         Node*& tail = tails.at(chain);
         (tail == nullptr ? fronts.at(chain) : tail->nextNode) = node;
         node->prevNode = tail;
@@ -156,7 +104,7 @@ void DLL::linkByDigit(const SortEntry* entries, std::size_t digit) noexcept {
     }
     Node** joinAt = &first; // where the next chain's front goes
     Node* before = nullptr;
-    for (std::uint32_t chain = 0; chain < radixBuckets; ++chain) {
+    for (std::uint32_t chain = 0; chain < detail::radixBuckets; ++chain) {
         if (fronts.at(chain) == nullptr)
             continue;
         *joinAt = fronts.at(chain);
@@ -170,7 +118,7 @@ void DLL::linkByDigit(const SortEntry* entries, std::size_t digit) noexcept {
 
 // Each node's value and place, in the list's order, handed to `each` as it is made; false if a
 // node lies farther from the first than an entry can say.
-template <class Each> bool DLL::gather(SortEntry* entries, Each each) const noexcept {
+template <class Each> bool DLL::gather(detail::SortEntry* entries, Each each) const noexcept {
     const std::uintptr_t origin = addressOf(first);
     for (const Node* node = first; node != nullptr; node = node->nextNode) {
         const auto step = static_cast<std::intptr_t>(addressOf(node) - origin) / nodeAlign;
@@ -183,13 +131,13 @@ template <class Each> bool DLL::gather(SortEntry* entries, Each each) const noex
 }
 
 // Links the nodes in the entries' order, each once.
-inline void DLL::relink(const SortEntry* entries) noexcept {
+inline void DLL::relink(const detail::SortEntry* entries) noexcept {
     const std::uintptr_t origin = addressOf(first);
-    const SortEntry* const past = entries + length;
+    const detail::SortEntry* const past = entries + length;
     Node* prev = nodeOf(origin, *entries);
     prev->prevNode = nullptr;
     first = prev;
-    for (const SortEntry* entry = entries + 1; entry != past; ++entry) {
+    for (const detail::SortEntry* entry = entries + 1; entry != past; ++entry) {
         if (past - entry > relinkAhead)
             fetch(nodeOf(origin, entry[relinkAhead]));
         Node* const node = nodeOf(origin, *entry);

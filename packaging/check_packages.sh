@@ -30,6 +30,7 @@ expected='usr/bin/DoubleEndedLinkedList
 usr/include/DoubleEndedLinkedList.hpp
 usr/include/DoubleEndedLinkedListBulk.hpp
 usr/include/DoubleEndedLinkedListOperations.hpp
+usr/include/DoubleEndedLinkedListSort.hpp
 usr/share/DoubleEndedLinkedList/gdb/dll_printers.py
 usr/share/cmake/DoubleEndedLinkedList/DoubleEndedLinkedListConfig.cmake
 usr/share/cmake/DoubleEndedLinkedList/DoubleEndedLinkedListConfigVersion.cmake

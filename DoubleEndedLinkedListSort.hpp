@@ -1,0 +1,144 @@
+// What DLL::sort does on its array of entries, which holds no node: the entry, the insertion
+// sort of a short array, and the radix sort's keys, digit counts and passes. DLL::sort
+// (DoubleEndedLinkedListOperations.hpp) gathers the entries from the nodes and relinks the nodes
+// in their order. Included by DoubleEndedLinkedList.hpp, which is the header to include.
+#ifndef DOUBLE_ENDED_LINKED_LIST_SORT_HPP
+#define DOUBLE_ENDED_LINKED_LIST_SORT_HPP
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <type_traits>
+#include <utility>
+
+namespace dll::detail {
+
+// A node's value, so that sorting reads no node, beside its node's place as the list gives it (a
+// distance from its first node): 8 bytes, not the 16 a pointer would make it, so every pass of
+// the radix sort moves half as much.
+struct SortEntry {
+    int value;
+    std::int32_t step;
+};
+
+// Lists this short sort on the stack, by insertion; longer ones by radix or, for other orders,
+// by std::stable_sort (both measured no faster than insertion below about 100 nodes).
+inline constexpr int smallSort = 96;
+
+// Stable: an entry moves back only past those that go after it.
+template <class Compare> void insertionSort(SortEntry* entries, std::size_t count, Compare& comp) {
+    if (count < 2)
+        return;
+    for (SortEntry* next = entries + 1; next != entries + count; ++next) {
+        const SortEntry moving = *next;
+        SortEntry* at = next;
+        for (; at != entries && comp(moving.value, (at - 1)->value); --at)
+            *at = *(at - 1);
+        *at = moving;
+    }
+}
+
+// 1 for the ascending orders, -1 for the descending ones, 0 for any other: the known ones sort
+// by radix.
+template <class Compare> constexpr int knownOrder() noexcept {
+    if constexpr (std::is_same_v<Compare, std::less<>> || std::is_same_v<Compare, std::less<int>>)
+        return 1;
+    else if constexpr (std::is_same_v<Compare, std::greater<>> ||
+                       std::is_same_v<Compare, std::greater<int>>)
+        return -1;
+    else
+        return 0;
+}
+
+// The radix sort's digits: a byte, so four cover an int, and each pass scatters to as few
+// places as the processor's buffers and page tables follow well.
+inline constexpr std::size_t radixBits = 8;
+inline constexpr std::size_t radixDigits = 4;
+inline constexpr std::uint32_t radixBuckets = 1U << radixBits;
+using DigitCounts = std::array<std::array<std::uint32_t, radixBuckets>, radixDigits>;
+
+// An int's bits as a key whose unsigned order is the int's (or, Descending, its reverse).
+template <bool Descending> std::uint32_t radixKey(int value) noexcept {
+    const std::uint32_t key = static_cast<std::uint32_t>(value) ^ 0x80000000U;
+    return Descending ? ~key : key;
+}
+inline std::uint32_t digitOf(std::uint32_t key, std::size_t digit) noexcept {
+    return (key >> (digit * radixBits)) & (radixBuckets - 1);
+}
+template <bool Descending>
+std::uint32_t digitOf(const SortEntry& entry, std::size_t digit) noexcept {
+    return digitOf(radixKey<Descending>(entry.value), digit);
+}
+
+// Counts each of the entry's digits, as the entries are made.
+template <bool Descending> void countDigits(DigitCounts& counts, const SortEntry& entry) noexcept {
+    // Written out: the compiler keeps a loop over the digits, at twice the instructions.
+    static_assert(radixDigits == 4);
+    const std::uint32_t key = radixKey<Descending>(entry.value);
+    ++counts[0][digitOf(key, 0)];
+    ++counts[1][digitOf(key, 1)];
+    ++counts[2][digitOf(key, 2)];
+    ++counts[3][digitOf(key, 3)];
+}
+
+// Up to this many entries a pass moves them from both ends (measured: lists of 1000 sort in
+// about 0.8 of the time, 16k to 64k entries gain nothing clear, and from 100k it costs).
+inline constexpr std::size_t twoEndedScatter = 1U << 15;
+
+// One stable pass over count entries: each moves to its digit's next place in `to`, `up` holding
+// the digit's count on entry. Entries that share a digit update one place in turn, each update
+// waiting for the last, so a short array is moved from both ends at once: the front half upward
+// from each digit's first place, the back half downward from one past its last, two chains of
+// updates in place of one. A long array only upward: 512 places to write are more than the
+// processor's first-level cache follows well once the arrays are beyond its second.
+template <bool Descending>
+void scatter(const SortEntry* from, SortEntry* to, std::size_t count, std::size_t digit,
+             std::uint32_t* up) noexcept {
+    std::array<std::uint32_t, radixBuckets> down; // NOLINT(cppcoreguidelines-pro-type-member-init)
+    std::uint32_t start = 0;
+    for (std::uint32_t each = 0; each < radixBuckets; ++each) {
+        start += std::exchange(up[each], start);
+        down.at(each) = start;
+    }
+    const SortEntry* ahead = from;
+    const SortEntry* behind = from + count;
+    if (count <= twoEndedScatter) {
+        for (const SortEntry* const middle = from + count / 2; ahead != middle; ++ahead) {
+            to[up[digitOf<Descending>(*ahead, digit)]++] = *ahead;
+            --behind;
+            to[--down.at(digitOf<Descending>(*behind, digit))] = *behind;
+        }
+    }
+    for (; ahead != behind; ++ahead) // the middle entry of an odd count, or every one
+        to[up[digitOf<Descending>(*ahead, digit)]++] = *ahead;
+}
+
+// Least significant digit first, each pass stable, over the count (> 0) entries in `from`, whose
+// digits `counts` holds: every digit that differs, up to but not including the highest, whose
+// pass is the caller's (the list links its nodes straight into that digit's chains). A digit
+// that every value shares is skipped. `from` and `to`, two arrays of count, are swapped as the
+// passes go, so that `from` ends holding the entries. Returns one past the highest digit that
+// differs: 0 when every value is equal and the entries are in order.
+template <bool Descending>
+std::size_t sortBelowTop(SortEntry*& from, SortEntry*& to, std::size_t count,
+                         DigitCounts& counts) noexcept {
+    const std::uint32_t key = radixKey<Descending>(from->value);
+    const auto shared = [&](std::size_t digit) {
+        return counts.at(digit)[digitOf(key, digit)] == count;
+    };
+    std::size_t top = radixDigits;
+    while (top > 0 && shared(top - 1))
+        --top;
+    for (std::size_t digit = 0; digit + 1 < top; ++digit) {
+        if (shared(digit))
+            continue;
+        scatter<Descending>(from, to, count, digit, counts.at(digit).data());
+        std::swap(from, to);
+    }
+    return top;
+}
+
+} // namespace dll::detail
+
+#endif
