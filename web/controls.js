@@ -79,9 +79,9 @@
     const snapshots = () => ({ A: session.snapshot('A'), B: session.snapshot('B') });
 
     function drawLists(relinking = false) {
-        const addresses = byId('addresses').checked;
-        for (const which of ['A', 'B'])
-            draw(byId(`list-${which}`), previous[which], current[which], { addresses, relinking });
+        const lists = ['A', 'B'].map((which) =>
+            ({ list: byId(`list-${which}`), before: previous[which], after: current[which] }));
+        draw(lists, { addresses: byId('addresses').checked, relinking });
         updateButtons();
     }
 

@@ -11,8 +11,9 @@
     const hex = (address) => (address === null ? '' : `0x${address.toString(16)}`);
     const reducedMotion = () => window.matchMedia('(prefers-reduced-motion: reduce)').matches;
 
-    // Each list element's drawn nodes, by address.
-    const drawn = new WeakMap();
+    // The drawn nodes of every list, by address, so that a node spliced or merged from one list
+    // into another keeps its element too.
+    const drawn = new Map();
 
     // 'new' for a node the snapshot before did not have, 'changed' for one whose data or links
     // differ, undefined for one left as it was.
@@ -88,8 +89,8 @@
     }
 
     function drawSummary(nodes, shot, was, addresses) {
-        const shown = shot.nodes.length > 1 ? [shot.nodes[0], shot.nodes[shot.nodes.length - 1]] : shot.nodes;
-        const elements = shown.map((node) => {
+        const ends = [shot.nodes[0], shot.nodes[shot.nodes.length - 1]];
+        const elements = ends.map((node) => {
             const element = makeNode();
             fill(element, node, changeOf(node, was), shot, addresses);
             return element;
@@ -97,30 +98,20 @@
         const gap = document.createElement('li');
         gap.className = 'gap';
         gap.textContent = `… ${(shot.nodes.length - 2).toLocaleString('en')} more nodes …`;
-        nodes.replaceChildren(...elements.slice(0, 1), gap, ...elements.slice(1));
+        nodes.replaceChildren(elements[0], gap, elements[1]);
     }
 
     // Places each node's element in chain order, reusing the element of every surviving node.
     function drawFull(nodes, shot, was, options) {
-        const elements = drawn.get(nodes) || new Map();
-        const animate = options.motion && shot.nodes.length <= motionLimit;
-        const present = new Set(shot.nodes.map((node) => node.address));
-        for (const [address, element] of elements) {
-            if (!present.has(address)) {
-                elements.delete(address);
-                free(element, animate);
-            }
-        }
-        const from = animate && options.relinking ? new Map([...elements].map(([a, e]) => [e, e.getBoundingClientRect()])) : null;
         let cursor = nodes.firstElementChild;
         const placed = new Set();
         for (const node of shot.nodes) {
             // A broken chain may come back to a node; it is drawn again, unkeyed.
-            let element = placed.has(node.address) ? makeNode() : elements.get(node.address);
+            let element = placed.has(node.address) ? makeNode() : drawn.get(node.address);
             if (element === undefined) {
                 element = makeNode();
-                elements.set(node.address, element);
-                if (animate) element.animate([{ opacity: 0 }, { opacity: 1 }], { duration });
+                drawn.set(node.address, element);
+                if (options.animate) element.animate([{ opacity: 0 }, { opacity: 1 }], { duration });
             }
             placed.add(node.address);
             fill(element, node, changeOf(node, was), shot, options.addresses);
@@ -128,8 +119,10 @@
             if (element === cursor) cursor = cursor.nextElementSibling;
             else nodes.insertBefore(element, cursor);
         }
-        drawn.set(nodes, elements);
-        if (from === null) return;
+    }
+
+    // Each moved element starts where it stood and slides to its new place.
+    function slide(from) {
         for (const [element, rect] of from) {
             const to = element.getBoundingClientRect();
             const dx = rect.left - to.left;
@@ -141,23 +134,33 @@
         }
     }
 
-    // options: addresses (show them), relinking (the operation moved nodes: animate the moves).
-    function draw(list, before, after, options = {}) {
-        const nodes = list.querySelector('.nodes');
-        const was = new Map(before.nodes.map((node) => [node.address, node]));
-        const summary = after.nodes.length > fullLimit;
-        if (nodes.dataset.summary !== String(summary)) {
-            nodes.replaceChildren();
-            drawn.delete(nodes);
-            nodes.dataset.summary = summary;
+    // lists: [{ list, before, after }], the list elements and their snapshots before and after
+    // the last operation. options: addresses (show them), relinking (the operation moved nodes).
+    function draw(lists, options = {}) {
+        const was = new Map(lists.flatMap(({ before }) => before.nodes).map((node) => [node.address, node]));
+        const full = lists.filter(({ after }) => after.nodes.length <= fullLimit);
+        const present = new Set(full.flatMap(({ after }) => after.nodes).map((node) => node.address));
+        const animate = !reducedMotion() && present.size <= motionLimit;
+        for (const [address, element] of drawn) {
+            if (!present.has(address)) {
+                drawn.delete(address);
+                free(element, animate);
+            }
         }
-        drawEnds(list, after, options.addresses);
-        const motion = !reducedMotion();
-        if (summary) drawSummary(nodes, after, was, options.addresses);
-        else drawFull(nodes, after, was, { ...options, motion });
+        const from = animate && options.relinking ? new Map([...drawn.values()].map((e) => [e, e.getBoundingClientRect()])) : null;
+        for (const { list, after } of lists) {
+            const nodes = list.querySelector('.nodes');
+            const summary = !full.some((drawing) => drawing.list === list);
+            if (nodes.dataset.summary !== String(summary)) {
+                nodes.replaceChildren();
+                nodes.dataset.summary = summary;
+            }
+            drawEnds(list, after, options.addresses);
+            if (summary) drawSummary(nodes, after, was, options.addresses);
+            else drawFull(nodes, after, was, { addresses: options.addresses, animate });
+        }
+        if (from !== null) slide(from);
     }
 
     exports.draw = draw;
-    exports.hex = hex;
-    exports.fullLimit = fullLimit;
 })(window.listDrawing = {});

@@ -204,6 +204,8 @@ describe('what an operation changed', () => {
             await call(label, { Index: 1 });
             assert.deepEqual(await valuesOf('A'), expected);
             assert.deepEqual(await placed(), before);
+            const marks = (await drawn('A')).nodes.map((node) => node.changed);
+            assert.ok(!marks.includes('new'), `no node is new after ${label}: ${marks}`);
             assertSound(await drawn('A'));
             assertSound(await drawn('B'));
         });
