@@ -224,7 +224,7 @@ test('the controls work from the keyboard', async () => {
 });
 
 describe('bad input is refused next to its field', () => {
-    before(() => open());
+    before(() => open({ reducedMotion: 'reduce' })); // no freed box fades, so the boxes stand still
 
     const cases = [
         ['Value', '', 'insert(value)'],
