@@ -1,0 +1,76 @@
+// The page's side of the module: a session of two lists whose calls hand back the list's
+// captured output, and whose snapshots are plain objects. A broken precondition aborts the
+// module, which is then of no more use: the session reports the library's message and starts
+// afresh in a new instance. A classic script, so that the page opens from disk; Node requires it.
+(function (exports) {
+    'use strict';
+
+    // A node's address, nextNode and prevNode come three to a node, 0 for null.
+    function snapshotOf(raw) {
+        const nodes = new Array(raw.values.length);
+        for (let i = 0; i < nodes.length; ++i) {
+            nodes[i] = {
+                address: raw.links[3 * i],
+                data: raw.values[i],
+                next: raw.links[3 * i + 1] || null,
+                prev: raw.links[3 * i + 2] || null,
+            };
+        }
+        return { length: raw.length, first: raw.first || null, last: raw.last || null, nodes };
+    }
+
+    class ListSession {
+        // factory: the module's createListModule.
+        static async open(factory) {
+            const session = new ListSession(factory);
+            await session.restart();
+            return session;
+        }
+
+        constructor(factory) {
+            this.factory = factory;
+            this.module = null;
+            this.lists = null;
+            this.errors = [];
+        }
+
+        // A new instance of the module, with two empty lists.
+        async restart() {
+            this.module = null;
+            const module = await this.factory({
+                print: () => {}, // the list writes to std::cout, which each call captures
+                printErr: (line) => this.errors.push(line),
+            });
+            this.module = module;
+            this.lists = new module.Session();
+        }
+
+        // Both lists empty again, in the same instance.
+        reset() {
+            this.lists.delete();
+            this.lists = new this.module.Session();
+        }
+
+        // Runs one member: method as the module names it, on list 'A' or 'B' (null for merge and
+        // splice, which take B into A). Returns { output } with what the list wrote, or, when
+        // the module aborted, { failure } with its message; then restart() before the next call.
+        run(method, which, ...args) {
+            this.errors = [];
+            try {
+                const lead = which === null ? [] : [this.module.Which[which]];
+                return { output: this.lists[method](...lead, ...args) };
+            } catch (error) {
+                this.module = null;
+                this.lists = null;
+                return { failure: this.errors[0] || String(error.message || error) };
+            }
+        }
+
+        snapshot(which) {
+            return snapshotOf(this.lists.snapshot(this.module.Which[which]));
+        }
+    }
+
+    exports.ListSession = ListSession;
+    exports.snapshotOf = snapshotOf;
+})(typeof module === 'object' ? module.exports : (window.listBindings = {}));
