@@ -138,9 +138,14 @@ class DLL {
     // Stands on a node and steps front to back, or back to front when Reverse. Past the end the
     // node is null, and the list gives the way back onto the chain. Values can be changed
     // through an iterator; only the list's operations add or remove nodes.
-    template <bool IsConst, bool Reverse> class Iterator {
+    //
+    // The category is a template argument so that, as with std::list's iterators, namespace std
+    // is among the iterator's associated namespaces: unqualified next(it), distance(a, b) or
+    // find(a, b, v) find std's by argument-dependent lookup. It adds nothing to an iterator.
+    template <bool IsConst, bool Reverse, class Category = std::bidirectional_iterator_tag>
+    class Iterator {
     public:
-        using iterator_category = std::bidirectional_iterator_tag;
+        using iterator_category = Category;
         using value_type = int;
         using difference_type = std::ptrdiff_t;
         using pointer = std::conditional_t<IsConst, const int*, int*>;
@@ -220,7 +225,7 @@ class DLL {
 
     private:
         friend class DLL;
-        template <bool, bool> friend class Iterator;
+        template <bool, bool, class> friend class Iterator;
 
         Iterator(Node* at, const DLL* owner) noexcept
             : node { at }
@@ -256,14 +261,16 @@ public:
 
     DLL() = default;
 
-    // Each builds its chain before taking it, so a failure leaves nothing allocated.
-    explicit DLL(size_type count) { assign(count, 0); }
-    DLL(size_type count, int value) { assign(count, value); }
-    DLL(std::initializer_list<int> values) { assign(values); }
+    // Each makes every node from its value as it goes, in one pass (there are no nodes to
+    // reuse), and builds its chain before taking it, so a failure leaves nothing allocated.
+    explicit DLL(size_type count)
+        : DLL(count, 0) {}
+    DLL(size_type count, int value) { insert(cend(), count, value); }
+    DLL(std::initializer_list<int> values) { insert(cend(), values); }
     template <class InputIt, isInputIterator<InputIt> = 0> DLL(InputIt from, InputIt to) {
-        assign(from, to);
+        insert(cend(), from, to);
     }
-    DLL(const DLL& other) { *this = other; }
+    DLL(const DLL& other) { insertCounted(cend(), other.size(), reading(other.begin())); }
 
     DLL& operator=(const DLL& other) {
         if (&other != this)
@@ -658,6 +665,7 @@ private:
     // --- Many nodes at once, through a chain built before it is linked. Defined in
     // DoubleEndedLinkedListBulk.hpp.
     class Chain;
+    class Removal; // defined in DoubleEndedLinkedListOperations.hpp
     iterator adopt(const_iterator pos, Chain& chain) noexcept;
     // Each value from next(), in turn.
     template <class Next> iterator insertCounted(const_iterator pos, size_type count, Next next);

@@ -1,7 +1,7 @@
 // The members of DLL that make or rewrite many nodes at once: the counted and range inserts,
-// assignment and the constructors built on it. Each builds a chain of its own before the list
-// takes it, so a failure leaves the list as it was. Included by DoubleEndedLinkedList.hpp, which
-// is the header to include.
+// which the constructors are built on, and assignment. Each builds a chain of its own before the
+// list takes it, so a failure leaves the list as it was. Included by DoubleEndedLinkedList.hpp,
+// which is the header to include.
 #ifndef DOUBLE_ENDED_LINKED_LIST_BULK_HPP
 #define DOUBLE_ENDED_LINKED_LIST_BULK_HPP
 
@@ -24,12 +24,14 @@ public:
     ~Chain() { release(head); }
 
     // A new node, or one that has left its list.
-    void append(Node* node) noexcept {
-        node->prevNode = tail;
-        node->nextNode = nullptr;
-        (tail != nullptr ? tail->nextNode : head) = node;
-        tail = node;
-        ++count;
+    void append(Node* node) noexcept { append(node, node, 1); }
+    // The chain from..to, of `nodes` nodes linked to each other, that has left its list.
+    void append(Node* from, Node* to, int nodes) noexcept {
+        from->prevNode = tail;
+        to->nextNode = nullptr;
+        (tail != nullptr ? tail->nextNode : head) = from;
+        tail = to;
+        count += nodes;
     }
     [[nodiscard]] int size() const noexcept { return count; }
 
@@ -92,7 +94,7 @@ template <class Next> void DLL::assignCounted(size_type count, Next next) {
 // Read into a list of its own first, which then takes the old nodes away.
 template <class It, class End> void DLL::assignRead(It from, End to) {
     DLL read;
-    read.insertRead(read.cend(), from, to);
+    read.insertRead(read.cend(), std::move(from), std::move(to)); // may be move-only
     swap(read);
 }
 

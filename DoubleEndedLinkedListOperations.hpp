@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <memory>
 #include <new>
+#include <utility>
 
 namespace dll {
 
@@ -222,11 +223,10 @@ inline void DLL::splice(const_iterator pos, DLL& other) {
     if (other.first == nullptr)
         return;
     makeRoom(other.size());
-    Node* head = other.first;
-    Node* tail = other.last;
-    const int count = other.length;
-    other.unlink(head, tail, count);
-    link(pos.node, head, tail, count);
+    // other is emptied whole, so its side needs none of unlink's tests for absent neighbours.
+    Node* const head = std::exchange(other.first, nullptr);
+    Node* const tail = std::exchange(other.last, nullptr);
+    link(pos.node, head, tail, std::exchange(other.length, 0));
 }
 
 inline void DLL::splice(const_iterator pos, DLL& other, const_iterator it) {
@@ -253,38 +253,79 @@ inline void DLL::splice(const_iterator pos, DLL& other, const_iterator from, con
     link(pos.node, range.head, range.tail, range.count);
 }
 
-template <class Pred> DLL::size_type DLL::remove_if(Pred pred) {
-    Chain removed; // freed when the operation ends, however it ends
-    for (Node* node = first; node != nullptr;) {
-        Node* next = node->nextNode;
-        if (pred(std::as_const(node->data))) {
-            unlink(node, node, 1);
-            removed.append(node);
-        }
-        node = next;
+// The nodes that remove_if or unique find to go, taken out of the list a run at a time: a run of
+// consecutive nodes is already a chain, and leaves with one unlink when the first node after it
+// stays. All are freed only when the removal ends, however it ends: a predicate that throws
+// leaves the runs it had found taken out and freed.
+class DLL::Removal {
+public:
+    explicit Removal(DLL& from) noexcept
+        : list { from } {}
+    Removal(const Removal&) = delete;
+    Removal& operator=(const Removal&) = delete;
+    Removal(Removal&&) = delete;
+    Removal& operator=(Removal&&) = delete;
+    ~Removal() { endRun(); } // before `removed` frees them all
+
+    // node goes: the next after the run so far, or the first of a new run.
+    void add(Node* node) noexcept {
+        if (runLength == 0)
+            runHead = node;
+        runTail = node;
+        ++runLength;
     }
-    return static_cast<size_type>(removed.size());
+    // At each node that stays: the run before it, if any, leaves the list.
+    void endRun() noexcept {
+        if (runLength == 0)
+            return;
+        list.unlink(runHead, runTail, runLength);
+        removed.append(runHead, runTail, runLength);
+        runLength = 0;
+    }
+    [[nodiscard]] size_type finish() noexcept {
+        endRun();
+        return static_cast<size_type>(removed.size());
+    }
+
+private:
+    DLL& list;
+    Chain removed;
+    Node* runHead { nullptr };
+    Node* runTail { nullptr };
+    int runLength { 0 };
+};
+
+template <class Pred> DLL::size_type DLL::remove_if(Pred pred) {
+    Removal removal { *this };
+    for (Node* node = first; node != nullptr; node = node->nextNode) {
+        if (pred(std::as_const(node->data)))
+            removal.add(node);
+        else
+            removal.endRun();
+    }
+    return removal.finish();
 }
 
 template <class BinaryPred> DLL::size_type DLL::unique(BinaryPred pred) {
+    Removal removal { *this };
     if (first == nullptr)
         return 0;
-    Chain removed; // freed when the operation ends, however it ends
-    for (Node* kept = first; kept->nextNode != nullptr;) {
-        Node* next = kept->nextNode;
+    Node* kept = first;
+    for (Node* next = kept->nextNode; next != nullptr; next = next->nextNode) {
         if (pred(std::as_const(kept->data), std::as_const(next->data))) {
-            unlink(next, next, 1);
-            removed.append(next);
+            removal.add(next);
         } else {
+            removal.endRun();
             kept = next;
         }
     }
-    return static_cast<size_type>(removed.size());
+    return removal.finish();
 }
 
-// As C++20 gives every standard container.
-inline DLL::size_type erase(DLL& list, int value) {
-    return list.remove(value);
+// As C++20 gives every standard container: each element is compared with value by ==, so a
+// value of another type is not converted to int first (erase(list, 1.5) removes no 1).
+template <class U> DLL::size_type erase(DLL& list, const U& value) {
+    return list.remove_if([&value](const int& held) { return held == value; });
 }
 template <class Pred> DLL::size_type erase_if(DLL& list, Pred pred) {
     return list.remove_if(pred);

@@ -1,4 +1,5 @@
-// Copies and the members that write many values: DLL beside std::list, through the same code.
+// Copies and the members that write many values: DLL beside std::list (and the copy beside
+// Boost.Container's list), through the same code.
 #include "bench_support.hpp"
 
 #include <benchmark/benchmark.h>
@@ -73,6 +74,7 @@ template <class Ops> void BM_ResizeUpAndDown(benchmark::State& state) {
 
 BENCHMARK_TEMPLATE(BM_CopyConstruct, WithDLL)->Apply(sizes);
 BENCHMARK_TEMPLATE(BM_CopyConstruct, WithStdList)->Apply(sizes);
+BENCHMARK_TEMPLATE(BM_CopyConstruct, WithBoostList)->Apply(sizes);
 BENCHMARK_TEMPLATE(BM_CopyAssignEqualLength, WithDLL)->Apply(sizes);
 BENCHMARK_TEMPLATE(BM_CopyAssignEqualLength, WithStdList)->Apply(sizes);
 BENCHMARK_TEMPLATE(BM_AssignCountEqualLength, WithDLL)->Apply(sizes);

@@ -1,4 +1,5 @@
-// DLL side by side with std::list; display also against a bare to_chars floor.
+// DLL side by side with std::list (and, where it is the list to match, Boost.Container's);
+// display also against a bare to_chars floor.
 // Prints Google Benchmark's table, then each pair's time ratio.
 #include "bench_support.hpp"
 
@@ -202,6 +203,7 @@ BENCHMARK_TEMPLATE(BM_PushFront, WithDLL)->Apply(sizes);
 BENCHMARK_TEMPLATE(BM_PushFront, WithStdList)->Apply(sizes);
 BENCHMARK_TEMPLATE(BM_InsertEraseAtIterator, WithDLL)->Apply(sizes);
 BENCHMARK_TEMPLATE(BM_InsertEraseAtIterator, WithStdList)->Apply(sizes);
+BENCHMARK_TEMPLATE(BM_InsertEraseAtIterator, WithBoostList)->Apply(sizes);
 BENCHMARK_TEMPLATE(BM_Clear, WithDLL)->Apply(sizes);
 BENCHMARK_TEMPLATE(BM_Clear, WithStdList)->Apply(sizes);
 BENCHMARK_TEMPLATE(BM_RemoveFront, WithDLL)->Apply(sizes);
@@ -249,14 +251,16 @@ public:
         std::ostream& out = GetOutputStream();
         out << "\nDLL time / counterpart time (below 1: DLL is faster)\n"
             << std::left << std::setw(26) << "operation" << std::setw(10) << "N" << std::setw(14)
-            << "vs std::list" << std::setw(14) << "vs floor" << std::setw(14) << "vs std::sort"
+            << "vs std::list" << std::setw(14) << "vs Boost" << std::setw(14) << "vs floor"
+            << std::setw(14) << "vs std::sort"
             << "vs one walk\n";
         for (const auto& [key, byImplementation] : times) {
             const auto dll = byImplementation.find("WithDLL");
             if (dll == byImplementation.end())
                 continue;
             out << std::setw(26) << key.first << std::setw(10) << key.second;
-            for (const char* other : { "WithStdList", "Floor", "VectorSort", "Walk" }) {
+            for (const char* other :
+                 { "WithStdList", "WithBoostList", "Floor", "VectorSort", "Walk" }) {
                 const auto it = byImplementation.find(other);
                 out << std::setw(14);
                 if (it != byImplementation.end())

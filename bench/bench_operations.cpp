@@ -1,7 +1,7 @@
-// The operations that relink nodes, DLL beside std::list; sort also beside floors: the same
-// values copied out of a plain array, std::stable_sort-ed and copied back; std::sort of a vector
-// of them; and one walk through the list, which reads each node once, in chain order, as every
-// sort of a linked list must.
+// The operations that relink nodes, DLL beside std::list (and Boost.Container's list for splice,
+// unique and remove_if); sort also beside floors: the same values copied out of a plain array,
+// std::stable_sort-ed and copied back; std::sort of a vector of them; and one walk through the
+// list, which reads each node once, in chain order, as every sort of a linked list must.
 #include "bench_support.hpp"
 
 #include <benchmark/benchmark.h>
@@ -216,6 +216,18 @@ template <class Ops> void BM_Splice(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
+// A whole list spliced into another and back, O(1) each way.
+template <class Ops> void BM_SpliceWhole(benchmark::State& state) {
+    auto list = makeList<Ops>(sampleValues(state));
+    typename Ops::List other;
+    for (auto _ : state) {
+        other.splice(other.begin(), list);
+        list.splice(list.end(), other);
+        benchmark::ClobberMemory();
+    }
+    state.SetComplexityN(state.range(0));
+}
+
 // Runs of one to three equal values; a third of the nodes go.
 template <class Ops> void BM_Unique(benchmark::State& state) {
     std::vector<int> values = sampleValues(state);
@@ -273,9 +285,14 @@ BENCHMARK_TEMPLATE(BM_Merge, WithDLL)->Apply(sizes);
 BENCHMARK_TEMPLATE(BM_Merge, WithStdList)->Apply(sizes);
 BENCHMARK_TEMPLATE(BM_Splice, WithDLL)->Apply(sizes);
 BENCHMARK_TEMPLATE(BM_Splice, WithStdList)->Apply(sizes);
+BENCHMARK_TEMPLATE(BM_SpliceWhole, WithDLL)->Apply(sizes);
+BENCHMARK_TEMPLATE(BM_SpliceWhole, WithStdList)->Apply(sizes);
+BENCHMARK_TEMPLATE(BM_SpliceWhole, WithBoostList)->Apply(sizes);
 BENCHMARK_TEMPLATE(BM_Unique, WithDLL)->Apply(sizes);
 BENCHMARK_TEMPLATE(BM_Unique, WithStdList)->Apply(sizes);
+BENCHMARK_TEMPLATE(BM_Unique, WithBoostList)->Apply(sizes);
 BENCHMARK_TEMPLATE(BM_RemoveIf, WithDLL)->Apply(sizes);
 BENCHMARK_TEMPLATE(BM_RemoveIf, WithStdList)->Apply(sizes);
+BENCHMARK_TEMPLATE(BM_RemoveIf, WithBoostList)->Apply(sizes);
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "DoubleEndedLinkedList.hpp"
 
 #include <benchmark/benchmark.h>
+#include <boost/container/list.hpp>
 
 #include <algorithm>
 #include <cstddef>
@@ -45,6 +46,12 @@ struct WithStdList {
             std::cout << value << "->";
         std::cout << '\n' << std::flush;
     }
+};
+
+// Boost.Container's list, for the operations where it is the list to match.
+struct WithBoostList {
+    using List = boost::container::list<int>;
+    static void append(List& list, int value) { list.push_back(value); }
 };
 
 // N values of mixed signs and one to ten digits, the same for every run.

@@ -4,8 +4,9 @@
     python3 bench/plot.py results.json OUTDIR
 
 writes OUTDIR/sort.svg (time per element against N for sort and its floors) and
-OUTDIR/ratios.svg (every operation's time over std::list's at the largest N measured). With
---benchmark_repetitions, the medians are drawn.
+OUTDIR/ratios.svg (every operation's time over std::list's at the largest N measured, with a
+row for Boost.Container's list beside ours where it was measured). With --benchmark_repetitions,
+the medians are drawn.
 """
 
 import json
@@ -90,12 +91,21 @@ def plot_ratios(times, context, out):
                    if "WithDLL" in sides and "WithStdList" in sides), default=None)
     if largest is None:
         raise SystemExit("no operation was measured on both lists")
-    rows = sorted((sides["WithDLL"] / sides["WithStdList"], family)
-                  for (family, n), sides in by_operation.items()
-                  if n == largest and "WithDLL" in sides and "WithStdList" in sides)
+    measured = sorted((sides["WithDLL"] / sides["WithStdList"], family, sides)
+                      for (family, n), sides in by_operation.items()
+                      if n == largest and "WithDLL" in sides and "WithStdList" in sides)
+    # (ratio, label, Boost's), drawn from the bottom up: Boost's row, where there is one, right
+    # under ours.
+    rows = []
+    for ratio, family, sides in measured:
+        if "WithBoostList" in sides:
+            rows.append((sides["WithBoostList"] / sides["WithStdList"],
+                         family + " (Boost.Container)", True))
+        rows.append((ratio, family, False))
     figure, axes = plt.subplots(figsize=(8, 0.3 * len(rows) + 1.5))
-    ratios = [ratio for ratio, _ in rows]
-    colours = ["tab:green" if ratio < 1 else "tab:red" for ratio in ratios]
+    ratios = [ratio for ratio, _, _ in rows]
+    colours = ["tab:gray" if boost else "tab:green" if ratio < 1 else "tab:red"
+               for ratio, _, boost in rows]
     axes.barh(range(len(rows)), [ratio - 1 for ratio in ratios], left=1.0, color=colours)
     axes.axvline(1.0, color="black", linewidth=1)
     axes.set_xscale("log")
@@ -103,8 +113,8 @@ def plot_ratios(times, context, out):
              if min(ratios) / 2 <= t <= max(ratios) * 2]
     axes.set_xticks(ticks, [("%g" % t) for t in ticks])
     axes.xaxis.set_minor_formatter(matplotlib.ticker.NullFormatter())
-    axes.set_yticks(range(len(rows)), [family for _, family in rows], fontsize=8)
-    axes.set_xlabel("this list's time / std::list's time (below 1: this list is faster)")
+    axes.set_yticks(range(len(rows)), [label for _, label, _ in rows], fontsize=8)
+    axes.set_xlabel("time / std::list's time (below 1: faster than std::list); grey: Boost.Container")
     axes.set_title("each operation at N = %d\n%s" % (largest, caption(context)), fontsize=10)
     axes.grid(True, axis="x", which="both", alpha=0.3)
     figure.tight_layout()

@@ -98,7 +98,10 @@ class IteratorPrinter:
     def __init__(self, value):
         self.value = value
         tag = gdb.types.get_basic_type(value.type).tag
-        match = re.match(r"^dll::DLL::Iterator<(true|false), ?(true|false)>$", tag)
+        # The third argument is the category, which only brings namespace std into lookup.
+        match = re.match(
+            r"^dll::DLL::Iterator<(true|false), ?(true|false), ?std::bidirectional_iterator_tag>$",
+            tag)
         self.name = "dll::DLL::" + self._NAMES[match.groups()] if match else tag
 
     def to_string(self):

@@ -5,10 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <deque>
 #include <iterator>
 #include <list>
+#include <numeric>
 #include <ostream>
 #include <queue>
 #include <sstream>
@@ -398,6 +400,34 @@ TEST(ConstConversion, KeepsEveryAbilityOfTheIteratorAtEveryPosition) {
         }
     }
 }
+
+// Code written for std::list calls std's iterator functions and algorithms unqualified; they are
+// found by argument-dependent lookup, as namespace std is associated with the iterators' types.
+// A template, so that nothing but that lookup can find them.
+template <class It> void callStdUnqualified(It from, It to, const Values& values) {
+    EXPECT_EQ(distance(from, to), 4);
+    EXPECT_EQ(*next(from), values[1]);
+    EXPECT_EQ(*prev(to), values[3]);
+    It at = from;
+    advance(at, 2);
+    EXPECT_EQ(*at, values[2]);
+    EXPECT_TRUE(find(from, to, values[2]) == at);
+    EXPECT_EQ(accumulate(from, to, 0), 10);
+}
+
+TEST(ArgumentDependentLookup, FindsStdsFunctionsForEveryIteratorType) {
+    DLL list { 1, 2, 3, 4 };
+    const DLL& constant = list;
+    callStdUnqualified(list.begin(), list.end(), { 1, 2, 3, 4 });
+    callStdUnqualified(constant.begin(), constant.end(), { 1, 2, 3, 4 });
+    callStdUnqualified(list.rbegin(), list.rend(), { 4, 3, 2, 1 });
+    callStdUnqualified(constant.rbegin(), constant.rend(), { 4, 3, 2, 1 });
+}
+
+// ...at no cost in size: a node and a list, as before.
+static_assert(sizeof(DLL::iterator) == 2 * sizeof(void*));
+static_assert(sizeof(DLL::const_reverse_iterator) == 2 * sizeof(void*));
+static_assert(std::is_trivially_copyable_v<DLL::iterator>);
 
 TEST(IteratorValidity, ErasePopsAndClearInvalidateOnlyTheRemovedNodes) {
     DLL list { 0, 1, 2, 3, 4, 5 };

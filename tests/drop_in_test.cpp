@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstddef>
+#include <forward_list>
 #include <functional>
 #include <iterator>
 #include <list>
@@ -266,6 +267,93 @@ TEST(Assignment, KeepsTheTargetsNodesInOrder) {
                 << "form " << form;
         }
     }
+}
+
+// A forward-only source, std::forward_list's, that notes how many steps were taken before the
+// first value was read.
+class Stepping {
+public:
+    using iterator_category = std::forward_iterator_tag;
+    using value_type = int;
+    using difference_type = std::ptrdiff_t;
+    using pointer = const int*;
+    using reference = const int&;
+
+    struct Tally {
+        int steps { 0 };
+        int reads { 0 };
+        int stepsBeforeFirstRead { -1 };
+    };
+
+    Stepping() = default;
+    Stepping(std::forward_list<int>::const_iterator position, Tally* tally)
+        : at { position }
+        , counts { tally } {}
+    reference operator*() const {
+        if (counts->reads++ == 0)
+            counts->stepsBeforeFirstRead = counts->steps;
+        return *at;
+    }
+    Stepping& operator++() {
+        ++counts->steps;
+        ++at;
+        return *this;
+    }
+    Stepping operator++(int) {
+        Stepping old = *this;
+        ++*this;
+        return old;
+    }
+    friend bool operator==(const Stepping& a, const Stepping& b) { return a.at == b.at; }
+    friend bool operator!=(const Stepping& a, const Stepping& b) { return !(a == b); }
+
+private:
+    std::forward_list<int>::const_iterator at;
+    Tally* counts { nullptr };
+};
+
+// A source that can be read twice is counted to its end before its first value is read, and
+// assign writes its values into the target's own nodes; each value is read once.
+TEST(ForwardOnlySource, IsCountedBeforeItIsReadAndAssignKeepsTheTargetsNodes) {
+    const std::forward_list<int> source { 7, 8, 9 };
+    for (int form = 0; form < 3; ++form) {
+        for (const Values& before : { Values {}, Values { 1 }, Values { 1, 2, 3, 4 } }) {
+            SCOPED_TRACE(testing::Message()
+                         << "form " << form << " onto " << testing::PrintToString(before));
+            Stepping::Tally tally;
+            const Stepping from { source.begin(), &tally };
+            const Stepping to { source.end(), &tally };
+            DLL list(before.begin(), before.end());
+            const std::vector<const Node*> nodes = nodesInOrder(list);
+            Values expected { 7, 8, 9 };
+            if (form == 0) {
+                list = DLL(from, to);
+            } else if (form == 1) {
+                list.insert(list.cend(), from, to);
+                expected.insert(expected.begin(), before.begin(), before.end());
+            } else {
+                list.assign(from, to);
+                const std::vector<const Node*> after = nodesInOrder(list);
+                const auto kept = static_cast<long>(std::min<std::size_t>(3, nodes.size()));
+                EXPECT_TRUE(std::equal(nodes.begin(), nodes.begin() + kept, after.begin()))
+                    << "the target's nodes come first";
+            }
+            EXPECT_EQ(brokenInvariant(list), "");
+            EXPECT_EQ(valuesOf(list), expected);
+            EXPECT_EQ(tally.stepsBeforeFirstRead, 3) << "counted to its end first";
+            EXPECT_EQ(tally.reads, 3);
+        }
+    }
+    // Counted first, it is refused before any value is read when it would not fit.
+    DLL full { 1, 2 };
+    dll::ListAccess::setLength(full, INT_MAX - 1);
+    Stepping::Tally tally;
+    EXPECT_THROW(full.insert(full.cbegin(), Stepping { source.begin(), &tally },
+                             Stepping { source.end(), &tally }),
+                 std::length_error);
+    EXPECT_EQ(tally.reads, 0);
+    dll::ListAccess::setLength(full, 2);
+    EXPECT_EQ(valuesOf(full), (Values { 1, 2 }));
 }
 
 // Counted first, a request that would pass max_size() is refused before anything is made.

@@ -18,7 +18,10 @@ namespace dll {
 // memory. Set the length back before the list goes.
 struct ListAccess {
     static void setLength(DLL& list, int length) { list.length = length; }
-    // Returns the node that was last.
+    // Each returns the node that was first, or last.
+    static Node* setFirst(DLL& list, const Node* first) {
+        return std::exchange(list.first, const_cast<Node*>(first)); // NOLINT: breaks it on purpose
+    }
     static Node* setLast(DLL& list, const Node* last) {
         return std::exchange(list.last, const_cast<Node*>(last)); // NOLINT: breaks it on purpose
     }

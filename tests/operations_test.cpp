@@ -16,6 +16,7 @@
 #include <list>
 #include <map>
 #include <numeric>
+#include <optional>
 #include <random>
 #include <stdexcept>
 #include <string>
@@ -180,46 +181,59 @@ TEST(Sort, ByAStandardOrderKeepsEqualValuesInTheirNodesOrder) {
 
 // Sort's entries hold each node's distance from the first in 32 bits, in steps of a node's
 // alignment. A node farther away, here one on the stack, must still sort, whatever the path.
+// A node on the stack lies far above the heap's nodes: in the middle of the list it is far
+// above the first node, and as the first node every other lies far below it.
 TEST(Sort, SortsANodeThatLiesFarFromTheOthers) {
     const auto address = [](const Node* node) {
         return reinterpret_cast<std::intptr_t>(node); // NOLINT(*-reinterpret-cast)
     };
-    const auto swapIn = [](const Node* out, Node* in) {
+    // in takes out's place in the list.
+    const auto swapIn = [](DLL& list, const Node* out, Node* in) {
         *in = *out;
-        in->prevNode->nextNode = in;
-        in->nextNode->prevNode = in;
+        if (in->prevNode != nullptr)
+            in->prevNode->nextNode = in;
+        else
+            dll::ListAccess::setFirst(list, in);
+        if (in->nextNode != nullptr)
+            in->nextNode->prevNode = in;
+        else
+            dll::ListAccess::setLast(list, in);
     };
     const std::array<std::function<void(DLL&)>, 3> sorts {
         [](DLL& list) { list.sort(); },
         [](DLL& list) { list.sort(std::greater<>()); },
         [](DLL& list) { list.sort([](int a, int b) { return a < b; }); },
     };
-    for (const int length : { 30, 100 }) {
-        for (std::size_t way = 0; way < sorts.size(); ++way) {
-            SCOPED_TRACE(testing::Message() << length << " values, sort " << way);
-            Values values(static_cast<std::size_t>(length));
-            std::iota(values.begin(), values.end(), 0);
-            Values expected = values;
-            if (way == 1)
-                std::reverse(expected.begin(), expected.end());
-            std::mt19937 random { 3 }; // NOLINT(cert-msc32-c,cert-msc51-cpp): the same each run
-            std::shuffle(values.begin(), values.end(), random);
-            DLL list = listOf(values);
-            const Node* middle = list.getFirst();
-            while (middle->data != length / 2)
-                middle = middle->nextNode;
-            Node* const near = const_cast<Node*>(middle); // NOLINT: swapped out by hand
-            Node far = *near;
-            const std::intptr_t reach = std::intptr_t { INT32_MAX } * alignof(Node);
-            if (std::abs(address(&far) - address(list.getFirst())) <= reach)
-                GTEST_SKIP() << "the stack lies near the heap here";
-            swapIn(near, &far);
+    for (const bool farFirst : { false, true }) {
+        for (const int length : { 30, 100 }) {
+            for (std::size_t way = 0; way < sorts.size(); ++way) {
+                SCOPED_TRACE(testing::Message() << length << " values, sort " << way << ", far "
+                                                << (farFirst ? "first" : "middle") << " node");
+                Values values(static_cast<std::size_t>(length));
+                std::iota(values.begin(), values.end(), 0);
+                Values expected = values;
+                if (way == 1)
+                    std::reverse(expected.begin(), expected.end());
+                std::mt19937 random { 3 }; // NOLINT(cert-msc32-c,cert-msc51-cpp): the same each run
+                std::shuffle(values.begin(), values.end(), random);
+                DLL list = listOf(values);
+                const Node* chosen = list.getFirst();
+                while (!farFirst && chosen->data != length / 2)
+                    chosen = chosen->nextNode;
+                Node* const near = const_cast<Node*>(chosen); // NOLINT: swapped out by hand
+                const Node* other = farFirst ? list.getLast() : list.getFirst();
+                Node far = *near;
+                const std::intptr_t reach = std::intptr_t { INT32_MAX } * alignof(Node);
+                if (std::abs(address(&far) - address(other)) <= reach)
+                    GTEST_SKIP() << "the stack lies near the heap here";
+                swapIn(list, near, &far);
 
-            sorts.at(way)(list);
+                sorts.at(way)(list);
 
-            ASSERT_EQ(brokenInvariant(list), "");
-            ASSERT_EQ(valuesOf(list), expected);
-            swapIn(&far, near); // the node on the stack must not be freed
+                ASSERT_EQ(brokenInvariant(list), "");
+                ASSERT_EQ(valuesOf(list), expected);
+                swapIn(list, &far, near); // the node on the stack must not be freed
+            }
         }
     }
 }
@@ -459,6 +473,34 @@ INSTANTIATE_TEST_SUITE_P(
         SpliceCase { "WholeAsRange", {}, { 6, 7, 8 }, 0, 0, 3, { 6, 7, 8 }, {} }),
     [](const auto& test) { return std::string(test.param.name); });
 
+// The overloads that take the other list as an rvalue move the same nodes as those taking it
+// as an lvalue; a temporary's whole list stays with the list that took it. A list given as an
+// rvalue keeps what was not spliced, as std::list's does.
+DLL&& asRvalue(DLL& list) {
+    return std::move(list);
+}
+
+TEST(SpliceFromAnRvalue, MovesTheSameNodesAsFromAnLvalue) {
+    DLL a { 1, 2 };
+    a.splice(std::next(a.cbegin()), DLL { 8, 9 });
+    EXPECT_EQ(brokenInvariant(a), "");
+    EXPECT_EQ(valuesOf(a), (Values { 1, 8, 9, 2 }));
+
+    DLL b { 5, 6, 7 };
+    const Node* six = b.getFirst()->nextNode;
+    a.splice(a.cbegin(), asRvalue(b), std::next(b.cbegin()));
+    EXPECT_EQ(a.getFirst(), six);
+    EXPECT_EQ(valuesOf(b), (Values { 5, 7 }));
+
+    const Node* five = b.getFirst();
+    a.splice(a.cend(), asRvalue(b), b.cbegin(), b.cend());
+    EXPECT_EQ(a.getLast()->prevNode, five);
+    EXPECT_TRUE(b.empty());
+    EXPECT_EQ(brokenInvariant(a), "");
+    EXPECT_EQ(brokenInvariant(b), "");
+    EXPECT_EQ(valuesOf(a), (Values { 6, 1, 8, 9, 2, 5, 7 }));
+}
+
 // Within one list: [from, to) go before position `at`; at outside the range.
 struct MoveCase {
     const char* name;
@@ -504,6 +546,19 @@ INSTANTIATE_TEST_SUITE_P(
                     MoveCase { "RangeBackward", 1, 3, 5, { 0, 3, 4, 1, 2 } },
                     MoveCase { "RangeInPlace", 3, 1, 3, { 0, 1, 2, 3, 4 } }),
     [](const auto& test) { return std::string(test.param.name); });
+
+// Moving nodes within a list does not grow it, so a list at max_size() moves them too.
+TEST(SpliceWithinAList, MovesNodesInAListOfMaxSize) {
+    DLL list { 0, 1, 2, 3 };
+    dll::ListAccess::setLength(list, INT_MAX);
+    const auto at = [&list](int i) { return std::next(list.cbegin(), i); };
+    EXPECT_NO_THROW(list.splice(list.cbegin(), list, at(3)));
+    EXPECT_NO_THROW(list.splice(list.cend(), list, at(0), at(2)));
+    EXPECT_EQ(list.getLength(), INT_MAX);
+    dll::ListAccess::setLength(list, 4);
+    EXPECT_EQ(brokenInvariant(list), "");
+    EXPECT_EQ(valuesOf(list), (Values { 1, 2, 3, 0 }));
+}
 
 // Iterators to moved nodes walk the list that took them; the end reached through them is the
 // end of the list they came from, so stepping back from it reaches that list's back.
@@ -561,6 +616,17 @@ INSTANTIATE_TEST_SUITE_P(Values, Remove,
                                          RemovalCase { "Middle", { 1, 3, 3, 2 }, 3, { 1, 2 } }),
                          [](const auto& test) { return std::string(test.param.name); });
 
+// As std::erase: each value is compared with ==, in the common type, not converted to int first.
+TEST(Erase, ComparesEachValueWithTheArgumentOfAnyType) {
+    DLL list { 1, 2, 1 };
+    EXPECT_EQ(erase(list, 1.5), 0U) << "1.5 is not 1";
+    EXPECT_EQ(erase(list, std::optional<int> {}), 0U);
+    EXPECT_EQ(erase(list, std::optional<int> { 2 }), 1U);
+    EXPECT_EQ(valuesOf(list), (Values { 1, 1 }));
+    EXPECT_EQ(erase(list, 1.0), 2U);
+    EXPECT_TRUE(list.empty());
+}
+
 class Unique : public testing::TestWithParam<RemovalCase> {};
 
 TEST_P(Unique, KeepsTheFirstOfEachRunOfEqualValues) {
@@ -597,6 +663,9 @@ TEST(SelfReference, AValueOrPredicateReferringToARemovedNodeStaysValid) {
     DLL list { 2, 1, 2, 2 };
     EXPECT_EQ(list.remove(list.front()), 3U);
     EXPECT_EQ(valuesOf(list), Values { 1 });
+    DLL erased { 2, 1, 2, 2 };
+    EXPECT_EQ(erase(erased, erased.front()), 3U) << "the value is read through its reference";
+    EXPECT_EQ(valuesOf(erased), Values { 1 });
 
     DLL evens { 4, 1, 4, 3, 4 };
     const int& front = evens.front();

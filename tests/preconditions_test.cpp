@@ -8,10 +8,17 @@
 #include <functional>
 #include <iterator>
 #include <ostream>
+#include <sstream>
 #include <string>
 #include <utility>
 
 namespace {
+
+#if defined(DLL_EXPECT_CHECKS)
+TEST(PreconditionChecks, AreCompiledInWhereTheBuildExpectsThem) {
+    EXPECT_TRUE(dll::detail::checked) << "built with NDEBUG and without DLL_HARDENED";
+}
+#endif
 
 #if defined(DLL_HARDENED) || !defined(NDEBUG)
 
@@ -69,6 +76,19 @@ INSTANTIATE_TEST_SUITE_P(Broken, Precondition, testing::Values(
     BrokenCase { "EraseRangeFromEnd", [](Lists& l) { l.list.erase(l.list.cend(), l.at(1)); },
                  "erase: the range's end is not after its beginning" },
     BrokenCase { "InsertAtAnotherListsEnd", [](Lists& l) { l.list.insert(l.other.cend(), 4); },
+                 "insert: the end of another list" },
+    BrokenCase { "InsertCountAtAnotherListsEnd", [](Lists& l) { l.list.insert(l.other.cend(), 2, 4); },
+                 "insert: the end of another list" },
+    BrokenCase { "InsertRangeAtAnotherListsEnd",
+                 [](Lists& l) { l.list.insert(l.other.cend(), l.list.cbegin(), l.list.cend()); },
+                 "insert: the end of another list" },
+    BrokenCase { "InsertSinglePassRangeAtAnotherListsEnd",
+                 [](Lists& l) {
+                     std::istringstream text { "4 5" };
+                     l.list.insert(l.other.cend(), std::istream_iterator<int>(text), std::istream_iterator<int>());
+                 },
+                 "insert: the end of another list" },
+    BrokenCase { "InsertBracedListAtAnotherListsEnd", [](Lists& l) { l.list.insert(l.other.cend(), { 4, 5 }); },
                  "insert: the end of another list" },
     BrokenCase { "InsertAtDefaultConstructed",
                  [](Lists& l) { l.list.insert(DLL::const_iterator {}, 4); },

@@ -9,6 +9,7 @@
 #include <climits>
 #include <compare>
 #include <concepts>
+#include <csignal>
 #include <cstddef>
 #include <iterator>
 #include <ranges>
@@ -58,12 +59,25 @@ TEST(ThreeWayComparison, OrdersListsLexicographically) {
 
 using Values = std::vector<int>;
 
-// A vector's values, seen as one kind of range, counting how often a value is read.
-enum class Kind { SizedSinglePass, ForwardWithoutSize, SinglePass };
+// A vector's values, seen as one kind of range, counting how often a value is read. A move-only
+// range's iterator cannot be copied, only moved.
+enum class Kind { SizedSinglePass, ForwardWithoutSize, SinglePass, SizedMoveOnly, MoveOnly };
+
+struct Copyable {};
+struct MoveOnly {
+    MoveOnly() = default;
+    MoveOnly(const MoveOnly&) = delete;
+    MoveOnly& operator=(const MoveOnly&) = delete;
+    MoveOnly(MoveOnly&&) = default;
+    MoveOnly& operator=(MoveOnly&&) = default;
+    ~MoveOnly() = default;
+};
 
 template <Kind K> class Source {
+    static constexpr bool moveOnly = K == Kind::SizedMoveOnly || K == Kind::MoveOnly;
+
 public:
-    class Iterator {
+    class Iterator : std::conditional_t<moveOnly, MoveOnly, Copyable> {
     public:
         using iterator_concept =
             std::conditional_t<K == Kind::ForwardWithoutSize, std::forward_iterator_tag,
@@ -83,10 +97,14 @@ public:
             ++at;
             return *this;
         }
-        Iterator operator++(int) {
-            Iterator old = *this;
-            ++at;
-            return old;
+        auto operator++(int) {
+            if constexpr (moveOnly) {
+                ++at;
+            } else {
+                Iterator old = *this;
+                ++at;
+                return old;
+            }
         }
         bool operator==(const Iterator& other) const { return at == other.at; }
         const int* at { nullptr };
@@ -104,7 +122,8 @@ public:
         : values { read } {}
     Iterator begin() { return { values.data(), &reads }; }
     [[nodiscard]] End end() const { return { values.data() + values.size() }; }
-    [[nodiscard]] std::size_t size() const requires(K == Kind::SizedSinglePass) {
+    [[nodiscard]] std::size_t size() const
+        requires(K == Kind::SizedSinglePass || K == Kind::SizedMoveOnly) {
         return values.size();
     }
 
@@ -121,6 +140,11 @@ static_assert(!std::ranges::sized_range<Source<Kind::ForwardWithoutSize>>);
 static_assert(std::ranges::input_range<Source<Kind::SinglePass>>);
 static_assert(!std::ranges::sized_range<Source<Kind::SinglePass>>);
 static_assert(!std::ranges::forward_range<Source<Kind::SinglePass>>);
+static_assert(std::ranges::sized_range<Source<Kind::SizedMoveOnly>>);
+static_assert(!std::copyable<std::ranges::iterator_t<Source<Kind::SizedMoveOnly>>>);
+static_assert(std::ranges::input_range<Source<Kind::MoveOnly>>);
+static_assert(!std::ranges::sized_range<Source<Kind::MoveOnly>>);
+static_assert(!std::copyable<std::ranges::iterator_t<Source<Kind::MoveOnly>>>);
 
 // Runs a check once with each kind of range.
 template <template <class> class Check> void forEveryKind() {
@@ -135,6 +159,14 @@ template <template <class> class Check> void forEveryKind() {
     {
         SCOPED_TRACE("single pass");
         Check<Source<Kind::SinglePass>>::run();
+    }
+    {
+        SCOPED_TRACE("sized, move-only");
+        Check<Source<Kind::SizedMoveOnly>>::run();
+    }
+    {
+        SCOPED_TRACE("move-only");
+        Check<Source<Kind::MoveOnly>>::run();
     }
 }
 
@@ -194,6 +226,7 @@ template <class TypeParam> struct AppendPrependAssignCase {
                 list.assign_range(assigned);
                 EXPECT_EQ(brokenInvariant(list), "");
                 EXPECT_EQ(valuesOf(list), values);
+                EXPECT_EQ(assigned.reads, static_cast<int>(values.size())) << "each read once";
             }
         }
     }
@@ -201,6 +234,35 @@ template <class TypeParam> struct AppendPrependAssignCase {
 
 TEST(RangeMembers, AppendPrependAndAssignAsAVectorDoes) {
     forEveryKind<AppendPrependAssignCase>();
+}
+
+// A sized or forward range is counted before it is read, so assign_range writes its values into
+// the target's own nodes, freeing the surplus or making only the missing ones at the back.
+template <class TypeParam> struct AssignReuseCase {
+    static void run() {
+        if constexpr (std::ranges::forward_range<TypeParam> ||
+                      std::ranges::sized_range<TypeParam>) {
+            for (const Values& before : lists) {
+                for (const Values& values : sources) {
+                    SCOPED_TRACE(testing::Message() << testing::PrintToString(values) << " over "
+                                                    << testing::PrintToString(before));
+                    DLL list(before.begin(), before.end());
+                    std::vector<const Node*> nodes = nodesInOrder(list);
+                    TypeParam source { values };
+                    list.assign_range(source);
+                    EXPECT_EQ(valuesOf(list), values);
+                    const std::vector<const Node*> after = nodesInOrder(list);
+                    nodes.resize(std::min(nodes.size(), after.size()));
+                    EXPECT_TRUE(std::equal(nodes.begin(), nodes.end(), after.begin()))
+                        << "the target's nodes, in order, come first";
+                }
+            }
+        }
+    }
+};
+
+TEST(RangeMembers, AssignRangeFromACountableRangeReusesTheTargetsNodes) {
+    forEveryKind<AssignReuseCase>();
 }
 
 // A sized or forward range is counted before a value is read; a single-pass one is refused at
@@ -229,6 +291,23 @@ template <class TypeParam> struct RefusalCase {
 TEST(RangeMembers, RefusePastMaxSizeWithNothingChanged) {
     forEveryKind<RefusalCase>();
 }
+
+#if defined(DLL_HARDENED) || !defined(NDEBUG)
+// As every insert, insert_range takes a position in its own list, whatever the range.
+TEST(InsertRangeDeathTest, AtAnotherListsEndEndsTheProgram) {
+    const Values two { 4, 5 };
+    DLL list { 1 };
+    const DLL other { 9 };
+    const char* const message = "^DoubleEndedLinkedList: insert: the end of another list\n$";
+    EXPECT_EXIT(list.insert_range(other.cend(), two), testing::KilledBySignal(SIGABRT), message);
+    EXPECT_EXIT(
+        {
+            Source<Kind::SinglePass> source { two };
+            list.insert_range(other.cend(), source);
+        },
+        testing::KilledBySignal(SIGABRT), message);
+}
+#endif
 
 // A list's range of itself is copied before any node is linked in.
 TEST(RangeMembersOfAListItself, CopyItBeforeLinking) {

@@ -12,6 +12,7 @@ output=$("$gdb" -batch -nx -ex "source $printers" -ex 'break inspect' -ex run -e
     -ex 'print constOnValue' -ex 'print constAtEnd' -ex 'print constDetached' \
     -ex 'print reverseOnValue' -ex 'print reverseAtEnd' -ex 'print reverseDetached' \
     -ex 'print constReverseOnValue' -ex 'print constReverseAtEnd' -ex 'print constReverseDetached' \
+    -ex 'print firstWithoutLength' -ex 'print lastWithoutLength' -ex 'print unreadable' \
     -ex kill "$subject" 2>&1)
 status=0
 for expected in \
@@ -38,7 +39,10 @@ for expected in \
     '$21 = dll::DLL::reverse_iterator not attached to any list' \
     '$22 = dll::DLL::const_reverse_iterator -> 30' \
     '$23 = dll::DLL::const_reverse_iterator at the end' \
-    '$24 = dll::DLL::const_reverse_iterator not attached to any list'; do
+    '$24 = dll::DLL::const_reverse_iterator not attached to any list' \
+    '$25 = dll::DLL, broken: its length is 0 but an end is set' \
+    '$26 = dll::DLL, broken: its length is 0 but an end is set' \
+    '$27 = dll::DLL::iterator on a node that cannot be read at 0x10'; do
     if ! printf '%s\n' "$output" | grep -qxF "$expected"; then
         echo "gdb did not print: $expected"
         status=1

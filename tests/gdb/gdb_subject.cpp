@@ -25,6 +25,8 @@ int main() {
     DLL badBack { 1, 2, 3 };    // its middle node's back link will skip its front
     DLL wrongLast { 6, 7 };     // its last will name its front node
     DLL negative;               // its length will be -1
+    DLL firstWithoutLength;     // its first will be set, with length 0 and no last
+    DLL lastWithoutLength;      // its last will be set, with length 0 and no first
     const Node& front = *several.getFirst();
 
     [[maybe_unused]] const DLL::iterator onValue = std::next(cycle.begin());
@@ -39,6 +41,7 @@ int main() {
     [[maybe_unused]] const DLL::const_reverse_iterator constReverseOnValue = several.crbegin();
     [[maybe_unused]] const DLL::const_reverse_iterator constReverseAtEnd = several.crend();
     [[maybe_unused]] const DLL::const_reverse_iterator constReverseDetached;
+    [[maybe_unused]] DLL::iterator unreadable; // will stand on wild's unreadable node
 
     auto* back = const_cast<Node*>(cycle.getLast());
     back->nextNode = const_cast<Node*>(cycle.getFirst());
@@ -50,6 +53,9 @@ int main() {
     middle->prevNode = middle;
     Node* const wrongLastBack = dll::ListAccess::setLast(wrongLast, wrongLast.getFirst());
     dll::ListAccess::setLength(negative, -1);
+    dll::ListAccess::setFirst(firstWithoutLength, one.getFirst());
+    dll::ListAccess::setLast(lastWithoutLength, one.getFirst());
+    unreadable = std::next(wild.begin());
     inspect(front.data == 0 ? several : empty);
 
     back->nextNode = nullptr; // mended, so that all tear down
@@ -59,6 +65,8 @@ int main() {
     middle->prevNode = const_cast<Node*>(badBack.getFirst());
     dll::ListAccess::setLast(wrongLast, wrongLastBack);
     dll::ListAccess::setLength(negative, 0);
+    dll::ListAccess::setFirst(firstWithoutLength, nullptr);
+    dll::ListAccess::setLast(lastWithoutLength, nullptr);
     return 0;
 }
 // NOLINTEND(performance-no-int-to-ptr,bugprone-exception-escape)
