@@ -476,12 +476,11 @@ public:
         splice(pos, other, from, to);
     }
 
-    // Each returns how many nodes went. Removed nodes are freed only at the end, so a value or a
-    // predicate that refers to a node of this list stays valid throughout. If pred throws, the
-    // nodes it had not yet removed stay, in order, and those it had are freed.
-    size_type remove(int value) {
-        return remove_if([value](int held) { return held == value; });
-    }
+    // Each returns how many nodes went. The nodes a caller's predicate removes are freed only at
+    // the end, so a value or a predicate that refers to a node of this list stays valid
+    // throughout. If pred throws, the nodes it had not yet removed stay, in order, and those it
+    // had are freed.
+    size_type remove(int value) { return remove_if(Holds { value }); }
     template <class Pred> size_type remove_if(Pred pred);
     // Of each run of consecutive nodes that pred(kept, next) finds equal, keeps the first.
     size_type unique() { return unique(std::equal_to<> {}); }
@@ -665,7 +664,18 @@ private:
     // --- Many nodes at once, through a chain built before it is linked. Defined in
     // DoubleEndedLinkedListBulk.hpp.
     class Chain;
-    class Removal; // defined in DoubleEndedLinkedListOperations.hpp
+    // What remove_if and unique walk with; defined in DoubleEndedLinkedListOperations.hpp.
+    template <bool FreeAtOnce> class Sweep;
+    // remove's predicate: it holds its own copy of the value.
+    struct Holds {
+        int value;
+        bool operator()(int held) const noexcept { return held == value; }
+    };
+    // A predicate that refers to no node, so that what it removes can be freed at once.
+    template <class Pred>
+    static constexpr bool refersToNoNode =
+        std::is_same_v<Pred, Holds> || std::is_same_v<Pred, std::equal_to<>> ||
+        std::is_same_v<Pred, std::equal_to<int>>;
     iterator adopt(const_iterator pos, Chain& chain) noexcept;
     // Each value from next(), in turn.
     template <class Next> iterator insertCounted(const_iterator pos, size_type count, Next next);

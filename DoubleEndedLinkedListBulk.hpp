@@ -12,8 +12,8 @@
 
 namespace dll {
 
-// Nodes that no list holds, in order: new ones waiting to be linked in, or removed ones waiting
-// to be freed. Whatever it still holds when it goes is released.
+// New nodes that no list holds yet, in order, waiting to be linked in. Whatever it still holds
+// when it goes is released.
 class DLL::Chain {
 public:
     Chain() = default;
@@ -24,14 +24,12 @@ public:
     ~Chain() { release(head); }
 
     // A new node, or one that has left its list.
-    void append(Node* node) noexcept { append(node, node, 1); }
-    // The chain from..to, of `nodes` nodes linked to each other, that has left its list.
-    void append(Node* from, Node* to, int nodes) noexcept {
-        from->prevNode = tail;
-        to->nextNode = nullptr;
-        (tail != nullptr ? tail->nextNode : head) = from;
-        tail = to;
-        count += nodes;
+    void append(Node* node) noexcept {
+        node->prevNode = tail;
+        node->nextNode = nullptr;
+        (tail != nullptr ? tail->nextNode : head) = node;
+        tail = node;
+        ++count;
     }
     [[nodiscard]] int size() const noexcept { return count; }
 

@@ -253,73 +253,87 @@ inline void DLL::splice(const_iterator pos, DLL& other, const_iterator from, con
     link(pos.node, range.head, range.tail, range.count);
 }
 
-// The nodes that remove_if or unique find to go, taken out of the list a run at a time: a run of
-// consecutive nodes is already a chain, and leaves with one unlink when the first node after it
-// stays. All are freed only when the removal ends, however it ends: a predicate that throws
-// leaves the runs it had found taken out and freed.
-class DLL::Removal {
+// What remove_if and unique hold as they walk: the nodes kept so far, linked to each other from
+// the front; the nodes that go, chained to each other; and the rest, from `at`, as they were.
+// Each node is kept or dropped by writing one link behind the walk. However the walk ends, a
+// predicate that throws included, the kept nodes are linked to the rest, and those that went are
+// freed. They are freed only then, so that a value or a predicate that refers to a node of the
+// list stays valid throughout; unless FreeAtOnce, for a predicate that refers to none.
+template <bool FreeAtOnce> class DLL::Sweep {
 public:
-    explicit Removal(DLL& from) noexcept
-        : list { from } {}
-    Removal(const Removal&) = delete;
-    Removal& operator=(const Removal&) = delete;
-    Removal(Removal&&) = delete;
-    Removal& operator=(Removal&&) = delete;
-    ~Removal() { endRun(); } // before `removed` frees them all
+    explicit Sweep(DLL& of) noexcept
+        : list { of }
+        , at { of.first } {}
+    Sweep(const Sweep&) = delete;
+    Sweep& operator=(const Sweep&) = delete;
+    Sweep(Sweep&&) = delete;
+    Sweep& operator=(Sweep&&) = delete;
+    ~Sweep() {
+        *keptLink = at;
+        (at != nullptr ? at->prevNode : list.last) = kept;
+        *goneLink = nullptr;
+        list.length -= gone;
+        release(goneHead);
+        assert((list.first == nullptr) == (list.length == 0));
+    }
 
-    // node goes: the next after the run so far, or the first of a new run.
-    void add(Node* node) noexcept {
-        if (runLength == 0)
-            runHead = node;
-        runTail = node;
-        ++runLength;
+    [[nodiscard]] Node* current() const noexcept { return at; }
+    void keep() noexcept {
+        *keptLink = at;
+        at->prevNode = kept;
+        kept = at;
+        keptLink = &at->nextNode;
+        at = at->nextNode;
     }
-    // At each node that stays: the run before it, if any, leaves the list.
-    void endRun() noexcept {
-        if (runLength == 0)
-            return;
-        list.unlink(runHead, runTail, runLength);
-        removed.append(runHead, runTail, runLength);
-        runLength = 0;
+    void drop() noexcept {
+        Node* const node = std::exchange(at, at->nextNode);
+        ++gone;
+        if constexpr (FreeAtOnce) {
+            node->nextNode = nullptr;
+            release(node);
+        } else {
+            *goneLink = node;
+            goneLink = &node->nextNode;
+        }
     }
-    [[nodiscard]] size_type finish() noexcept {
-        endRun();
-        return static_cast<size_type>(removed.size());
-    }
+    [[nodiscard]] size_type dropped() const noexcept { return static_cast<size_type>(gone); }
 
 private:
     DLL& list;
-    Chain removed;
-    Node* runHead { nullptr };
-    Node* runTail { nullptr };
-    int runLength { 0 };
+    Node* at;
+    Node* kept { nullptr };
+    Node** keptLink { &list.first };
+    Node* goneHead { nullptr };
+    Node** goneLink { &goneHead };
+    int gone { 0 };
 };
 
 template <class Pred> DLL::size_type DLL::remove_if(Pred pred) {
-    Removal removal { *this };
-    for (Node* node = first; node != nullptr; node = node->nextNode) {
+    Sweep<refersToNoNode<Pred>> sweep { *this };
+    while (const Node* node = sweep.current()) {
         if (pred(std::as_const(node->data)))
-            removal.add(node);
+            sweep.drop();
         else
-            removal.endRun();
+            sweep.keep();
     }
-    return removal.finish();
+    return sweep.dropped();
 }
 
 template <class BinaryPred> DLL::size_type DLL::unique(BinaryPred pred) {
-    Removal removal { *this };
     if (first == nullptr)
         return 0;
-    Node* kept = first;
-    for (Node* next = kept->nextNode; next != nullptr; next = next->nextNode) {
+    Sweep<refersToNoNode<BinaryPred>> sweep { *this };
+    const Node* kept = first;
+    sweep.keep();
+    while (const Node* next = sweep.current()) {
         if (pred(std::as_const(kept->data), std::as_const(next->data))) {
-            removal.add(next);
+            sweep.drop();
         } else {
-            removal.endRun();
             kept = next;
+            sweep.keep();
         }
     }
-    return removal.finish();
+    return sweep.dropped();
 }
 
 // As C++20 gives every standard container: each element is compared with value by ==, so a
