@@ -321,7 +321,7 @@ public:
             std::cout << "Invalid Index\n" << std::flush;
             return;
         }
-        Node* node = DLL_REACH(last);
+        Node* node = last;
         if (index != length - 1) {
             node = DLL_REACH(first);
             for (int i = 0; i < index; ++i)
@@ -697,7 +697,7 @@ private:
     }
     // The node at a valid index, walking from the nearer end.
     [[nodiscard]] Node* nodeAt(int index) const noexcept {
-        Node* node = DLL_REACH(first);
+        Node* node = first;
         if (index < length / 2) {
             for (; index > 0; --index)
                 node = DLL_REACH(node->nextNode);
