@@ -19,6 +19,36 @@
         return { length: raw.length, first: raw.first || null, last: raw.last || null, nodes };
     }
 
+    const kinds = ['made', 'freed', 'reached', 'wrote'];
+    const fields = ['data', 'next', 'prev', 'length', 'first', 'last'];
+    const listNames = ['A', 'B'];
+    const links = new Set(['next', 'prev', 'first', 'last']);
+
+    // The module's events (seven ints each) as objects: { what, node, list, field, before,
+    // after, file, line }; node is an address, list 'A' or 'B' (for its own fields), and the
+    // links' values are addresses, null for null.
+    function eventsOf(raw) {
+        const flat = raw.events;
+        const events = new Array(flat.length / 7);
+        for (let i = 0; i < events.length; ++i) {
+            const [what, target, field, before, after, file, line] = flat.subarray(7 * i, 7 * i + 7);
+            const name = field < 0 ? null : fields[field];
+            const own = name === 'length' || name === 'first' || name === 'last';
+            const value = (word) => (links.has(name) ? (word >>> 0) || null : word);
+            events[i] = {
+                what: kinds[what],
+                node: own ? null : target >>> 0,
+                list: own ? listNames[target] : null,
+                field: name,
+                before: value(before),
+                after: what === 0 ? after : value(after), // a made node's after is its value
+                file: raw.files[file],
+                line,
+            };
+        }
+        return events;
+    }
+
     class ListSession {
         // factory: the module's createListModule.
         static async open(factory) {
@@ -69,8 +99,27 @@
         snapshot(which) {
             return snapshotOf(this.lists.snapshot(this.module.Which[which]));
         }
+
+        // What the last member did: { recorded, count, bound, events }. Past the bound (count >
+        // bound) recorded is false and events is empty.
+        events() {
+            const raw = this.lists.events();
+            return { recorded: raw.recorded, count: raw.count, bound: raw.bound, events: eventsOf(raw) };
+        }
+
+        // { name: lines } of each header the module was compiled from; line n is lines[n - 1].
+        sources() {
+            const texts = this.module.Session.headerSources();
+            return Object.fromEntries(Object.entries(texts).map(([name, text]) => [name, text.split('\n')]));
+        }
+
+        // Recording is on by default; the benchmark turns it off to time a member without it.
+        setRecording(on) {
+            this.lists.setRecording(on);
+        }
     }
 
     exports.ListSession = ListSession;
     exports.snapshotOf = snapshotOf;
+    exports.eventsOf = eventsOf;
 })(typeof module === 'object' ? module.exports : (window.listBindings = {}));
