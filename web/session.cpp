@@ -5,19 +5,23 @@
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
 
+#include <array>
 #include <cstdint>
 #include <iostream>
 #include <iterator>
 #include <random>
 #include <sstream>
 #include <string>
-#include <vector>
 
 namespace {
 
 using emscripten::val;
 
 enum class Which { A, B };
+
+// The page draws a list of at most this many nodes whole, and a longer one as its two ends and
+// its length; the snapshot hands over no more than that.
+constexpr int drawLimit = 2000;
 
 // Sends std::cout to a buffer of its own while it lives.
 class Capture {
@@ -106,39 +110,54 @@ public:
     std::string splice(int index) {
         return captured([&] { a.splice(at(a, index), b); });
     }
-    std::string insertRandom(Which which, int count) {
+    // The seed comes from the page, which keeps it in its history, so that a replay inserts
+    // the same values.
+    std::string insertRandom(Which which, int count, unsigned seed) {
         return captured([&] {
+            std::mt19937 random { seed };
             std::uniform_int_distribution<int> values { -999, 999 };
             for (int i = 0; i < count; ++i)
                 of(which).insert(values(random));
         });
     }
 
-    // { length, first, last, links, values }: links holds each node's address, nextNode and
-    // prevNode (0 for null), three entries a node, and values its data, for the nodes reached
-    // from first along nextNode; at most length + 1 steps, so that a broken chain ends.
-    [[nodiscard]] val snapshot(Which which) const {
+    [[nodiscard]] int length(Which which) const { return of(which).getLength(); }
+
+    // { length, first, last, summary, links, values }: links holds each node's address,
+    // nextNode and prevNode (0 for null), three entries a node, and values its data. Up to
+    // drawLimit nodes, those reached from first along nextNode, at most length + 1 steps so that
+    // a broken chain ends; past it (summary), the first and the last node only. Written to
+    // buffers of the session's own, so that a snapshot allocates nothing and a replay without
+    // snapshots places its nodes where the first run did.
+    [[nodiscard]] val snapshot(Which which) {
         const DLL& list = of(which);
-        std::vector<std::uint32_t> links;
-        std::vector<std::int32_t> values;
-        const auto steps = static_cast<std::size_t>(list.getLength()) + 1;
-        links.reserve(3 * steps);
-        values.reserve(steps);
-        for (const Node* node = list.getFirst(); node != nullptr && values.size() < steps;
-             node = node->nextNode) {
-            links.insert(links.end(),
-                         { addressOf(node), addressOf(node->nextNode), addressOf(node->prevNode) });
-            values.push_back(node->data);
+        const bool summary = list.getLength() > drawLimit;
+        std::size_t count = 0;
+        const auto put = [&](const Node* node) {
+            shotLinks.at(3 * count) = addressOf(node);
+            shotLinks.at(3 * count + 1) = addressOf(node->nextNode);
+            shotLinks.at(3 * count + 2) = addressOf(node->prevNode);
+            shotValues.at(count++) = node->data;
+        };
+        if (summary) {
+            put(list.getFirst());
+            put(list.getLast());
+        } else {
+            const auto steps = static_cast<std::size_t>(list.getLength()) + 1;
+            for (const Node* node = list.getFirst(); node != nullptr && count < steps;
+                 node = node->nextNode)
+                put(node);
         }
         val shot = val::object();
         shot.set("length", list.getLength());
         shot.set("first", addressOf(list.getFirst()));
         shot.set("last", addressOf(list.getLast()));
+        shot.set("summary", summary);
         // Copies, so that the page keeps them when the module's memory grows.
         shot.set("links", val::global("Uint32Array")
-                              .new_(emscripten::typed_memory_view(links.size(), links.data())));
+                              .new_(emscripten::typed_memory_view(3 * count, shotLinks.data())));
         shot.set("values", val::global("Int32Array")
-                               .new_(emscripten::typed_memory_view(values.size(), values.data())));
+                               .new_(emscripten::typed_memory_view(count, shotValues.data())));
         return shot;
     }
 
@@ -154,12 +173,14 @@ private:
 
     DLL a;
     DLL b;
-    std::mt19937 random { std::random_device {}() };
+    std::array<std::uint32_t, 3 * (drawLimit + 1)> shotLinks {};
+    std::array<std::int32_t, drawLimit + 1> shotValues {};
 };
 
 } // namespace
 
 EMSCRIPTEN_BINDINGS(list_session) {
+    emscripten::constant("drawLimit", drawLimit);
     emscripten::enum_<Which>("Which").value("A", Which::A).value("B", Which::B);
     emscripten::class_<Session>("Session")
         .constructor<>()
@@ -180,5 +201,6 @@ EMSCRIPTEN_BINDINGS(list_session) {
         .function("merge", &Session::merge)
         .function("splice", &Session::splice)
         .function("insertRandom", &Session::insertRandom)
+        .function("length", &Session::length)
         .function("snapshot", &Session::snapshot);
 }
