@@ -22,7 +22,7 @@
 
 namespace dll::observe {
 
-enum class What : unsigned char { made, freed, reached, wrote };
+enum class What : unsigned char { made, freed, reached, wroteValue, wroteLink };
 
 // where: the node made, freed or reached, or the field written. before and after: the field's
 // value around the write (an address as an integer), or a made node's value as after.
@@ -53,7 +53,8 @@ inline void tell(What what, const void* where, std::intptr_t before, std::intptr
 // Each write of a field tells its old value and its new one.
 template <class T> void wrote(T& field, T value, const char* file, int line) noexcept {
     const T before = std::exchange(field, value);
-    tell(What::wrote, &field, asInteger(before), asInteger(value), file, line);
+    tell(std::is_pointer_v<T> ? What::wroteLink : What::wroteValue, &field, asInteger(before),
+         asInteger(value), file, line);
 }
 
 // A field about to be written, by =, += or -=.

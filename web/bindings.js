@@ -5,7 +5,8 @@
 (function (exports) {
     'use strict';
 
-    // A node's address, nextNode and prevNode come three to a node, 0 for null.
+    // A node's address, nextNode and prevNode come three to a node, 0 for null. A summary holds
+    // the first and the last node only.
     function snapshotOf(raw) {
         const nodes = new Array(raw.values.length);
         for (let i = 0; i < nodes.length; ++i) {
@@ -16,7 +17,7 @@
                 prev: raw.links[3 * i + 2] || null,
             };
         }
-        return { length: raw.length, first: raw.first || null, last: raw.last || null, nodes };
+        return { length: raw.length, first: raw.first || null, last: raw.last || null, summary: raw.summary, nodes };
     }
 
     const kinds = ['made', 'freed', 'reached', 'wrote'];
@@ -64,7 +65,8 @@
             this.errors = [];
         }
 
-        // A new instance of the module, with two empty lists.
+        // A new instance of the module, with two empty lists: the same calls made in it again
+        // place their nodes at the same addresses.
         async restart() {
             this.module = null;
             const module = await this.factory({
@@ -73,12 +75,6 @@
             });
             this.module = module;
             this.lists = new module.Session();
-        }
-
-        // Both lists empty again, in the same instance.
-        reset() {
-            this.lists.delete();
-            this.lists = new this.module.Session();
         }
 
         // Runs one member: method as the module names it, on list 'A' or 'B' (null for merge and
@@ -98,6 +94,15 @@
 
         snapshot(which) {
             return snapshotOf(this.lists.snapshot(this.module.Which[which]));
+        }
+
+        length(which) {
+            return this.lists.length(this.module.Which[which]);
+        }
+
+        // The longest list a snapshot holds whole.
+        get drawLimit() {
+            return this.module.drawLimit;
         }
 
         // What the last member did: { recorded, count, bound, events }. Past the bound (count >

@@ -1,25 +1,30 @@
-// The page's wiring: each button runs one member of the list through the session, appends the
-// captured output to the console and redraws from the new snapshots. A member whose
-// precondition does not hold is disabled or refused by the fields' checks, and never sent.
+// The page's wiring: each button runs one member of the list through the session and records it
+// in the history; the console gets what it wrote and the lists are redrawn from the module's
+// new snapshots. Back, Forward, the address bar and the demonstration move along the history.
 (function () {
     'use strict';
 
     const { ListSession } = window.listBindings;
     const { draw } = window.listDrawing;
-    const { read, showFieldError, clearErrors, wantsNode } = window.listFields;
-    const { createPlayer } = window.listHistory;
+    const { operations, enterRuns, plural, readFields, prepare, showFieldError, clearErrors, wantsNode } = window.listFields;
+    const { History, parse, demonstration, replay, clearConsole } = window.listHistory;
+    const { createConsole } = window.listConsole;
 
     const byId = (id) => document.getElementById(id);
     const form = byId('operations');
-    const consolePane = byId('console');
     const alertBox = byId('alert');
+    const lastCall = byId('last-call');
+    const scroller = document.querySelector('.lists');
+    const slowLength = 100000; // a linear member on a longer list says it is working first
+    const output = createConsole(byId('console'), byId('whole'));
+    const history = new History();
 
     let session = null;
     let previous = null; // the snapshots of both lists before the last operation, and after it
     let current = null;
-    let player = null;
 
     const chosen = () => form.elements.which.value;
+    const nextFrame = () => new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve)));
 
     // --- Drawing what the module holds
 
@@ -28,7 +33,7 @@
     function drawLists(relinking = false) {
         const lists = ['A', 'B'].map((which) =>
             ({ list: byId(`list-${which}`), before: previous[which], after: current[which] }));
-        draw(lists, { addresses: byId('addresses').checked, relinking });
+        draw(lists, scroller, { addresses: byId('addresses').checked, relinking });
         updateButtons();
     }
 
@@ -38,77 +43,212 @@
         drawLists(relinking);
     }
 
+    // A control that turns itself off while it has the focus hands the focus on, not to the body.
+    function setDisabled(control, disabled, heir) {
+        if (control.disabled === disabled) return;
+        const focused = document.activeElement === control;
+        control.disabled = disabled;
+        if (disabled && focused) heir().focus();
+    }
+
     function updateButtons() {
-        for (const button of form.querySelectorAll('[data-op]'))
-            button.disabled = wantsNode(button.dataset.op, current[chosen()].length);
+        const buttons = [...form.querySelectorAll('[data-op]')];
+        const heir = (button) => () => buttons.slice(buttons.indexOf(button)).find((b) => !b.disabled) ?? byId('value');
+        for (const button of buttons)
+            setDisabled(button, wantsNode(button.dataset.op, current[chosen()].length), heir(button));
+        setDisabled(byId('back'), history.at === 0, () => byId('forward').disabled ? byId('play') : byId('forward'));
+        setDisabled(byId('forward'), history.at === history.entries.length, () => byId('back').disabled ? byId('play') : byId('back'));
+        byId('step').textContent = history.describe();
+        const fragment = history.fragment;
+        if (location.hash.slice(1) !== fragment) window.history.replaceState(null, '', `${location.pathname}${location.search}${fragment ? `#${fragment}` : ''}`);
     }
 
     // --- Running
 
-    // Runs one member; false when it aborted, and a fresh session has taken over. settle: the
-    // lists were changed without a redraw, and the marks compare with them as they stand.
-    async function run(method, which, args, relinking = false, settle = false) {
-        if (settle) current = snapshots();
-        const result = session.run(method, which, ...args);
+    // Runs a prepared call; false when the module aborted, and a fresh session has taken over.
+    async function runMade(made) {
+        const started = performance.now();
+        const result = session.run(made.method, made.target, ...made.args);
+        const took = performance.now() - started;
         if (result.failure !== undefined) {
             await restart(`${result.failure} (a fresh session has started)`);
             return false;
         }
-        consolePane.textContent += result.output;
-        show(snapshots(), relinking);
+        output.append(result.output);
+        show(snapshots(), made.relinking);
+        lastCall.textContent = took < 20 ? made.text : `${made.text}: ${Math.round(took)} ms in the module`;
         return true;
     }
 
+    // The module aborted: a fresh session, with two empty lists and no history.
     async function restart(message) {
-        player.stop();
         await session.restart();
-        consolePane.textContent = '';
+        history.load({ entries: [], at: 0 });
+        output.clear();
         show(snapshots());
         alertBox.textContent = message;
     }
 
+    // Whether the call may take long enough that the page should say it is working first.
+    function slow(made) {
+        if (!made.linear) return false;
+        const length = current.A.length + (made.target === null || made.which === 'B' ? current.B.length : 0);
+        return length > slowLength || (made.name === 'insertRandom' && made.values[0] > slowLength);
+    }
+
+    // The person's call: checked, recorded and run; a long one says it is working first.
     function perform(name) {
         clearErrors();
-        const made = read(name, chosen(), (which) => current[which].length);
-        if (made.error !== undefined) return showFieldError(made.field, made.error);
-        byId('last-call').textContent = made.call;
-        return run(made.method, made.intoA ? null : made.which, made.args, made.relinking);
+        const which = operations[name].intoA ? 'A' : chosen();
+        const label = form.querySelector(`[data-op="${name}"]`).textContent;
+        const read = readFields(name);
+        const values = read.values ?? [];
+        if (operations[name].seeded) values.push(crypto.getRandomValues(new Uint32Array(1))[0]);
+        const made = read.error === undefined ? prepare(name, which, values, (list) => current[list].length) : read;
+        if (made.error !== undefined) {
+            showFieldError(made.field, made.error);
+            alertBox.textContent = made.error;
+            lastCall.textContent = `${which}.${label} refused: ${made.error}`;
+            return undefined;
+        }
+        history.record({ name, which, values });
+        if (!slow(made)) return runMade(made);
+        lastCall.textContent = `Working: ${made.text} on ${plural(current[which].length, 'node')}…`;
+        document.body.setAttribute('aria-busy', 'true');
+        return nextFrame().then(() => runMade(made)).finally(() => document.body.removeAttribute('aria-busy'));
+    }
+
+    // Rebuilds the lists at the history's step from a fresh module: every call before it
+    // replayed, then the last one run as it first was, so that its changes are marked.
+    async function rebuild() {
+        const { at, entries } = history;
+        lastCall.textContent = `Working: rebuilding step ${at}…`;
+        await nextFrame();
+        const last = entries[at - 1];
+        const upTo = last === undefined || last.name === clearConsole ? at : at - 1;
+        const made = await replay(session, entries, upTo);
+        if (made.error !== undefined) return refuse(made.error);
+        output.clear();
+        made.outputs.forEach(output.append);
+        current = snapshots();
+        lastCall.textContent = '';
+        if (upTo < at) return runEntry(last, at);
+        previous = current;
+        return drawLists();
+    }
+
+    // Runs a call of the history, checked as the person's was; a history read from the address
+    // may hold one that does not hold here.
+    function runEntry(entry, step) {
+        const made = prepare(entry.name, entry.which, entry.values, (list) => current[list].length);
+        const why = made.error ?? (wantsNode(entry.name, current[entry.which].length)
+            ? `needs a node, and list ${entry.which} has none.` : undefined);
+        if (why !== undefined) return refuse(`its operation ${step} is refused: ${why}`);
+        return runMade(made);
+    }
+
+    // A history that is not one: said why, and the page starts empty.
+    async function refuse(why) {
+        await restart(`The history in the address was refused, and the page starts empty: ${why}`);
+    }
+
+    async function move(step) {
+        clearErrors();
+        const { at, entries } = history;
+        history.at = step;
+        // Forward runs the next call on the lists as they stand, as it first ran.
+        if (step === at + 1 && entries[at].name !== clearConsole) return runEntry(entries[at], step);
+        if (step === at + 1) {
+            output.clear();
+            return updateButtons();
+        }
+        return rebuild();
+    }
+
+    function load(fragment) {
+        const read = parse(fragment);
+        if (read.error !== undefined) return refuse(read.error);
+        history.load(read);
+        return rebuild();
+    }
+
+    function play() {
+        const theirs = history.entries.length > 0 || output.text() !== '';
+        if (theirs && !window.confirm('Play the demonstration? Its run replaces both lists, the console and the history.')) return undefined;
+        clearErrors();
+        history.load(demonstration());
+        return rebuild();
+    }
+
+    function clearTheConsole() {
+        output.clear();
+        history.record({ name: clearConsole });
+        updateButtons();
     }
 
     // --- Wiring
 
+    // One thing at a time: what is asked while a rebuild or a long call runs waits for it.
+    let busy = null;
+    function act(work) {
+        const settle = (promise) => {
+            busy = promise.catch((error) => { alertBox.textContent = String(error.message || error); });
+            document.body.dataset.busy = 'true';
+            const mine = busy;
+            mine.then(() => {
+                if (busy !== mine) return;
+                busy = null;
+                delete document.body.dataset.busy;
+            });
+        };
+        if (busy !== null) return settle(busy.then(work));
+        const result = work();
+        if (result instanceof Promise) settle(result);
+        return undefined;
+    }
+
+    function describeButtons() {
+        const about = byId('about');
+        for (const button of form.querySelectorAll('[data-op]')) {
+            const description = document.createElement('span');
+            description.id = `about-${button.dataset.op}`;
+            description.hidden = true;
+            description.textContent = operations[button.dataset.op].about;
+            button.after(description);
+            button.setAttribute('aria-describedby', description.id);
+            const showIt = () => { about.textContent = `${button.textContent}: ${description.textContent}`; };
+            button.addEventListener('mouseenter', showIt);
+            button.addEventListener('focus', showIt);
+        }
+    }
+
     async function start() {
         session = await ListSession.open(window.createListModule);
         current = snapshots();
-        show(current);
-        player = createPlayer({
-            reset() {
-                session.reset();
-                consolePane.textContent = '';
-            },
-            replay(method, which, args) {
-                consolePane.textContent += session.run(method, which, ...args).output;
-            },
-            run: (method, which, args, settle = false) => run(method, which, args, false, settle),
-            shown: () => show(snapshots()),
-        });
+        describeButtons();
         form.addEventListener('click', (event) => {
             const button = event.target.closest('[data-op]');
-            if (button !== null) perform(button.dataset.op);
+            if (button !== null) act(() => perform(button.dataset.op));
         });
         form.addEventListener('submit', (event) => event.preventDefault());
+        for (const [field, name] of Object.entries(enterRuns)) {
+            byId(field).addEventListener('keydown', (event) => {
+                if (event.key !== 'Enter') return;
+                event.preventDefault();
+                if (!form.querySelector(`[data-op="${name}"]`).disabled) act(() => perform(name));
+            });
+        }
         form.elements.which.forEach((radio) => radio.addEventListener('change', updateButtons));
         byId('addresses').addEventListener('change', () => drawLists());
-        byId('clear-console').addEventListener('click', () => {
-            consolePane.textContent = '';
+        byId('clear-console').addEventListener('click', () => act(clearTheConsole));
+        byId('play').addEventListener('click', () => act(play));
+        byId('forward').addEventListener('click', () => act(() => move(history.at + 1)));
+        byId('back').addEventListener('click', () => act(() => move(history.at - 1)));
+        window.addEventListener('hashchange', () => {
+            if (location.hash.slice(1) !== history.fragment) act(() => load(location.hash));
         });
-        byId('play').addEventListener('click', () => {
-            clearErrors();
-            return player.play();
-        });
-        byId('next').addEventListener('click', () => player.next());
-        byId('back').addEventListener('click', () => player.back());
-        byId('stop').addEventListener('click', () => player.stop());
+        if (location.hash.length > 1) await load(location.hash);
+        else show(current);
         document.body.dataset.ready = 'true';
     }
 

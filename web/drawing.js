@@ -4,7 +4,6 @@
 (function (exports) {
     'use strict';
 
-    const fullLimit = 2000; // longer lists draw a summary: the first and last nodes, the length
     const motionLimit = 300; // longer lists move without animation
     const duration = 350;
 
@@ -30,6 +29,7 @@
         for (const part of ['link prev', 'data', 'link next', 'address']) {
             const cell = document.createElement('span');
             cell.className = part;
+            cell.setAttribute('aria-hidden', 'true'); // the node's name says it in words
             element.append(cell);
         }
         return element;
@@ -37,8 +37,16 @@
 
     const linkText = (address, addresses) => (address === null ? 'null' : addresses ? hex(address) : '•');
 
+    // What a screen reader says of a node: its place, value and links, and its mark.
+    function nameOf(node, place, length, change) {
+        const link = (address, which) => (address === null ? `no ${which} node` : `${which} node at ${hex(address)}`);
+        return `node ${place.toLocaleString('en')} of ${length.toLocaleString('en')}, value ${node.data}, ` +
+            `${link(node.prev, 'previous')}, ${link(node.next, 'next')}${change === undefined ? '' : `, ${change}`}`;
+    }
+
     // Writes only what differs from what the element shows, so that a long list redraws little.
-    function fill(element, node, change, shot, addresses) {
+    // place: the node's place in the chain, from 1.
+    function fill(element, node, change, shot, addresses, place) {
         const shown = element.shown || {};
         if (shown.address !== node.address || shown.addresses !== addresses) {
             element.dataset.address = hex(node.address);
@@ -62,7 +70,9 @@
         }
         element.classList.toggle('first', node.address === shot.first);
         element.classList.toggle('last', node.address === shot.last);
-        element.shown = { ...node, change, addresses };
+        const name = nameOf(node, place, shot.length, change);
+        if (shown.name !== name) element.setAttribute('aria-label', name);
+        element.shown = { ...node, change, addresses, name };
     }
 
     // A freed node leaves the drawing at once (its attributes go first) and fades where it was.
@@ -89,15 +99,15 @@
     }
 
     function drawSummary(nodes, shot, was, addresses) {
-        const ends = [shot.nodes[0], shot.nodes[shot.nodes.length - 1]];
-        const elements = ends.map((node) => {
+        const elements = shot.nodes.map((node, i) => {
             const element = makeNode();
-            fill(element, node, changeOf(node, was), shot, addresses);
+            fill(element, node, changeOf(node, was), shot, addresses, i === 0 ? 1 : shot.length);
             return element;
         });
         const gap = document.createElement('li');
         gap.className = 'gap';
-        gap.textContent = `… ${(shot.nodes.length - 2).toLocaleString('en')} more nodes …`;
+        const more = shot.length - 2;
+        gap.textContent = `… ${more.toLocaleString('en')} more ${more === 1 ? 'node' : 'nodes'} …`;
         nodes.replaceChildren(elements[0], gap, elements[1]);
     }
 
@@ -105,7 +115,7 @@
     function drawFull(nodes, shot, was, options) {
         let cursor = nodes.firstElementChild;
         const placed = new Set();
-        for (const node of shot.nodes) {
+        for (const [i, node] of shot.nodes.entries()) {
             // A broken chain may come back to a node; it is drawn again, unkeyed.
             let element = placed.has(node.address) ? makeNode() : drawn.get(node.address);
             if (element === undefined) {
@@ -114,14 +124,26 @@
                 if (options.animate) element.animate([{ opacity: 0 }, { opacity: 1 }], { duration });
             }
             placed.add(node.address);
-            fill(element, node, changeOf(node, was), shot, options.addresses);
+            fill(element, node, changeOf(node, was), shot, options.addresses, i + 1);
             while (cursor !== null && cursor.classList.contains('freed')) cursor = cursor.nextElementSibling;
             if (element === cursor) cursor = cursor.nextElementSibling;
             else nodes.insertBefore(element, cursor);
         }
     }
 
-    // Each moved element starts where it stood and slides to its new place.
+    // Scrolls the row so that the first node the operation changed is in view, if one did.
+    function scrollToChange(scroller) {
+        const changed = scroller.querySelector('.node[data-changed]');
+        if (changed === null) return;
+        const view = scroller.getBoundingClientRect();
+        const box = changed.getBoundingClientRect();
+        const margin = 48;
+        if (box.right > view.right) scroller.scrollLeft += box.right - view.right + margin;
+        else if (box.left < view.left) scroller.scrollLeft -= view.left - box.left + margin;
+    }
+
+    // Each moved element starts where it stood and slides to its new place. Both rows scroll as
+    // one, so that a box moving between them stays inside what shows of them.
     function slide(from) {
         for (const [element, rect] of from) {
             const to = element.getBoundingClientRect();
@@ -135,10 +157,11 @@
     }
 
     // lists: [{ list, before, after }], the list elements and their snapshots before and after
-    // the last operation. options: addresses (show them), relinking (the operation moved nodes).
-    function draw(lists, options = {}) {
+    // the last operation; scroller: the element both rows scroll in. options: addresses (show
+    // them), relinking (the operation moved nodes). A summary snapshot draws its two ends.
+    function draw(lists, scroller, options = {}) {
         const was = new Map(lists.flatMap(({ before }) => before.nodes).map((node) => [node.address, node]));
-        const full = lists.filter(({ after }) => after.nodes.length <= fullLimit);
+        const full = lists.filter(({ after }) => !after.summary);
         const present = new Set(full.flatMap(({ after }) => after.nodes).map((node) => node.address));
         const animate = !reducedMotion() && present.size <= motionLimit;
         for (const [address, element] of drawn) {
@@ -159,6 +182,7 @@
             if (summary) drawSummary(nodes, after, was, options.addresses);
             else drawFull(nodes, after, was, { addresses: options.addresses, animate });
         }
+        scrollToChange(scroller);
         if (from !== null) slide(from);
     }
 

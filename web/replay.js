@@ -70,8 +70,9 @@
             return this.nodes.get(address);
         }
 
-        // The list as the module's snapshot gives it: the nodes from first along next, at most
-        // length + 1 of them.
+        // The list as the module's snapshot gives a list drawn whole: the nodes from first along
+        // next, at most length + 1 of them. (A summary's state is not known: its nodes between
+        // the ends were never handed over.)
         snapshot(which) {
             const { length, first, last } = this.lists[which];
             const nodes = [];
@@ -81,7 +82,7 @@
                 nodes.push({ ...node });
                 at = node.next;
             }
-            return { length, first, last, nodes };
+            return { length, first, last, summary: false, nodes };
         }
     }
 

@@ -91,7 +91,7 @@ function nextCall(random) {
         () => ['remove', which, value()],
         () => ['merge', null],
         () => ['splice', null, random(length('A') + 1)],
-        () => length(which) < 300 && ['insertRandom', which, random(120)],
+        () => length(which) < 300 && ['insertRandom', which, random(120), random(1000)],
     ];
     for (;;) {
         const call = calls[random(calls.length)]();
@@ -125,8 +125,8 @@ describe('no write goes unrecorded', () => {
     ];
     for (const [name, call, size] of sorts) {
         test(name, () => {
-            session.run('insertRandom', 'A', size);
-            session.run('insertRandom', 'B', size);
+            session.run('insertRandom', 'A', size, 1);
+            session.run('insertRandom', 'B', size, 2);
             if (call[0] === 'merge') {
                 session.run('sort', 'A', false);
                 session.run('sort', 'B', false);
@@ -213,7 +213,7 @@ describe('the walk is the member\'s', () => {
 
 describe('the bound', () => {
     test('a member past 20,000 events records none, and says how many it made', () => {
-        session.run('insertRandom', 'A', 7000);
+        session.run('insertRandom', 'A', 7000, 3);
         const before = both();
         session.run('reverse', 'A'); // a step and two writes a node, and first and last
         const recorded = session.events();
@@ -224,8 +224,23 @@ describe('the bound', () => {
     });
 
     test('a member within it records all', () => {
-        session.run('insertRandom', 'A', 1000);
+        session.run('insertRandom', 'A', 1000, 4);
         const events = runChecked(['reverse', 'A']);
         assert.equal(events.length, 3 * 1000 + 2);
     });
+});
+
+test('recording and handing the events over leave the nodes where a run without them puts them', async () => {
+    const calls = [['insertRandom', 'A', 40, 9], ['sort', 'A', false], ['insert', 'B', 3], ['merge', null],
+        ['deletePosition', 'A', 7], ['insertAt', 'A', 2, 5], ['unique', 'A']];
+    const addresses = async (look) => {
+        const fresh = await ListSession.open(factory);
+        fresh.setRecording(look);
+        for (const call of calls) {
+            fresh.run(...call);
+            if (look) fresh.events();
+        }
+        return fresh.snapshot('A').nodes.map((node) => node.address);
+    };
+    assert.deepEqual(await addresses(true), await addresses(false));
 });
