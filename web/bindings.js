@@ -112,6 +112,11 @@
             return { recorded: raw.recorded, count: raw.count, bound: raw.bound, events: eventsOf(raw) };
         }
 
+        // How many events the last member made, and the most that are kept: { count, bound }.
+        eventCount() {
+            return { count: this.lists.eventCount(), bound: this.module.eventBound };
+        }
+
         // { name: lines } of each header the module was compiled from; line n is lines[n - 1].
         sources() {
             const texts = this.module.Session.headerSources();

@@ -9,6 +9,7 @@
     const { operations, enterRuns, plural, readFields, prepare, showFieldError, clearErrors, wantsNode } = window.listFields;
     const { History, parse, demonstration, replay, clearConsole } = window.listHistory;
     const { createConsole } = window.listConsole;
+    const { createStepper } = window.listStepping;
 
     const byId = (id) => document.getElementById(id);
     const form = byId('operations');
@@ -20,6 +21,7 @@
     const history = new History();
 
     let session = null;
+    let stepper = null;
     let previous = null; // the snapshots of both lists before the last operation, and after it
     let current = null;
 
@@ -76,12 +78,14 @@
         }
         output.append(result.output);
         show(snapshots(), made.relinking);
+        stepper.offer(made, previous, current, session.eventCount(), () => session.events().events);
         lastCall.textContent = took < 20 ? made.text : `${made.text}: ${Math.round(took)} ms in the module`;
         return true;
     }
 
     // The module aborted: a fresh session, with two empty lists and no history.
     async function restart(message) {
+        stepper.withdraw();
         await session.restart();
         history.load({ entries: [], at: 0 });
         output.clear();
@@ -133,6 +137,7 @@
         current = snapshots();
         lastCall.textContent = '';
         if (upTo < at) return runEntry(last, at);
+        stepper.withdraw();
         previous = current;
         return drawLists();
     }
@@ -226,6 +231,17 @@
         session = await ListSession.open(window.createListModule);
         current = snapshots();
         describeButtons();
+        stepper = createStepper({
+            lists: { A: byId('list-A'), B: byId('list-B') },
+            scroller,
+            addresses: () => byId('addresses').checked,
+            sources: session.sources(),
+            // While a member is stepped through, nothing else runs.
+            hold(on) {
+                for (const element of [form, document.querySelector('.history')]) element.inert = on;
+            },
+            closed: () => drawLists(),
+        });
         form.addEventListener('click', (event) => {
             const button = event.target.closest('[data-op]');
             if (button !== null) act(() => perform(button.dataset.op));
@@ -239,7 +255,9 @@
             });
         }
         form.elements.which.forEach((radio) => radio.addEventListener('change', updateButtons));
-        byId('addresses').addEventListener('change', () => drawLists());
+        byId('addresses').addEventListener('change', () => {
+            if (!stepper.open) drawLists();
+        });
         byId('clear-console').addEventListener('click', () => act(clearTheConsole));
         byId('play').addEventListener('click', () => act(play));
         byId('forward').addEventListener('click', () => act(() => move(history.at + 1)));

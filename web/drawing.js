@@ -14,6 +14,8 @@
     // into another keeps its element too.
     const drawn = new Map();
 
+    const changedFields = (node, was) => ['prev', 'data', 'next'].filter((field) => was.get(node.address)[field] !== node[field]);
+
     // 'new' for a node the snapshot before did not have, 'changed' for one whose data or links
     // differ, undefined for one left as it was.
     function changeOf(node, was) {
@@ -46,7 +48,7 @@
 
     // Writes only what differs from what the element shows, so that a long list redraws little.
     // place: the node's place in the chain, from 1.
-    function fill(element, node, change, shot, addresses, place) {
+    function fill(element, node, change, shot, addresses, place, was) {
         const shown = element.shown || {};
         if (shown.address !== node.address || shown.addresses !== addresses) {
             element.dataset.address = hex(node.address);
@@ -68,6 +70,13 @@
             if (change === undefined) delete element.dataset.changed;
             else element.dataset.changed = change;
         }
+        // The cells whose field changed, not the whole node: its links, or its value.
+        const fields = change === 'changed' ? changedFields(node, was) : [];
+        for (const [i, field] of ['prev', 'data', 'next'].entries()) {
+            const cell = element.children[i];
+            if (fields.includes(field)) cell.dataset.changed = '';
+            else if ('changed' in cell.dataset) delete cell.dataset.changed;
+        }
         element.classList.toggle('first', node.address === shot.first);
         element.classList.toggle('last', node.address === shot.last);
         const name = nameOf(node, place, shot.length, change);
@@ -75,16 +84,17 @@
         element.shown = { ...node, change, addresses, name };
     }
 
-    // A freed node leaves the drawing at once (its attributes go first) and fades where it was.
+    // A freed node leaves the chain's drawing at once (its attributes go first), and its box
+    // stays where it stood, faded and marked freed with its address, until the next drawing.
     function free(element, animate) {
-        if (!animate) {
-            element.remove();
-            return;
-        }
+        const address = element.dataset.address;
         for (const key of Object.keys(element.dataset)) delete element.dataset[key];
+        for (const cell of element.children) delete cell.dataset.changed;
         element.className = 'node freed';
+        element.dataset.freedAt = address;
+        element.removeAttribute('aria-label');
         element.setAttribute('aria-hidden', 'true');
-        element.animate([{ opacity: 1 }, { opacity: 0 }], { duration }).finished.then(() => element.remove());
+        if (animate) element.animate([{ opacity: 1 }, { opacity: 0.35 }], { duration });
     }
 
     function drawEnds(list, shot, addresses) {
@@ -101,7 +111,7 @@
     function drawSummary(nodes, shot, was, addresses) {
         const elements = shot.nodes.map((node, i) => {
             const element = makeNode();
-            fill(element, node, changeOf(node, was), shot, addresses, i === 0 ? 1 : shot.length);
+            fill(element, node, changeOf(node, was), shot, addresses, i === 0 ? 1 : shot.length, was);
             return element;
         });
         const gap = document.createElement('li');
@@ -124,16 +134,17 @@
                 if (options.animate) element.animate([{ opacity: 0 }, { opacity: 1 }], { duration });
             }
             placed.add(node.address);
-            fill(element, node, changeOf(node, was), shot, options.addresses, i + 1);
+            fill(element, node, options.stepping ? undefined : changeOf(node, was), shot, options.addresses, i + 1, was);
             while (cursor !== null && cursor.classList.contains('freed')) cursor = cursor.nextElementSibling;
             if (element === cursor) cursor = cursor.nextElementSibling;
             else nodes.insertBefore(element, cursor);
         }
     }
 
-    // Scrolls the row so that the first node the operation changed is in view, if one did.
-    function scrollToChange(scroller) {
-        const changed = scroller.querySelector('.node[data-changed]');
+    // Scrolls the row so that the first node the selector finds (the first the operation
+    // changed, or the step's) is in view, if there is one.
+    function scrollToChange(scroller, selector) {
+        const changed = scroller.querySelector(selector);
         if (changed === null) return;
         const view = scroller.getBoundingClientRect();
         const box = changed.getBoundingClientRect();
@@ -158,12 +169,15 @@
 
     // lists: [{ list, before, after }], the list elements and their snapshots before and after
     // the last operation; scroller: the element both rows scroll in. options: addresses (show
-    // them), relinking (the operation moved nodes). A summary snapshot draws its two ends.
+    // them), relinking (the operation moved nodes), stepping (a step of a replay: no marks of
+    // what changed, the step-through marks its event itself). A summary snapshot draws its two
+    // ends.
     function draw(lists, scroller, options = {}) {
         const was = new Map(lists.flatMap(({ before }) => before.nodes).map((node) => [node.address, node]));
         const full = lists.filter(({ after }) => !after.summary);
         const present = new Set(full.flatMap(({ after }) => after.nodes).map((node) => node.address));
         const animate = !reducedMotion() && present.size <= motionLimit;
+        for (const { list } of lists) for (const ghost of list.querySelectorAll('.node.freed')) ghost.remove();
         for (const [address, element] of drawn) {
             if (!present.has(address)) {
                 drawn.delete(address);
@@ -180,11 +194,12 @@
             }
             drawEnds(list, after, options.addresses);
             if (summary) drawSummary(nodes, after, was, options.addresses);
-            else drawFull(nodes, after, was, { addresses: options.addresses, animate });
+            else drawFull(nodes, after, was, { addresses: options.addresses, animate, stepping: options.stepping });
         }
-        scrollToChange(scroller);
+        if (!options.stepping) scrollToChange(scroller, '.node[data-changed]');
         if (from !== null) slide(from);
     }
 
     exports.draw = draw;
+    exports.scrollToChange = scrollToChange;
 })(window.listDrawing = {});

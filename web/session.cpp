@@ -316,6 +316,9 @@ public:
         return result;
     }
 
+    // How many events the last member made: more than the bound, and none were kept.
+    [[nodiscard]] double eventCount() const { return static_cast<double>(recording.size()); }
+
     // { name: text } of each header the module was compiled from.
     static val headerSources() {
         val result = val::object();
@@ -361,6 +364,7 @@ private:
 
 EMSCRIPTEN_BINDINGS(list_session) {
     emscripten::constant("drawLimit", drawLimit);
+    emscripten::constant("eventBound", static_cast<double>(Recording::bound));
     emscripten::enum_<Which>("Which").value("A", Which::A).value("B", Which::B);
     emscripten::class_<Session>("Session")
         .constructor<>()
@@ -384,6 +388,7 @@ EMSCRIPTEN_BINDINGS(list_session) {
         .function("length", &Session::length)
         .function("snapshot", &Session::snapshot)
         .function("events", &Session::events)
+        .function("eventCount", &Session::eventCount)
         .function("setRecording", &Session::setRecording)
         .class_function("headerSources", &Session::headerSources);
 }
