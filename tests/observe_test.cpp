@@ -324,25 +324,60 @@ TEST(TheReplay, FailsOnAWriteLeftUntoldOrToldWrong) {
     }
 }
 
-TEST(TheWalk, OfDeletePositionVisitsFromFirstToItsNode) {
-    DLL a { 0, 10, 20, 30, 40, 50, 60 };
+// The values of the nodes each walk reaches, in order, as the member runs on { 0, 10, ..., 60 }.
+struct Walk {
+    const char* name;
+    std::function<void(DLL& list)> run;
+    std::vector<int> reached;
+};
+
+class TheWalk : public testing::TestWithParam<Walk> {};
+
+TEST_P(TheWalk, ReachesTheNodesTheCodeReachesInOrder) {
+    DLL list { 0, 10, 20, 30, 40, 50, 60 };
     std::map<const void*, int> values;
-    for (const Node* node = a.getFirst(); node != nullptr; node = node->nextNode)
+    for (const Node* node = list.getFirst(); node != nullptr; node = node->nextNode)
         values[node] = node->data;
     std::vector<Told> events;
     {
         const Listening listening { events };
-        a.deletePosition(4);
+        GetParam().run(list);
     }
     std::vector<int> walked;
     for (const Told& event : events) {
         if (event.what == What::reached)
             walked.push_back(values.at(event.where));
-        else
-            break;
     }
-    EXPECT_EQ(walked, (std::vector<int> { 0, 10, 20, 30, 40 }));
+    EXPECT_EQ(walked, GetParam().reached);
 }
+
+const std::vector<int> all { 0, 10, 20, 30, 40, 50, 60 };
+const std::vector<Walk> walks {
+    { "deletePosition", [](DLL& list) { list.deletePosition(4); }, { 0, 10, 20, 30, 40 } },
+    { "deletePositionOfTheLast", [](DLL& list) { list.deletePosition(6); }, {} },
+    { "deleteValue", [](DLL& list) { list.deleteValue(30); }, { 0, 10, 20, 30 } },
+    { "next", [](DLL& list) { static_cast<void>(std::next(list.cbegin(), 3)); }, { 10, 20, 30 } },
+    { "prev", [](DLL& list) { static_cast<void>(std::prev(list.cend(), 2)); }, { 60, 50 } },
+    { "reverseIterator",
+      [](DLL& list) { static_cast<void>(std::next(list.crbegin(), 2)); },
+      { 50, 40 } },
+    { "backFromReverseEnd", [](DLL& list) { static_cast<void>(std::prev(list.crend())); }, { 0 } },
+    { "resizeFromTheFront", [](DLL& list) { list.resize(2); }, { 10, 20 } },
+    { "resizeFromTheBack", [](DLL& list) { list.resize(5); }, { 60, 50 } },
+    { "remove", [](DLL& list) { list.remove(30); }, all },
+    { "unique", [](DLL& list) { list.unique(); }, all },
+    { "removeIf", [](DLL& list) { list.remove_if([](int v) { return v > 25; }); }, all },
+    { "reverse", [](DLL& list) { list.reverse(); }, all },
+    { "sort", [](DLL& list) { list.sort(); }, all },
+    { "merge",
+      [](DLL& list) {
+          DLL other { 25 };
+          list.merge(other);
+      },
+      { 0, 10, 20, 30, 40 } },
+};
+INSTANTIATE_TEST_SUITE_P(Members, TheWalk, testing::ValuesIn(walks),
+                         [](const testing::TestParamInfo<Walk>& each) { return each.param.name; });
 
 TEST(NoHook, MeansNothingIsTold) {
     std::vector<Told> events;
