@@ -3,7 +3,8 @@
 // it leaves; each told old value is the one the model holds; every node made is told, every node
 // freed is told with both links already cleared; and each event names a line of the headers that
 // holds the point that told it.
-#define DLL_OBSERVE 1
+//
+// Built with DLL_OBSERVE (tests/CMakeLists.txt).
 #include "DoubleEndedLinkedList.hpp"
 
 #include <gtest/gtest-spi.h>
@@ -188,6 +189,7 @@ const std::vector<int> few { 4, -2, 9, 0, 9, 9, 3 };
 
 std::vector<int> many(int count) {
     std::vector<int> values;
+    values.reserve(static_cast<std::size_t>(count));
     for (int i = 0; i < count; ++i)
         values.push_back((i * 7919) % 1000 - 500);
     return values;
@@ -210,83 +212,86 @@ TEST_P(EveryWriteIsTold, AndTheToldWritesReplayToTheListsItLeaves) {
 }
 
 // Every member that writes, and the walks.
-const std::vector<Case> cases {
-    { "insert", [](DLL& a, DLL&) { a.insert(5); } },
-    { "push_front", [](DLL& a, DLL&) { a.push_front(5); } },
-    { "insertMiddle", [](DLL& a, DLL&) { a.insert(std::next(a.cbegin(), 3), 5); } },
-    { "insertCount", [](DLL& a, DLL&) { a.insert(std::next(a.cbegin(), 2), 4, 8); } },
-    { "insertList",
-      [](DLL& a, DLL&) {
-          a.insert(a.cbegin(), { 1, 2, 3 });
-      } },
-    { "insertSinglePass",
-      [](DLL& a, DLL&) {
-          std::istringstream in { "1 2 3" };
-          a.insert(a.cend(), std::istream_iterator<int>(in), std::istream_iterator<int>());
-      } },
-    { "eraseOne", [](DLL& a, DLL&) { a.erase(std::next(a.cbegin(), 2)); } },
-    { "eraseRange", [](DLL& a, DLL&) { a.erase(std::next(a.cbegin()), std::prev(a.cend())); } },
-    { "popFront", [](DLL& a, DLL&) { a.pop_front(); } },
-    { "popBack", [](DLL& a, DLL&) { a.pop_back(); } },
-    { "clear", [](DLL& a, DLL&) { a.clear(); } },
-    { "resizeUp", [](DLL& a, DLL&) { a.resize(10, 1); } },
-    { "resizeDownNearFront", [](DLL&, DLL& b) { b.resize(20); } },
-    { "resizeDownNearBack", [](DLL&, DLL& b) { b.resize(140); } },
-    { "assignMore", [](DLL& a, DLL&) { a.assign(12, 6); } },
-    { "assignFewer",
-      [](DLL& a, DLL&) {
-          a.assign({ 1, 2 });
-      } },
-    { "assignSinglePass",
-      [](DLL& a, DLL&) {
-          std::istringstream in { "7 8" };
-          a.assign(std::istream_iterator<int>(in), std::istream_iterator<int>());
-      } },
-    { "copyAssign", [](DLL& a, DLL& b) { a = b; } },
-    { "moveAssign", [](DLL& a, DLL& b) { a = std::move(b); } },
-    { "swap", [](DLL& a, DLL& b) { a.swap(b); } },
-    { "deletePosition", [](DLL& a, DLL&) { a.deletePosition(4); } },
-    { "deletePositionLast", [](DLL& a, DLL&) { a.deletePosition(6); } },
-    { "deletePositionInvalid",
-      [](DLL& a, DLL&) {
-          testing::internal::CaptureStdout();
-          a.deletePosition(9);
-          static_cast<void>(testing::internal::GetCapturedStdout());
-      } },
-    { "deleteValue", [](DLL& a, DLL&) { a.deleteValue(9); } },
-    { "reverse", [](DLL&, DLL& b) { b.reverse(); } },
-    { "sortShort", [](DLL& a, DLL&) { a.sort(); } },
-    { "sortByRadix", [](DLL&, DLL& b) { b.sort(); } },
-    { "sortDescendingByRadix", [](DLL&, DLL& b) { b.sort(std::greater<>()); } },
-    { "sortByComparison",
-      [](DLL&, DLL& b) { b.sort([](int x, int y) { return x % 7 < y % 7; }); } },
-    { "merge",
-      [](DLL& a, DLL& b) {
-          a.sort();
-          b.sort();
-          a.merge(b);
-      } },
-    { "spliceWhole", [](DLL& a, DLL& b) { a.splice(std::next(a.cbegin(), 2), b); } },
-    { "spliceOne", [](DLL& a, DLL& b) { a.splice(a.cbegin(), b, std::next(b.cbegin(), 5)); } },
-    { "spliceRange",
-      [](DLL& a, DLL& b) {
-          a.splice(a.cend(), b, std::next(b.cbegin(), 5), std::prev(b.cend()));
-      } },
-    { "spliceWithin",
-      [](DLL& a, DLL&) { a.splice(a.cbegin(), a, std::next(a.cbegin(), 3), a.cend()); } },
-    { "remove", [](DLL& a, DLL&) { a.remove(9); } },
-    { "removeIf", [](DLL&, DLL& b) { b.remove_if([](int v) { return v < 0; }); } },
-    { "unique", [](DLL& a, DLL&) { a.unique(); } },
-    { "uniqueBy", [](DLL&, DLL& b) { b.unique([](int x, int y) { return x / 100 == y / 100; }); } },
-    { "walkBack",
-      [](DLL& a, DLL&) {
-          for (auto it = a.crbegin(); it != a.crend(); ++it)
-              static_cast<void>(*it);
-          for (auto it = a.cend(); it != a.cbegin();)
-              --it;
-      } },
-};
-INSTANTIATE_TEST_SUITE_P(Members, EveryWriteIsTold, testing::ValuesIn(cases),
+std::vector<Case> cases() {
+    return {
+        { "insert", [](DLL& a, DLL&) { a.insert(5); } },
+        { "push_front", [](DLL& a, DLL&) { a.push_front(5); } },
+        { "insertMiddle", [](DLL& a, DLL&) { a.insert(std::next(a.cbegin(), 3), 5); } },
+        { "insertCount", [](DLL& a, DLL&) { a.insert(std::next(a.cbegin(), 2), 4, 8); } },
+        { "insertList",
+          [](DLL& a, DLL&) {
+              a.insert(a.cbegin(), { 1, 2, 3 });
+          } },
+        { "insertSinglePass",
+          [](DLL& a, DLL&) {
+              std::istringstream in { "1 2 3" };
+              a.insert(a.cend(), std::istream_iterator<int>(in), std::istream_iterator<int>());
+          } },
+        { "eraseOne", [](DLL& a, DLL&) { a.erase(std::next(a.cbegin(), 2)); } },
+        { "eraseRange", [](DLL& a, DLL&) { a.erase(std::next(a.cbegin()), std::prev(a.cend())); } },
+        { "popFront", [](DLL& a, DLL&) { a.pop_front(); } },
+        { "popBack", [](DLL& a, DLL&) { a.pop_back(); } },
+        { "clear", [](DLL& a, DLL&) { a.clear(); } },
+        { "resizeUp", [](DLL& a, DLL&) { a.resize(10, 1); } },
+        { "resizeDownNearFront", [](DLL&, DLL& b) { b.resize(20); } },
+        { "resizeDownNearBack", [](DLL&, DLL& b) { b.resize(140); } },
+        { "assignMore", [](DLL& a, DLL&) { a.assign(12, 6); } },
+        { "assignFewer",
+          [](DLL& a, DLL&) {
+              a.assign({ 1, 2 });
+          } },
+        { "assignSinglePass",
+          [](DLL& a, DLL&) {
+              std::istringstream in { "7 8" };
+              a.assign(std::istream_iterator<int>(in), std::istream_iterator<int>());
+          } },
+        { "copyAssign", [](DLL& a, const DLL& b) { a = b; } },
+        { "moveAssign", [](DLL& a, DLL& b) { a = std::move(b); } },
+        { "swap", [](DLL& a, DLL& b) { a.swap(b); } },
+        { "deletePosition", [](DLL& a, DLL&) { a.deletePosition(4); } },
+        { "deletePositionLast", [](DLL& a, DLL&) { a.deletePosition(6); } },
+        { "deletePositionInvalid",
+          [](DLL& a, DLL&) {
+              testing::internal::CaptureStdout();
+              a.deletePosition(9);
+              static_cast<void>(testing::internal::GetCapturedStdout());
+          } },
+        { "deleteValue", [](DLL& a, DLL&) { a.deleteValue(9); } },
+        { "reverse", [](DLL&, DLL& b) { b.reverse(); } },
+        { "sortShort", [](DLL& a, DLL&) { a.sort(); } },
+        { "sortByRadix", [](DLL&, DLL& b) { b.sort(); } },
+        { "sortDescendingByRadix", [](DLL&, DLL& b) { b.sort(std::greater<>()); } },
+        { "sortByComparison",
+          [](DLL&, DLL& b) { b.sort([](int x, int y) { return x % 7 < y % 7; }); } },
+        { "merge",
+          [](DLL& a, DLL& b) {
+              a.sort();
+              b.sort();
+              a.merge(b);
+          } },
+        { "spliceWhole", [](DLL& a, DLL& b) { a.splice(std::next(a.cbegin(), 2), b); } },
+        { "spliceOne", [](DLL& a, DLL& b) { a.splice(a.cbegin(), b, std::next(b.cbegin(), 5)); } },
+        { "spliceRange",
+          [](DLL& a, DLL& b) {
+              a.splice(a.cend(), b, std::next(b.cbegin(), 5), std::prev(b.cend()));
+          } },
+        { "spliceWithin",
+          [](DLL& a, DLL&) { a.splice(a.cbegin(), a, std::next(a.cbegin(), 3), a.cend()); } },
+        { "remove", [](DLL& a, DLL&) { a.remove(9); } },
+        { "removeIf", [](DLL&, DLL& b) { b.remove_if([](int v) { return v < 0; }); } },
+        { "unique", [](DLL& a, DLL&) { a.unique(); } },
+        { "uniqueBy",
+          [](DLL&, DLL& b) { b.unique([](int x, int y) { return x / 100 == y / 100; }); } },
+        { "walkBack",
+          [](DLL& a, DLL&) {
+              for (auto it = a.crbegin(); it != a.crend(); ++it)
+                  static_cast<void>(*it);
+              for (auto it = a.cend(); it != a.cbegin();)
+                  --it;
+          } },
+    };
+}
+INSTANTIATE_TEST_SUITE_P(Members, EveryWriteIsTold, testing::ValuesIn(cases()),
                          [](const testing::TestParamInfo<Case>& each) { return each.param.name; });
 
 // The model must catch what it is there to catch: a write left untold, or told with another old
@@ -300,7 +305,7 @@ TEST(TheReplay, FailsOnAWriteLeftUntoldOrToldWrong) {
         const Listening listening { events };
         a.deletePosition(3);
     }
-    const auto fails = [&](std::vector<Told> changed) {
+    const auto fails = [&](const std::vector<Told>& changed) {
         Model model = before;
         testing::TestPartResultArray failures;
         {
@@ -352,31 +357,37 @@ TEST_P(TheWalk, ReachesTheNodesTheCodeReachesInOrder) {
 }
 
 const std::vector<int> all { 0, 10, 20, 30, 40, 50, 60 };
-const std::vector<Walk> walks {
-    { "deletePosition", [](DLL& list) { list.deletePosition(4); }, { 0, 10, 20, 30, 40 } },
-    { "deletePositionOfTheLast", [](DLL& list) { list.deletePosition(6); }, {} },
-    { "deleteValue", [](DLL& list) { list.deleteValue(30); }, { 0, 10, 20, 30 } },
-    { "next", [](DLL& list) { static_cast<void>(std::next(list.cbegin(), 3)); }, { 10, 20, 30 } },
-    { "prev", [](DLL& list) { static_cast<void>(std::prev(list.cend(), 2)); }, { 60, 50 } },
-    { "reverseIterator",
-      [](DLL& list) { static_cast<void>(std::next(list.crbegin(), 2)); },
-      { 50, 40 } },
-    { "backFromReverseEnd", [](DLL& list) { static_cast<void>(std::prev(list.crend())); }, { 0 } },
-    { "resizeFromTheFront", [](DLL& list) { list.resize(2); }, { 10, 20 } },
-    { "resizeFromTheBack", [](DLL& list) { list.resize(5); }, { 60, 50 } },
-    { "remove", [](DLL& list) { list.remove(30); }, all },
-    { "unique", [](DLL& list) { list.unique(); }, all },
-    { "removeIf", [](DLL& list) { list.remove_if([](int v) { return v > 25; }); }, all },
-    { "reverse", [](DLL& list) { list.reverse(); }, all },
-    { "sort", [](DLL& list) { list.sort(); }, all },
-    { "merge",
-      [](DLL& list) {
-          DLL other { 25 };
-          list.merge(other);
-      },
-      { 0, 10, 20, 30, 40 } },
-};
-INSTANTIATE_TEST_SUITE_P(Members, TheWalk, testing::ValuesIn(walks),
+std::vector<Walk> walks() {
+    return {
+        { "deletePosition", [](DLL& list) { list.deletePosition(4); }, { 0, 10, 20, 30, 40 } },
+        { "deletePositionOfTheLast", [](DLL& list) { list.deletePosition(6); }, {} },
+        { "deleteValue", [](DLL& list) { list.deleteValue(30); }, { 0, 10, 20, 30 } },
+        { "next",
+          [](DLL& list) { static_cast<void>(std::next(list.cbegin(), 3)); },
+          { 10, 20, 30 } },
+        { "prev", [](DLL& list) { static_cast<void>(std::prev(list.cend(), 2)); }, { 60, 50 } },
+        { "reverseIterator",
+          [](DLL& list) { static_cast<void>(std::next(list.crbegin(), 2)); },
+          { 50, 40 } },
+        { "backFromReverseEnd",
+          [](DLL& list) { static_cast<void>(std::prev(list.crend())); },
+          { 0 } },
+        { "resizeFromTheFront", [](DLL& list) { list.resize(2); }, { 10, 20 } },
+        { "resizeFromTheBack", [](DLL& list) { list.resize(5); }, { 60, 50 } },
+        { "remove", [](DLL& list) { list.remove(30); }, all },
+        { "unique", [](DLL& list) { list.unique(); }, all },
+        { "removeIf", [](DLL& list) { list.remove_if([](int v) { return v > 25; }); }, all },
+        { "reverse", [](DLL& list) { list.reverse(); }, all },
+        { "sort", [](DLL& list) { list.sort(); }, all },
+        { "merge",
+          [](DLL& list) {
+              DLL other { 25 };
+              list.merge(other);
+          },
+          { 0, 10, 20, 30, 40 } },
+    };
+}
+INSTANTIATE_TEST_SUITE_P(Members, TheWalk, testing::ValuesIn(walks()),
                          [](const testing::TestParamInfo<Walk>& each) { return each.param.name; });
 
 TEST(NoHook, MeansNothingIsTold) {
