@@ -113,7 +113,7 @@ async function toDeletePosition() {
 }
 
 describe('stepping through deletePosition(4) of the demonstration run', () => {
-    before(() => open({ reducedMotion: 'reduce' }));
+    before(() => open({ reducedMotion: 'reduce', viewport: { width: 1400, height: 1400 } }));
 
     const frames = path.join(build, 'step-frames');
     let before0;
@@ -134,7 +134,7 @@ describe('stepping through deletePosition(4) of the demonstration run', () => {
             const stepping = await page.locator('.stepping').boundingBox();
             await page.screenshot({
                 path: path.join(frames, `${String(i).padStart(2, '0')}.png`),
-                clip: { x: lists.x, y: lists.y, width: lists.width, height: stepping.y + stepping.height - lists.y },
+                clip: { x: lists.x, y: lists.y, width: Math.min(lists.width, 960), height: stepping.y + stepping.height - lists.y },
             });
         };
 
@@ -212,7 +212,7 @@ describe('stepping through deletePosition(4) of the demonstration run', () => {
         assert.equal(pictures.length, 13);
         const gif = path.join(root, 'docs', 'step-through.gif');
         execFileSync('convert', ['-delay', '110', '-loop', '0', ...pictures.map((name) => path.join(frames, name)),
-            '-resize', '900x', '-layers', 'Optimize', gif]);
+            '-resize', '800x', '-layers', 'Optimize', gif]);
         assert.ok(fs.statSync(gif).size > 0);
     });
 });
