@@ -390,6 +390,30 @@ std::vector<Walk> walks() {
 INSTANTIATE_TEST_SUITE_P(Members, TheWalk, testing::ValuesIn(walks()),
                          [](const testing::TestParamInfo<Walk>& each) { return each.param.name; });
 
+// A write that leaves a field as it was is invisible to a replay: the chain's writes of a new
+// node's links (its next is null already) are checked for here.
+TEST(TheChain, WritesBothLinksOfEachNewNodeAsItJoins) {
+    DLL list { 1, 2 };
+    std::vector<Told> events;
+    {
+        const Listening listening { events };
+        list.insert(std::next(list.cbegin()), 3, 8);
+    }
+    int made = 0;
+    for (std::size_t i = 0; i < events.size(); ++i) {
+        if (events[i].what != What::made)
+            continue;
+        ++made;
+        ASSERT_LT(i + 2, events.size());
+        const auto node = integer(events[i].where);
+        EXPECT_EQ(integer(events[i + 1].where),
+                  node + static_cast<std::intptr_t>(offsetof(Node, prevNode)));
+        EXPECT_EQ(integer(events[i + 2].where),
+                  node + static_cast<std::intptr_t>(offsetof(Node, nextNode)));
+    }
+    EXPECT_EQ(made, 3);
+}
+
 TEST(NoHook, MeansNothingIsTold) {
     std::vector<Told> events;
     told = &events;
