@@ -118,23 +118,29 @@
         return nextFrame().then(() => runMade(made)).finally(() => document.body.removeAttribute('aria-busy'));
     }
 
-    // Rebuilds the lists at the history's step from a fresh module: every call before it
-    // replayed, then the last one run as it first was, so that its changes are marked.
+    // Rebuilds the lists at the history's step from a fresh module: every call before the last
+    // replayed, then the last run as it first was, so that its changes are marked, and then any
+    // clearing of the console that followed it.
     async function rebuild() {
         const { at, entries } = history;
         lastCall.textContent = `Working: rebuilding step ${at}…`;
         await nextFrame();
-        const last = entries[at - 1];
-        const upTo = last === undefined || last.name === clearConsole ? at : at - 1;
-        const made = await replay(session, entries, upTo);
-        if (made.error !== undefined) return refuse(made.error);
+        const made = entries.slice(0, at);
+        const last = made.findLastIndex((entry) => entry.name !== clearConsole);
+        const replayed = await replay(session, entries, Math.max(last, 0));
+        if (replayed.error !== undefined) return refuse(replayed.error);
         output.clear();
-        made.outputs.forEach(output.append);
+        replayed.outputs.forEach(output.append);
         current = snapshots();
         lastCall.textContent = '';
-        if (upTo < at) return runEntry(last, at);
-        previous = current;
-        return drawLists();
+        if (last < 0) {
+            previous = current;
+            drawLists();
+        } else if (!(await runEntry(entries[last], last + 1))) {
+            return undefined;
+        }
+        if (last < at - 1) output.clear();
+        return updateButtons();
     }
 
     // Runs a call of the history, checked as the person's was; a history read from the address
@@ -143,7 +149,7 @@
         const made = prepare(entry.name, entry.which, entry.values, (list) => current[list].length);
         const why = made.error ?? (wantsNode(entry.name, current[entry.which].length)
             ? `needs a node, and list ${entry.which} has none.` : undefined);
-        if (why !== undefined) return refuse(`its operation ${step} is refused: ${why}`);
+        if (why !== undefined) return refuse(`its operation ${step} is refused: ${why}`).then(() => false);
         return runMade(made);
     }
 

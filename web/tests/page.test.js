@@ -38,21 +38,28 @@ before(async () => {
 });
 after(() => browser?.close());
 
-async function open(options = {}) {
+// A fresh page in a context of its own; hash: a history for the address bar.
+async function open(options = {}, hash = '') {
     await page?.context().close();
     const context = await browser.newContext({ viewport: { width: 1400, height: 900 }, ...options });
     page = await context.newPage();
     const errors = [];
     page.on('pageerror', (error) => errors.push(error));
-    await page.goto(pageUrl);
+    await page.goto(pageUrl + hash);
     await page.locator('body[data-ready]').waitFor();
+    await settled();
     assert.deepEqual(errors, []);
 }
+
+// What the page was asked to do is done: a rebuild or a long call runs after the click returns.
+const settled = () => page.locator('body[data-ready]:not([data-busy])').waitFor();
 
 const button = (name) => page.getByRole('button', { name, exact: true });
 const field = (label) => page.getByLabel(label, { exact: true });
 const consoleText = () => page.getByRole('log').textContent();
 const alertText = () => page.getByRole('alert').textContent();
+const lastCall = () => page.locator('#last-call').textContent();
+const fragment = () => new URL(page.url()).hash;
 
 // What the page draws of a list: its ends, its length and its nodes in the order they stand.
 function drawn(which) {
@@ -71,6 +78,8 @@ function drawn(which) {
     }));
 }
 const valuesOf = async (which) => (await drawn(which)).nodes.map((node) => node.value);
+// Both lists, their addresses, and the console: what Back and Forward must bring back.
+const state = async () => ({ A: await drawn('A'), B: await drawn('B'), console: await consoleText() });
 
 // Each node's next is the next node's address and back; the ends and length agree; and the
 // boxes stand left to right in chain order.
@@ -89,10 +98,23 @@ function assertSound(list) {
 async function call(label, fields = {}) {
     for (const [name, text] of Object.entries(fields)) await field(name).fill(String(text));
     await button(label).click();
+    await settled();
 }
 async function insertAll(values, which = 'A') {
     await page.getByRole('radio', { name: `List ${which}` }).check();
     for (const value of values) await call('insert(value)', { Value: value });
+}
+
+// The rules of WCAG 2.x A and AA that axe-core checks, run on the page as it stands.
+async function assertAccessible(when) {
+    await page.addScriptTag({ path: require.resolve('axe-core') });
+    const violations = await page.evaluate(async () => {
+        const result = await window.axe.run(document, {
+            runOnly: { type: 'tag', values: ['wcag2a', 'wcag2aa', 'wcag21a', 'wcag21aa', 'wcag22aa'] },
+        });
+        return result.violations.map((v) => `${v.id} (${v.impact}): ${v.nodes.map((n) => n.target.join(' ')).join(', ')}`);
+    });
+    assert.deepEqual(violations, [], when);
 }
 
 describe('the demonstration run', () => {
@@ -100,11 +122,13 @@ describe('the demonstration run', () => {
 
     test('plays to the program\'s own output, each drawn state matching its line', async () => {
         const expected = execFileSync(program, { encoding: 'utf8' });
-        await button('Play the demonstration').click();
+        await button('Play the demonstration').click(); // nothing of the person's to replace: no dialog
+        await settled();
         let shown = '';
         let steps = 0;
-        while (await button('Next').isEnabled()) {
-            await button('Next').click();
+        while (await button('Forward').isEnabled()) {
+            await button('Forward').click();
+            await settled();
             steps += 1;
             const text = await consoleText();
             assert.ok(expected.startsWith(text), `after step ${steps} the console reads ${JSON.stringify(text)}`);
@@ -122,6 +146,7 @@ describe('the demonstration run', () => {
                 for (const [prev, next, prevShown, nextShown] of links) assert.deepEqual([prevShown, nextShown], [prev, next]);
                 await page.waitForFunction(() => document.getAnimations().length === 0);
                 await page.screenshot({ path: path.join(root, 'docs', 'page.png'), fullPage: true });
+                await assertAccessible('mid-demonstration');
             }
         }
         assert.equal(await consoleText(), expected);
@@ -132,19 +157,179 @@ describe('the demonstration run', () => {
         const end = await drawn('A');
         const text = await consoleText();
         await button('Back').click();
+        await settled();
         const before = await drawn('A');
         assertSound(before);
         assert.ok(text.startsWith(await consoleText()) && (await consoleText()).length < text.length);
-        await button('Next').click();
-        assert.deepEqual((await drawn('A')).nodes.map((node) => node.value), end.nodes.map((node) => node.value));
+        await button('Forward').click();
+        await settled();
+        assert.deepEqual(await drawn('A'), end);
         assert.equal(await consoleText(), text);
     });
 
-    test('holds the other controls until it stops', async () => {
-        assert.equal(await button('insert(value)').isDisabled(), true);
-        await button('Stop').click();
-        assert.equal(await button('insert(value)').isEnabled(), true);
-        assert.equal(await button('Next').isDisabled(), true);
+    test('at its end the lists are the person\'s to go on with', async () => {
+        const end = await valuesOf('A');
+        await call('insert(value)', { Value: 99 });
+        assert.deepEqual(await valuesOf('A'), [...end, 99]);
+        assert.equal(await button('Forward').isDisabled(), true);
+        assert.match(await page.getByRole('status').first().textContent(), /Step 17 of 17: A.insert\(99\)/);
+    });
+});
+
+describe('Play the demonstration', () => {
+    beforeEach(() => open());
+
+    // Presses Play and answers its question; the question, or null if none was asked.
+    async function play(accept) {
+        let asked = null;
+        page.once('dialog', (dialog) => {
+            asked = dialog.message();
+            return accept ? dialog.accept() : dialog.dismiss();
+        });
+        await button('Play the demonstration').click();
+        await settled();
+        page.removeAllListeners('dialog');
+        return asked;
+    }
+
+    test('asks before it replaces the person\'s lists, and leaves them if told no', async () => {
+        await insertAll([5]);
+        await insertAll([6], 'B');
+        const mine = await state();
+        assert.match(await play(false), /replaces/);
+        assert.deepEqual(await state(), mine);
+        assert.match(await play(true), /replaces/);
+        assert.deepEqual([await valuesOf('A'), await valuesOf('B'), await consoleText()], [[], [], '']);
+        assert.match(await page.getByRole('status').first().textContent(), /Step 0 of 16/);
+    });
+
+    test('asks before it replaces the console\'s output, and mid-run before it starts again', async () => {
+        await call('display()');
+        assert.notEqual(await play(false), null);
+        assert.equal(await consoleText(), '\n');
+        await play(true);
+        await button('Forward').click();
+        await settled();
+        assert.notEqual(await play(false), null);
+        assert.deepEqual(await valuesOf('A'), [0]);
+    });
+
+    test('hands the focus on when Forward turns itself off at the end', async () => {
+        await play(false);
+        await button('Forward').focus();
+        for (let step = 0; step < 16; ++step) {
+            await page.keyboard.press('Enter');
+            await settled();
+        }
+        assert.equal(await button('Forward').isDisabled(), true);
+        assert.equal(await page.evaluate(() => document.activeElement.textContent), 'Back');
+    });
+});
+
+describe('the history', () => {
+    beforeEach(() => open({ reducedMotion: 'reduce' })); // no freed box fades, so the boxes stand still
+
+    // Ordinary operations of every kind, one step each: the seeded random insert, a merge, the
+    // console cleared. The states after each, from the empty start on.
+    async function make() {
+        const states = [await state()];
+        const steps = [
+            () => call('insert(value)', { Value: 3 }),
+            () => call('insert count random values', { Count: 5 }),
+            () => call('display()'),
+            async () => {
+                await page.getByRole('radio', { name: 'List B' }).check();
+                await call('push_front(value)', { Value: 2 });
+            },
+            () => call('A.merge(B)'),
+            () => call('Clear the console'),
+            () => call('deletePosition(index)', { Index: 9 }),
+            () => call('sort()'),
+            () => call('display()'),
+        ];
+        for (const step of steps) {
+            await step();
+            states.push(await state());
+        }
+        return states;
+    }
+
+    test('Back and Forward over every operation restore the lists, their addresses and the console', async () => {
+        const states = await make();
+        const last = states.length - 1;
+        for (let at = last - 1; at >= 0; --at) {
+            await button('Back').click();
+            await settled();
+            assert.deepEqual(await state(), states[at], `Back to step ${at}`);
+        }
+        assert.equal(await button('Back').isDisabled(), true);
+        for (let at = 1; at <= last; ++at) {
+            await button('Forward').click();
+            await settled();
+            assert.deepEqual(await state(), states[at], `Forward to step ${at}`);
+        }
+        assert.equal(await button('Forward').isDisabled(), true);
+    });
+
+    test('an operation after Back drops the steps that lay ahead', async () => {
+        await insertAll([1, 2, 3]);
+        await button('Back').click();
+        await settled();
+        await call('insert(value)', { Value: 7 });
+        assert.deepEqual(await valuesOf('A'), [1, 2, 7]);
+        assert.equal(await button('Forward').isDisabled(), true);
+        assert.match(await fragment(), /^#at=3&ops=A\.insert\(1\);A\.insert\(2\);A\.insert\(7\)$/);
+    });
+
+    test('a reload, or the link opened afresh, shows the same lists at the same step', async () => {
+        await make();
+        for (let i = 0; i < 3; ++i) await button('Back').click();
+        await settled();
+        const shown = await state();
+        const link = page.url();
+        await page.reload();
+        await page.locator('body[data-ready]').waitFor();
+        await settled();
+        assert.deepEqual(await state(), shown);
+        assert.equal(page.url(), link);
+        await open({ reducedMotion: 'reduce' }, new URL(link).hash);
+        assert.deepEqual(await state(), shown);
+        await button('Forward').click();
+        await settled();
+        assert.equal(await button('Forward').isEnabled(), true);
+    });
+
+    const refused = [
+        ['an unknown operation', '#at=1&ops=A.frobnicate(1)', /unknown operation, "frobnicate"/],
+        ['text that is no history', '#steps=4', /does not read/],
+        ['a call cut short', '#at=1&ops=A.insert(1', /is not an operation/],
+        ['a value past int', '#at=1&ops=A.insert(2147483648)', /2147483647/],
+        ['a step past its end', '#at=3&ops=A.insert(1)', /past its 1 operations/],
+        ['a merge into B', '#at=1&ops=B.merge()', /not an operation on list B/],
+        ['too few values', '#at=1&ops=A.insertAt(1)', /takes 2 values/],
+        ['a pop from an empty list', '#at=1&ops=A.pop_front()', /needs a node/],
+        ['an index past the list', '#at=2&ops=A.insert(1);A.eraseAt(5)', /index must be from 0 to 0/],
+        ['a count past the bound', '#at=1&ops=A.insertRandom(1000001,1)', /count must be from 0 to 1000000/],
+        ['a seed past its range', '#at=1&ops=A.insertRandom(5,-1)', /seed must be/],
+    ];
+    for (const [name, hash, why] of refused) {
+        test(`refuses ${name} with a message, and starts empty`, async () => {
+            await open({}, hash);
+            const message = await alertText();
+            assert.match(message, /The history in the address was refused/);
+            assert.match(message, why);
+            assert.doesNotMatch(message, /DoubleEndedLinkedList:/, 'nothing unchecked reached the module');
+            assert.deepEqual([await valuesOf('A'), await valuesOf('B'), await consoleText(), await fragment()], [[], [], '', '']);
+            await call('insert(value)', { Value: 4 });
+            assert.deepEqual(await valuesOf('A'), [4]);
+        });
+    }
+
+    test('a history pasted into the address bar is loaded', async () => {
+        await page.evaluate(() => { location.hash = 'at=2&ops=A.insert(8);A.push_front(9)'; });
+        await page.waitForFunction(() => document.querySelectorAll('#list-A [data-address]').length === 2);
+        await settled();
+        assert.deepEqual(await valuesOf('A'), [9, 8]);
     });
 });
 
