@@ -65,15 +65,13 @@
 
     // --- Running
 
-    // Runs a prepared call; false when the module aborted, and a fresh session has taken over.
-    async function runMade(made) {
+    // Runs a prepared call, at once: true, or when the module aborted, the promise of a fresh
+    // session taking over.
+    function runMade(made) {
         const started = performance.now();
         const result = session.run(made.method, made.target, ...made.args);
         const took = performance.now() - started;
-        if (result.failure !== undefined) {
-            await restart(`${result.failure} (a fresh session has started)`);
-            return false;
-        }
+        if (result.failure !== undefined) return restart(`${result.failure} (a fresh session has started)`).then(() => false);
         output.append(result.output);
         show(snapshots(), made.relinking);
         lastCall.textContent = took < 20 ? made.text : `${made.text}: ${Math.round(took)} ms in the module`;

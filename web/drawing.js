@@ -131,15 +131,18 @@
         }
     }
 
-    // Scrolls the row so that the first node the operation changed is in view, if one did.
+    // Scrolls the rows so that the nodes the operation changed are in view, as many as fit from
+    // the first of them on.
     function scrollToChange(scroller) {
-        const changed = scroller.querySelector('.node[data-changed]');
-        if (changed === null) return;
+        const changed = [...scroller.querySelectorAll('.node[data-changed]')].map((node) => node.getBoundingClientRect());
+        if (changed.length === 0) return;
         const view = scroller.getBoundingClientRect();
-        const box = changed.getBoundingClientRect();
-        const margin = 48;
-        if (box.right > view.right) scroller.scrollLeft += box.right - view.right + margin;
-        else if (box.left < view.left) scroller.scrollLeft -= view.left - box.left + margin;
+        const margin = 16;
+        const left = Math.min(...changed.map((box) => box.left));
+        const fits = changed.filter((box) => box.right - left <= view.width - 2 * margin);
+        const right = Math.max(left, ...fits.map((box) => box.right));
+        if (left < view.left + margin) scroller.scrollLeft -= view.left + margin - left;
+        else if (right > view.right - margin) scroller.scrollLeft += right - (view.right - margin);
     }
 
     // Each moved element starts where it stood and slides to its new place. Both rows scroll as
