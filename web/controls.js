@@ -59,8 +59,23 @@
         setDisabled(byId('back'), history.at === 0, () => byId('forward').disabled ? byId('play') : byId('forward'));
         setDisabled(byId('forward'), history.at === history.entries.length, () => byId('back').disabled ? byId('play') : byId('back'));
         byId('step').textContent = history.describe();
-        const fragment = history.fragment;
-        if (location.hash.slice(1) !== fragment) window.history.replaceState(null, '', `${location.pathname}${location.search}${fragment ? `#${fragment}` : ''}`);
+        saveSoon();
+    }
+
+    // The address bar follows the history once the calls of a moment are made, since writing
+    // it costs more than a short list's redraw. The page is not settled until it is written.
+    let saving = false;
+    function saveSoon() {
+        if (saving) return;
+        saving = true;
+        document.body.dataset.saving = 'true';
+        setTimeout(() => {
+            saving = false;
+            delete document.body.dataset.saving;
+            const fragment = history.fragment;
+            if (location.hash.slice(1) !== fragment)
+                window.history.replaceState(null, '', `${location.pathname}${location.search}${fragment ? `#${fragment}` : ''}`);
+        }, 50);
     }
 
     // --- Running

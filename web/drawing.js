@@ -40,7 +40,7 @@
     // What a screen reader says of a node: its place, value and links, and its mark.
     function nameOf(node, place, length, change) {
         const link = (address, which) => (address === null ? `no ${which} node` : `${which} node at ${hex(address)}`);
-        return `node ${place.toLocaleString('en')} of ${length.toLocaleString('en')}, value ${node.data}, ` +
+        return `node ${place} of ${length}, value ${node.data}, ` + // toLocaleString is too slow for 2000 nodes
             `${link(node.prev, 'previous')}, ${link(node.next, 'next')}${change === undefined ? '' : `, ${change}`}`;
     }
 

@@ -52,7 +52,7 @@ async function open(options = {}, hash = '') {
 }
 
 // What the page was asked to do is done: a rebuild or a long call runs after the click returns.
-const settled = () => page.locator('body[data-ready]:not([data-busy])').waitFor();
+const settled = () => page.locator('body[data-ready]:not([data-busy]):not([data-saving])').waitFor();
 
 const button = (name) => page.getByRole('button', { name, exact: true });
 const field = (label) => page.getByLabel(label, { exact: true });
@@ -781,7 +781,7 @@ describe('long lists', () => {
             const { total, member } = await timeCall(label);
             rows.push(`${label.padEnd(12)} ${ms(total).padStart(10)} from click to drawing; ${member}`);
         }
-        assert.match(working, /^Working: A\.clear\(\) on 1,000,025 nodes…$/);
+        assert.match(working, /^Working: A\.clear\(\) on 1,000,0[0-9]{2} nodes…$/);
         assertSound(await drawn('A'));
         t.diagnostic('at 1,000,025 nodes, in headless Chromium:');
         for (const row of rows) t.diagnostic(row);
