@@ -255,9 +255,11 @@
             scroller,
             addresses: () => byId('addresses').checked,
             sources: session.sources(),
-            // While a member is stepped through, nothing else runs.
+            // While a member is stepped through, nothing else runs; the step-through takes the
+            // operations' place.
             hold(on) {
                 for (const element of [form, document.querySelector('.history')]) element.inert = on;
+                form.hidden = on;
             },
             closed: () => drawLists(),
         });

@@ -73,8 +73,8 @@
         // The cells whose field changed, not the whole node: its links, or its value.
         const fields = change === 'changed' ? changedFields(node, was).join(' ') : '';
         if (fields !== (shown.fields || '')) {
-            for (const [i, field] of ['prev', 'data', 'next'].entries())
-                element.children[i].toggleAttribute('data-changed', fields.includes(field));
+            if (fields === '') delete element.dataset.changedFields;
+            else element.dataset.changedFields = fields;
         }
         const ends = (node.address === shot.first ? 1 : 0) + (node.address === shot.last ? 2 : 0);
         if (ends !== shown.ends) {
@@ -96,7 +96,6 @@
     function free(element, animate) {
         const address = element.dataset.address;
         for (const key of Object.keys(element.dataset)) delete element.dataset[key];
-        for (const cell of element.children) delete cell.dataset.changed;
         element.className = 'node freed';
         element.dataset.freedAt = address;
         element.removeAttribute('aria-label');

@@ -376,8 +376,8 @@ describe('what an operation changed', () => {
     test('only the cells whose field changed are marked', async () => {
         await insertAll([10, 20, 30]);
         await call('deletePosition(index)', { Index: 1 });
-        const cells = await page.locator('#list-A .node [data-changed]').evaluateAll((marked) =>
-            marked.map((cell) => `${cell.parentElement.dataset.value}.${cell.className.replace('link ', '')}`));
+        const cells = await page.locator('#list-A .node[data-changed-fields]').evaluateAll((marked) =>
+            marked.map((node) => `${node.dataset.value}.${node.dataset.changedFields}`));
         assert.deepEqual(cells, ['10.next', '30.prev']);
     });
 
