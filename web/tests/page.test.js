@@ -311,6 +311,8 @@ describe('the history', () => {
         ['an index past the list', '#at=2&ops=A.insert(1);A.eraseAt(5)', /index must be from 0 to 0/],
         ['a count past the bound', '#at=1&ops=A.insertRandom(1000001,1)', /count must be from 0 to 1000000/],
         ['a seed past its range', '#at=1&ops=A.insertRandom(5,-1)', /seed must be/],
+        ['a list grown past its bound', '#at=3&ops=A.insertRandom(1000000,1);A.insertRandom(1000000,2);A.insertRandom(1,3)',
+            /operation 3.*count must be from 0 to 0 for list A, which holds 2,000,000 nodes/],
     ];
     for (const [name, hash, why] of refused) {
         test(`refuses ${name} with a message, and starts empty`, async () => {
@@ -324,6 +326,15 @@ describe('the history', () => {
             assert.deepEqual(await valuesOf('A'), [4]);
         });
     }
+
+    test('Forward to a call that does not hold where it stands is refused', async () => {
+        await open({}, '#at=1&ops=A.insert(1);A.eraseAt(1)');
+        assert.deepEqual(await valuesOf('A'), [1]);
+        await button('Forward').click();
+        await settled();
+        assert.match(await alertText(), /refused: index must be from 0 to 0/);
+        assert.deepEqual([await valuesOf('A'), await fragment()], [[], '']);
+    });
 
     test('a history pasted into the address bar is loaded', async () => {
         await page.evaluate(() => { location.hash = 'at=2&ops=A.insert(8);A.push_front(9)'; });
