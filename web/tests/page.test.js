@@ -308,6 +308,7 @@ describe('the history', () => {
         ['a merge into B', '#at=1&ops=B.merge()', /not an operation on list B/],
         ['too few values', '#at=1&ops=A.insertAt(1)', /takes 2 values/],
         ['a pop from an empty list', '#at=1&ops=A.pop_front()', /needs a node/],
+        ['a pop from an empty list, before the last call', '#at=2&ops=A.pop_back();A.insert(1)', /operation 1.*needs a node/],
         ['an index past the list', '#at=2&ops=A.insert(1);A.eraseAt(5)', /index must be from 0 to 0/],
         ['a count past the bound', '#at=1&ops=A.insertRandom(1000001,1)', /count must be from 0 to 1000000/],
         ['a seed past its range', '#at=1&ops=A.insertRandom(5,-1)', /seed must be/],
