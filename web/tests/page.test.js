@@ -659,7 +659,7 @@ describe('words for the person', () => {
         const nodes = await page.locator('#list-A .node').evaluateAll((elements) => elements.map((element) => {
             const style = getComputedStyle(element);
             return { name: element.getAttribute('aria-label'), fill: style.backgroundColor, outline: style.outlineStyle,
-                address: element.dataset.address };
+                address: element.dataset.address, addressInk: getComputedStyle(element.querySelector('.address')).color };
         }));
         const [plain, changed, made] = nodes;
         assert.equal(made.name, `node 3 of 3, value 3, previous node at ${changed.address}, no next node, new`);
@@ -678,12 +678,15 @@ describe('words for the person', () => {
         };
         for (const [one, other] of [[plain, changed], [changed, made], [plain, made]])
             assert.ok(contrast(one.fill, other.fill) >= 3, `${one.fill} against ${other.fill}`);
+        for (const node of nodes) // each address stands below its box, on the page
+            assert.ok(contrast(node.addressInk, 'rgb(255, 255, 255)') >= 4.5, `${node.addressInk} on white`);
     });
 
-    test('axe-core finds nothing at AA on the first view, with an error shown, and with a long row', async () => {
+    test('axe-core finds nothing at AA on the first view, with an error shown, and with a long row of new nodes', async () => {
         await assertAccessible('the first view');
         await call('insert(value)', { Value: 'x' });
         await assertAccessible('an error shown');
+        await page.getByLabel('Show addresses').check();
         await call('insert count random values', { Count: 300 });
         await page.waitForFunction(() => document.getAnimations().length === 0);
         await assertAccessible('a long row');
