@@ -123,7 +123,7 @@
         if (operations[name].seeded) values.push(crypto.getRandomValues(new Uint32Array(1))[0]);
         const made = read.error === undefined ? prepare(name, which, values, (list) => current[list].length) : read;
         if (made.error !== undefined) {
-            showFieldError(made.field, made.error);
+            if (made.field !== undefined) showFieldError(made.field, made.error);
             alertBox.textContent = made.error;
             lastCall.textContent = `${which}.${label} refused: ${made.error}`;
             return undefined;

@@ -308,9 +308,12 @@ describe('the history', () => {
         ['a merge into B', '#at=1&ops=B.merge()', /not an operation on list B/],
         ['too few values', '#at=1&ops=A.insertAt(1)', /takes 2 values/],
         ['a pop from an empty list', '#at=1&ops=A.pop_front()', /needs a node/],
+        ['a pop from an empty list, before the last call', '#at=2&ops=A.pop_back();A.insert(1)', /operation 1.*needs a node/],
         ['an index past the list', '#at=2&ops=A.insert(1);A.eraseAt(5)', /index must be from 0 to 0/],
         ['a count past the bound', '#at=1&ops=A.insertRandom(1000001,1)', /count must be from 0 to 1000000/],
         ['a seed past its range', '#at=1&ops=A.insertRandom(5,-1)', /seed must be/],
+        ['a list grown past its bound', '#at=3&ops=A.insertRandom(1000000,1);A.insertRandom(1000000,2);A.insertRandom(1,3)',
+            /operation 3.*count must be from 0 to 0 for list A, which holds 2,000,000 nodes/],
     ];
     for (const [name, hash, why] of refused) {
         test(`refuses ${name} with a message, and starts empty`, async () => {
@@ -324,6 +327,15 @@ describe('the history', () => {
             assert.deepEqual(await valuesOf('A'), [4]);
         });
     }
+
+    test('Forward to a call that does not hold where it stands is refused', async () => {
+        await open({}, '#at=1&ops=A.insert(1);A.eraseAt(1)');
+        assert.deepEqual(await valuesOf('A'), [1]);
+        await button('Forward').click();
+        await settled();
+        assert.match(await alertText(), /refused: index must be from 0 to 0/);
+        assert.deepEqual([await valuesOf('A'), await fragment()], [[], '']);
+    });
 
     test('a history pasted into the address bar is loaded', async () => {
         await page.evaluate(() => { location.hash = 'at=2&ops=A.insert(8);A.push_front(9)'; });
@@ -659,7 +671,7 @@ describe('words for the person', () => {
         const nodes = await page.locator('#list-A .node').evaluateAll((elements) => elements.map((element) => {
             const style = getComputedStyle(element);
             return { name: element.getAttribute('aria-label'), fill: style.backgroundColor, outline: style.outlineStyle,
-                address: element.dataset.address };
+                address: element.dataset.address, addressInk: getComputedStyle(element.querySelector('.address')).color };
         }));
         const [plain, changed, made] = nodes;
         assert.equal(made.name, `node 3 of 3, value 3, previous node at ${changed.address}, no next node, new`);
@@ -678,12 +690,15 @@ describe('words for the person', () => {
         };
         for (const [one, other] of [[plain, changed], [changed, made], [plain, made]])
             assert.ok(contrast(one.fill, other.fill) >= 3, `${one.fill} against ${other.fill}`);
+        for (const node of nodes) // each address stands below its box, on the page
+            assert.ok(contrast(node.addressInk, 'rgb(255, 255, 255)') >= 4.5, `${node.addressInk} on white`);
     });
 
-    test('axe-core finds nothing at AA on the first view, with an error shown, and with a long row', async () => {
+    test('axe-core finds nothing at AA on the first view, with an error shown, and with a long row of new nodes', async () => {
         await assertAccessible('the first view');
         await call('insert(value)', { Value: 'x' });
         await assertAccessible('an error shown');
+        await page.getByLabel('Show addresses').check();
         await call('insert count random values', { Count: 300 });
         await page.waitForFunction(() => document.getAnimations().length === 0);
         await assertAccessible('a long row');
