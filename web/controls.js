@@ -172,8 +172,9 @@
     }
 
     async function move(step) {
-        clearErrors();
         const { at, entries } = history;
+        if (step < 0 || step > entries.length) return undefined; // a second press, queued past an end
+        clearErrors();
         history.at = step;
         // Forward runs the next call on the lists as they stand, as it first ran.
         if (step === at + 1 && entries[at].name !== clearConsole) return runEntry(entries[at], step);

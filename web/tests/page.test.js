@@ -271,6 +271,17 @@ describe('the history', () => {
         assert.equal(await button('Forward').isDisabled(), true);
     });
 
+    test('Back pressed twice at the first step stops at the start', async () => {
+        await insertAll([1]);
+        await button('Back').dblclick();
+        await settled();
+        assert.deepEqual(await valuesOf('A'), []);
+        assert.equal(await page.getByRole('status').first().textContent(), 'Step 0 of 1: two empty lists; Forward makes the first call.');
+        await button('Forward').click();
+        await settled();
+        assert.deepEqual(await valuesOf('A'), [1]);
+    });
+
     test('an operation after Back drops the steps that lay ahead', async () => {
         await insertAll([1, 2, 3]);
         await button('Back').click();
