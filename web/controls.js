@@ -248,14 +248,15 @@
         describeButtons();
         form.addEventListener('click', (event) => {
             const button = event.target.closest('[data-op]');
-            if (button !== null) act(() => perform(button.dataset.op));
+            // Asked while the page was busy, it may have turned off meanwhile.
+            if (button !== null) act(() => (button.disabled ? undefined : perform(button.dataset.op)));
         });
         form.addEventListener('submit', (event) => event.preventDefault());
         for (const [field, name] of Object.entries(enterRuns)) {
             byId(field).addEventListener('keydown', (event) => {
                 if (event.key !== 'Enter') return;
                 event.preventDefault();
-                if (!form.querySelector(`[data-op="${name}"]`).disabled) act(() => perform(name));
+                act(() => (form.querySelector(`[data-op="${name}"]`).disabled ? undefined : perform(name)));
             });
         }
         form.elements.which.forEach((radio) => radio.addEventListener('change', updateButtons));

@@ -282,6 +282,17 @@ describe('the history', () => {
         assert.deepEqual(await valuesOf('A'), [1]);
     });
 
+    test('an operation asked during a rebuild waits for it, and is not sent if it no longer holds', async () => {
+        await insertAll([1]);
+        await page.evaluate(() => {
+            document.getElementById('back').click();
+            document.querySelector('[data-op="pop_front"]').click(); // while Back rebuilds the empty start
+        });
+        await settled();
+        assert.deepEqual([await valuesOf('A'), await alertText()], [[], '']);
+        assert.equal(await button('Forward').isEnabled(), true);
+    });
+
     test('an operation after Back drops the steps that lay ahead', async () => {
         await insertAll([1, 2, 3]);
         await button('Back').click();
