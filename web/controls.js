@@ -177,8 +177,9 @@
     }
 
     async function move(step) {
-        clearErrors();
         const { at, entries } = history;
+        if (step < 0 || step > entries.length) return undefined; // a second press, queued past an end
+        clearErrors();
         history.at = step;
         // Forward runs the next call on the lists as they stand, as it first ran.
         if (step === at + 1 && entries[at].name !== clearConsole) return runEntry(entries[at], step);
@@ -265,14 +266,15 @@
         });
         form.addEventListener('click', (event) => {
             const button = event.target.closest('[data-op]');
-            if (button !== null) act(() => perform(button.dataset.op));
+            // Asked while the page was busy, it may have turned off meanwhile.
+            if (button !== null) act(() => (button.disabled ? undefined : perform(button.dataset.op)));
         });
         form.addEventListener('submit', (event) => event.preventDefault());
         for (const [field, name] of Object.entries(enterRuns)) {
             byId(field).addEventListener('keydown', (event) => {
                 if (event.key !== 'Enter') return;
                 event.preventDefault();
-                if (!form.querySelector(`[data-op="${name}"]`).disabled) act(() => perform(name));
+                act(() => (form.querySelector(`[data-op="${name}"]`).disabled ? undefined : perform(name)));
             });
         }
         form.elements.which.forEach((radio) => radio.addEventListener('change', updateButtons));

@@ -271,6 +271,28 @@ describe('the history', () => {
         assert.equal(await button('Forward').isDisabled(), true);
     });
 
+    test('Back pressed twice at the first step stops at the start', async () => {
+        await insertAll([1]);
+        await button('Back').dblclick();
+        await settled();
+        assert.deepEqual(await valuesOf('A'), []);
+        assert.equal(await page.getByRole('status').first().textContent(), 'Step 0 of 1: two empty lists; Forward makes the first call.');
+        await button('Forward').click();
+        await settled();
+        assert.deepEqual(await valuesOf('A'), [1]);
+    });
+
+    test('an operation asked during a rebuild waits for it, and is not sent if it no longer holds', async () => {
+        await insertAll([1]);
+        await page.evaluate(() => {
+            document.getElementById('back').click();
+            document.querySelector('[data-op="pop_front"]').click(); // while Back rebuilds the empty start
+        });
+        await settled();
+        assert.deepEqual([await valuesOf('A'), await alertText()], [[], '']);
+        assert.equal(await button('Forward').isEnabled(), true);
+    });
+
     test('an operation after Back drops the steps that lay ahead', async () => {
         await insertAll([1, 2, 3]);
         await button('Back').click();
