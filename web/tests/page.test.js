@@ -692,7 +692,13 @@ describe('words for the person', () => {
         await insertAll([1, 2, 3]);
         const nodes = await page.locator('#list-A .node').evaluateAll((elements) => elements.map((element) => {
             const style = getComputedStyle(element);
-            return { name: element.getAttribute('aria-label'), fill: style.backgroundColor, outline: style.outlineStyle,
+            const cells = Object.fromEntries(['prev', 'data', 'next'].map((field) => {
+                const cell = element.querySelector(`.${field}`);
+                const { backgroundColor: fill, color: ink } = getComputedStyle(cell);
+                return [field, { fill, ink, height: cell.getBoundingClientRect().height }];
+            }));
+            return { name: element.getAttribute('aria-label'), fill: style.backgroundColor, outline: style.outlineStyle, cells,
+                inside: element.clientHeight,
                 address: element.dataset.address, addressInk: getComputedStyle(element.querySelector('.address')).color };
         }));
         const [plain, changed, made] = nodes;
@@ -710,10 +716,20 @@ describe('words for the person', () => {
             const [hi, lo] = [luminance(x), luminance(y)].sort((p, q) => q - p);
             return (hi + 0.05) / (lo + 0.05);
         };
-        for (const [one, other] of [[plain, changed], [changed, made], [plain, made]])
-            assert.ok(contrast(one.fill, other.fill) >= 3, `${one.fill} against ${other.fill}`);
+        // A changed node keeps the plain fill; only its changed cell (the next link, here) is filled,
+        // apart from the node's own fill, the page's and a new node's.
+        const none = 'rgba(0, 0, 0, 0)';
+        const pageFill = 'rgb(255, 255, 255)';
+        assert.equal(changed.fill, plain.fill);
+        assert.deepEqual([changed.cells.prev.fill, changed.cells.data.fill], [none, none], 'the unchanged cells are not filled');
+        const cell = changed.cells.next;
+        assert.notEqual(cell.fill, none, 'the changed cell is filled');
+        assert.ok(Math.abs(cell.height - changed.inside) < 1, `the fill is the cell's whole height, ${cell.height} of ${changed.inside}`);
+        for (const [one, other] of [[cell.fill, changed.fill], [cell.fill, pageFill], [cell.fill, made.fill], [plain.fill, made.fill]])
+            assert.ok(contrast(one, other) >= 3, `${one} against ${other}`);
+        assert.ok(contrast(cell.ink, cell.fill) >= 4.5, `${cell.ink} on ${cell.fill}`);
         for (const node of nodes) // each address stands below its box, on the page
-            assert.ok(contrast(node.addressInk, 'rgb(255, 255, 255)') >= 4.5, `${node.addressInk} on white`);
+            assert.ok(contrast(node.addressInk, pageFill) >= 4.5, `${node.addressInk} on white`);
     });
 
     test('axe-core finds nothing at AA on the first view, with an error shown, and with a long row of new nodes', async () => {
