@@ -55,7 +55,9 @@ template <class Compare> void DLL::sort(Compare comp) {
     }
     std::stable_sort(
         entries.get(), entries.get() + length,
-        [&comp](const SortEntry& a, const SortEntry& b) { return comp(a.value, b.value); });
+        [&comp](const SortEntry& a, const SortEntry& b) {
+            return detail::comesBefore(comp, a.value, b.value);
+        });
     relink(entries.get());
 }
 
@@ -253,12 +255,13 @@ inline void DLL::splice(const_iterator pos, DLL& other, const_iterator from, con
     link(pos.node, range.head, range.tail, range.count);
 }
 
-// What remove_if and unique hold as they walk: the nodes kept so far, linked to each other from
-// the front; the nodes that go, chained to each other; and the rest, from `at`, as they were.
-// Each node is kept or dropped by writing one link behind the walk. However the walk ends, a
-// predicate that throws included, the kept nodes are linked to the rest, and those that went are
-// freed. They are freed only then, so that a value or a predicate that refers to a node of the
-// list stays valid throughout; unless FreeAtOnce, for a predicate that refers to none.
+// What remove_if and unique hold as they walk: the last node kept, the run of nodes found to go
+// since, and the rest, from `at`, as they were. A kept node is only read: a run that goes is cut
+// out by one link at each of its ends when the next node is kept, so a walk that keeps much
+// writes little. However the walk ends, a predicate that throws included, the pending run is cut
+// out, and the nodes that went are freed. They are freed only then, so that a value or a
+// predicate that refers to a node of the list stays valid throughout; unless FreeAtOnce, for a
+// predicate that refers to none, which frees each as it goes.
 template <bool FreeAtOnce> class DLL::Sweep {
 public:
     explicit Sweep(DLL& of) noexcept
@@ -269,40 +272,52 @@ public:
     Sweep(Sweep&&) = delete;
     Sweep& operator=(Sweep&&) = delete;
     ~Sweep() {
-        *keptLink = at;
-        (at != nullptr ? at->prevNode : list.last) = kept;
+        if (run > 0)
+            cutRun();
         *goneLink = nullptr;
-        list.length -= gone;
         release(goneHead);
         assert((list.first == nullptr) == (list.length == 0));
     }
 
     [[nodiscard]] Node* current() const noexcept { return at; }
     void keep() noexcept {
-        *keptLink = at;
-        at->prevNode = kept;
+        if (run > 0)
+            cutRun();
         kept = at;
-        keptLink = &at->nextNode;
         at = at->nextNode;
     }
     void drop() noexcept {
         Node* const node = std::exchange(at, at->nextNode);
-        ++gone;
+        ++run;
         if constexpr (FreeAtOnce) {
             node->nextNode = nullptr;
             release(node);
         } else {
-            *goneLink = node;
-            goneLink = &node->nextNode;
+            runTail = node;
         }
     }
-    [[nodiscard]] size_type dropped() const noexcept { return static_cast<size_type>(gone); }
+    [[nodiscard]] size_type dropped() const noexcept { return static_cast<size_type>(gone + run); }
 
 private:
+    // Links the last node kept to `at`, past the run, which joins those that went.
+    void cutRun() noexcept {
+        Node*& toRun = kept != nullptr ? kept->nextNode : list.first;
+        if constexpr (!FreeAtOnce) {
+            *goneLink = toRun;
+            goneLink = &runTail->nextNode;
+        }
+        toRun = at;
+        (at != nullptr ? at->prevNode : list.last) = kept;
+        list.length -= run;
+        gone += run;
+        run = 0;
+    }
+
     DLL& list;
     Node* at;
     Node* kept { nullptr };
-    Node** keptLink { &list.first };
+    Node* runTail { nullptr };
+    int run { 0 };
     Node* goneHead { nullptr };
     Node** goneLink { &goneHead };
     int gone { 0 };
@@ -310,8 +325,8 @@ private:
 
 template <class Pred> DLL::size_type DLL::remove_if(Pred pred) {
     Sweep<refersToNoNode<Pred>> sweep { *this };
-    while (const Node* node = sweep.current()) {
-        if (pred(std::as_const(node->data)))
+    while (Node* node = sweep.current()) {
+        if (pred(node->data))
             sweep.drop();
         else
             sweep.keep();
@@ -323,10 +338,10 @@ template <class BinaryPred> DLL::size_type DLL::unique(BinaryPred pred) {
     if (first == nullptr)
         return 0;
     Sweep<refersToNoNode<BinaryPred>> sweep { *this };
-    const Node* kept = first;
+    Node* kept = first;
     sweep.keep();
-    while (const Node* next = sweep.current()) {
-        if (pred(std::as_const(kept->data), std::as_const(next->data))) {
+    while (Node* next = sweep.current()) {
+        if (pred(kept->data, next->data)) {
             sweep.drop();
         } else {
             kept = next;
