@@ -274,7 +274,8 @@ public:
     ~Sweep() {
         if (run > 0)
             cutRun();
-        *goneLink = nullptr;
+        if (goneTail != nullptr)
+            goneTail->nextNode = nullptr;
         release(goneHead);
         assert((list.first == nullptr) == (list.length == 0));
     }
@@ -287,7 +288,8 @@ public:
         at = at->nextNode;
     }
     void drop() noexcept {
-        Node* const node = std::exchange(at, at->nextNode);
+        Node* const node = at;
+        at = at->nextNode;
         ++run;
         if constexpr (FreeAtOnce) {
             node->nextNode = nullptr;
@@ -299,14 +301,18 @@ public:
     [[nodiscard]] size_type dropped() const noexcept { return static_cast<size_type>(gone + run); }
 
 private:
-    // Links the last node kept to `at`, past the run, which joins those that went.
+    // Links the last node kept to `at`, past the run, which joins those that went. No member's
+    // address is taken, so that the walk's state can stay in registers.
     void cutRun() noexcept {
-        Node*& toRun = kept != nullptr ? kept->nextNode : list.first;
         if constexpr (!FreeAtOnce) {
-            *goneLink = toRun;
-            goneLink = &runTail->nextNode;
+            Node* const head = kept != nullptr ? kept->nextNode : list.first;
+            if (goneTail != nullptr)
+                goneTail->nextNode = head;
+            else
+                goneHead = head;
+            goneTail = runTail;
         }
-        toRun = at;
+        (kept != nullptr ? kept->nextNode : list.first) = at;
         (at != nullptr ? at->prevNode : list.last) = kept;
         list.length -= run;
         gone += run;
@@ -319,7 +325,7 @@ private:
     Node* runTail { nullptr };
     int run { 0 };
     Node* goneHead { nullptr };
-    Node** goneLink { &goneHead };
+    Node* goneTail { nullptr };
     int gone { 0 };
 };
 
