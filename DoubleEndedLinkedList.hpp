@@ -541,7 +541,8 @@ public:
     // The entries as display writes them, "0->10->", with no newline and no flush. A template
     // over the stream's traits, so that a caller's own printer for std::ostream, which is none,
     // is chosen over it without ambiguity.
-    template <class Traits, std::enable_if_t<std::is_same_v<Traits, std::char_traits<char>>, int> = 0>
+    template <class Traits,
+              std::enable_if_t<std::is_same_v<Traits, std::char_traits<char>>, int> = 0>
     friend std::basic_ostream<char, Traits>& operator<<(std::basic_ostream<char, Traits>& out,
                                                         const DLL& list) {
         list.write(out, false);

@@ -66,7 +66,7 @@ std::vector<int> valuesFor(const std::string& operation, const std::string& patt
     std::mt19937 random { 12345 }; // NOLINT(cert-msc32-c,cert-msc51-cpp): the same values each run
     std::vector<int> values(n);
     for (std::size_t i = 0; i < n; ++i) {
-        const std::uint32_t drawn = random();
+        const auto drawn = static_cast<std::uint32_t>(random());
         auto value = static_cast<int>(drawn);
         if (operation == "remove_if")
             value = goes(pattern, i, drawn) ? (value | 1) : (value & ~1);
@@ -84,11 +84,13 @@ std::vector<int> valuesFor(const std::string& operation, const std::string& patt
 // Settles the heap as a program that has run for a while finds it: a block as large as a sort's
 // working memory is asked for and freed twice, so that the allocator serves such blocks from its
 // heap and the pages of its top are already touched; the call then times no page faults.
+// (The block is handed to a volatile, or clang++ leaves it unmade.)
+char* volatile settled = nullptr;
 void settleHeap() {
     constexpr std::size_t block = std::size_t { 30 } << 20U;
     for (int round = 0; round < 2; ++round) {
         std::vector<char> touched(block, 1);
-        sink = sink + touched[block / 2];
+        settled = touched.data();
     }
 }
 

@@ -730,8 +730,9 @@ struct Pattern {
 
 std::vector<Pattern> patternsOf(std::size_t n) {
     std::mt19937 random { 7 }; // NOLINT(cert-msc32-c,cert-msc51-cpp): the same places each run
-    std::vector<Pattern> patterns { { "none", {} }, { "all", {} }, { "alternate", {} },
-                                    { "runs", {} }, { "random", {} } };
+    std::vector<Pattern> patterns {
+        { "none", {} }, { "all", {} }, { "alternate", {} }, { "runs", {} }, { "random", {} }
+    };
     for (std::size_t i = 0; i < n; ++i) {
         patterns[0].goes.push_back(false);
         patterns[1].goes.push_back(true);
