@@ -428,7 +428,12 @@ public:
             insert(cend(), count - size(), value);
         } else if (count < size()) {
             const int kept = static_cast<int>(count);
-            destroy(nodeAt(kept), last, length - kept);
+            if (kept >= length / 2) { // from the back, each node read once, as it goes
+                while (length > kept)
+                    destroy(last, last, 1);
+            } else {
+                destroy(nodeAt(kept), last, length - kept);
+            }
         }
     }
 
