@@ -41,6 +41,7 @@
 #include <ranges>
 #endif
 
+#include "DoubleEndedLinkedListObserve.hpp"
 #include "DoubleEndedLinkedListSort.hpp"
 
 // A caller's preconditions are checked where assertions are on, and in every build where
@@ -191,7 +192,7 @@ class DLL {
             DLL_EXPECTS(node != nullptr, list != nullptr
                                              ? "incremented an end"
                                              : "incremented a default-constructed iterator");
-            node = Reverse ? node->prevNode : node->nextNode;
+            node = DLL_REACH(Reverse ? node->prevNode : node->nextNode);
             return *this;
         }
         Iterator operator++(int) noexcept {
@@ -201,10 +202,10 @@ class DLL {
         }
         Iterator& operator--() noexcept {
             if (node != nullptr) {
-                node = Reverse ? node->nextNode : node->prevNode;
+                node = DLL_REACH(Reverse ? node->nextNode : node->prevNode);
             } else {
                 const DLL* owner = endOf("decremented a default-constructed iterator");
-                node = Reverse ? owner->first : owner->last;
+                node = DLL_REACH(Reverse ? owner->first : owner->last);
             }
             DLL_EXPECTS(node != nullptr, "decremented a beginning");
             return *this;
@@ -295,9 +296,9 @@ public:
     ~DLL() { release(first); }
 
     void swap(DLL& other) noexcept {
-        std::swap(length, other.length);
-        std::swap(first, other.first);
-        std::swap(last, other.last);
+        DLL_SWAP(length, other.length);
+        DLL_SWAP(first, other.first);
+        DLL_SWAP(last, other.last);
     }
     friend void swap(DLL& a, DLL& b) noexcept { a.swap(b); }
 
@@ -322,17 +323,17 @@ public:
         }
         Node* node = last;
         if (index != length - 1) {
-            node = first;
+            node = DLL_REACH(first);
             for (int i = 0; i < index; ++i)
-                node = node->nextNode;
+                node = DLL_REACH(node->nextNode);
         }
         destroy(node, node, 1);
     }
 
     void deleteValue(int value) {
-        Node* node = first;
+        Node* node = DLL_REACH(first);
         while (node != nullptr && node->data != value)
-            node = node->nextNode;
+            node = DLL_REACH(node->nextNode);
         if (node != nullptr)
             destroy(node, node, 1);
     }
@@ -562,7 +563,7 @@ private:
     // Counted before the allocation, so that a full list stays as it was.
     [[nodiscard]] Node* make(int value) const {
         makeRoom(1);
-        return new Node { value };
+        return DLL_MADE(new Node { value });
     }
 
     // The one way nodes join the list: the chain head..tail, of count nodes linked to each
@@ -570,11 +571,11 @@ private:
     void link(Node* next, Node* head, Node* tail, int count) noexcept {
         assert(count > 0 && count <= INT_MAX - length);
         Node* prev = next != nullptr ? next->prevNode : last;
-        head->prevNode = prev;
-        tail->nextNode = next;
-        (prev != nullptr ? prev->nextNode : first) = head;
-        (next != nullptr ? next->prevNode : last) = tail;
-        length += count;
+        DLL_WRITE(head->prevNode) = prev;
+        DLL_WRITE(tail->nextNode) = next;
+        DLL_WRITE(prev != nullptr ? prev->nextNode : first) = head;
+        DLL_WRITE(next != nullptr ? next->prevNode : last) = tail;
+        DLL_WRITE(length) += count;
     }
 
     // The one way nodes leave it: the chain head..tail, of count nodes, comes out whole, ending
@@ -583,10 +584,10 @@ private:
         assert(count > 0 && count <= length);
         Node* prev = head->prevNode;
         Node* next = tail->nextNode;
-        (prev != nullptr ? prev->nextNode : first) = next;
-        (next != nullptr ? next->prevNode : last) = prev;
-        tail->nextNode = nullptr;
-        length -= count;
+        DLL_WRITE(prev != nullptr ? prev->nextNode : first) = next;
+        DLL_WRITE(next != nullptr ? next->prevNode : last) = prev;
+        DLL_WRITE(tail->nextNode) = nullptr;
+        DLL_WRITE(length) -= count;
         assert((first == nullptr) == (length == 0) && (last == nullptr) == (length == 0));
     }
 
@@ -601,9 +602,9 @@ private:
     static void release(Node* head) noexcept {
         while (head != nullptr) {
             Node* next = head->nextNode;
-            head->nextNode = nullptr;
-            head->prevNode = nullptr;
-            delete head;
+            DLL_WRITE(head->nextNode) = nullptr;
+            DLL_WRITE(head->prevNode) = nullptr;
+            DLL_FREE(head);
             head = next;
         }
     }
@@ -646,9 +647,10 @@ private:
         pastOutside.nextNode = &pastOutside;
         // Both links are set back before the stops go.
         Node* const outsideNext =
-            outside != nullptr ? std::exchange(outside->nextNode, &pastOutside) : nullptr;
+            outside != nullptr ? DLL_EXCHANGE(outside->nextNode, &pastOutside) : nullptr;
         // cppcheck-suppress danglingLifetime
-        last->nextNode = &pastEnd; // last may be outside: its own link is null either way
+        DLL_WRITE(last->nextNode) =
+            &pastEnd; // last may be outside: its own link is null either way
         int count = 1;
         for (const Node* node = head; node != tail;) {
 #if defined(__OPTIMIZE__) // unoptimized, g++ warns that it ignores the request
@@ -660,8 +662,8 @@ private:
             DLL_EXPECTS(node != &pastOutside, "splice: a range around its own destination");
         }
         if (outside != nullptr)
-            outside->nextNode = outsideNext;
-        last->nextNode = nullptr;
+            DLL_WRITE(outside->nextNode) = outsideNext;
+        DLL_WRITE(last->nextNode) = nullptr;
         return count;
     }
 
@@ -708,11 +710,11 @@ private:
         Node* node = first;
         if (index < length / 2) {
             for (; index > 0; --index)
-                node = node->nextNode;
+                node = DLL_REACH(node->nextNode);
         } else {
-            node = last;
+            node = DLL_REACH(last);
             for (int steps = length - 1 - index; steps > 0; --steps)
-                node = node->prevNode;
+                node = DLL_REACH(node->prevNode);
         }
         return node;
     }
@@ -786,6 +788,13 @@ public:
     }
     friend bool operator>=(const DLL& a, const DLL& b) noexcept {
         return !(a < b);
+    }
+#endif
+
+#if defined(DLL_OBSERVE)
+    // Where the list keeps its own fields, so that an observer can tell their writes apart.
+    [[nodiscard]] observe::ListFields observedFields() const noexcept {
+        return { &length, &first, &last };
     }
 #endif
 

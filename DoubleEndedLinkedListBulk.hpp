@@ -25,9 +25,9 @@ public:
 
     // A new node, or one that has left its list.
     void append(Node* node) noexcept {
-        node->prevNode = tail;
-        node->nextNode = nullptr;
-        (tail != nullptr ? tail->nextNode : head) = node;
+        DLL_WRITE(node->prevNode) = tail;
+        DLL_WRITE(node->nextNode) = nullptr;
+        DLL_WRITE(tail != nullptr ? tail->nextNode : head) = node;
         tail = node;
         ++count;
     }
@@ -56,7 +56,7 @@ DLL::iterator DLL::insertCounted(const_iterator pos, size_type count, Next next)
     makeRoom(count);
     Chain chain;
     for (size_type i = 0; i < count; ++i)
-        chain.append(new Node { next() });
+        chain.append(DLL_MADE(new Node { next() }));
     return adopt(pos, chain);
 }
 
@@ -65,7 +65,7 @@ template <class It, class End> DLL::iterator DLL::insertRead(const_iterator pos,
     Chain chain;
     for (; from != to; ++from) {
         makeRoom(static_cast<size_type>(chain.size()) + 1);
-        chain.append(new Node { static_cast<int>(*from) });
+        chain.append(DLL_MADE(new Node { static_cast<int>(*from) }));
     }
     return adopt(pos, chain);
 }
@@ -77,13 +77,13 @@ template <class Next> void DLL::assignCounted(size_type count, Next next) {
     if (count > size()) {
         makeRoom(count - size());
         for (size_type i = size(); i < count; ++i)
-            added.append(new Node { 0 });
+            added.append(DLL_MADE(new Node { 0 }));
     }
     Node* node = first;
     for (size_type reused = std::min(count, size()); reused > 0; --reused, node = node->nextNode)
-        node->data = next();
+        DLL_WRITE(node->data) = next();
     for (Node* fresh = added.head; fresh != nullptr; fresh = fresh->nextNode)
-        fresh->data = next();
+        DLL_WRITE(fresh->data) = next();
     if (node != nullptr)
         destroy(node, last, length - static_cast<int>(count));
     adopt(cend(), added);

@@ -15,9 +15,9 @@
 namespace dll {
 
 inline void DLL::reverse() noexcept {
-    for (Node* node = first; node != nullptr; node = node->prevNode)
-        std::swap(node->nextNode, node->prevNode);
-    std::swap(first, last);
+    for (Node* node = DLL_REACH(first); node != nullptr; node = DLL_REACH(node->prevNode))
+        DLL_SWAP(node->nextNode, node->prevNode);
+    DLL_SWAP(first, last);
 }
 
 // The values and their nodes' places go into an array, are sorted there, and the nodes are
@@ -100,8 +100,8 @@ void DLL::linkByDigit(const detail::SortEntry* entries, std::size_t digit) noexc
         Node* const node = nodeOf(origin, *entry);
         const std::uint32_t chain = detail::digitOf<Descending>(*entry, digit);
         Node*& tail = tails.at(chain);
-        (tail == nullptr ? fronts.at(chain) : tail->nextNode) = node;
-        node->prevNode = tail;
+        DLL_WRITE(tail == nullptr ? fronts.at(chain) : tail->nextNode) = node;
+        DLL_WRITE(node->prevNode) = tail;
         tail = node;
     }
     Node** joinAt = &first; // where the next chain's front goes
@@ -109,20 +109,20 @@ void DLL::linkByDigit(const detail::SortEntry* entries, std::size_t digit) noexc
     for (std::uint32_t chain = 0; chain < detail::radixBuckets; ++chain) {
         if (fronts.at(chain) == nullptr)
             continue;
-        *joinAt = fronts.at(chain);
-        fronts.at(chain)->prevNode = before;
+        DLL_WRITE(*joinAt) = fronts.at(chain);
+        DLL_WRITE(fronts.at(chain)->prevNode) = before;
         before = tails.at(chain);
         joinAt = &before->nextNode;
     }
-    *joinAt = nullptr;
-    last = before;
+    DLL_WRITE(*joinAt) = nullptr;
+    DLL_WRITE(last) = before;
 }
 
 // Each node's value and place, in the list's order, handed to `each` as it is made; false if a
 // node lies farther from the first than an entry can say.
 template <class Each> bool DLL::gather(detail::SortEntry* entries, Each each) const noexcept {
     const std::uintptr_t origin = addressOf(first);
-    for (const Node* node = first; node != nullptr; node = node->nextNode) {
+    for (const Node* node = DLL_REACH(first); node != nullptr; node = DLL_REACH(node->nextNode)) {
         const auto step = static_cast<std::intptr_t>(addressOf(node) - origin) / nodeAlign;
         if (step < INT32_MIN || step > INT32_MAX)
             return false;
@@ -137,18 +137,18 @@ inline void DLL::relink(const detail::SortEntry* entries) noexcept {
     const std::uintptr_t origin = addressOf(first);
     const detail::SortEntry* const past = entries + length;
     Node* prev = nodeOf(origin, *entries);
-    prev->prevNode = nullptr;
-    first = prev;
+    DLL_WRITE(prev->prevNode) = nullptr;
+    DLL_WRITE(first) = prev;
     for (const detail::SortEntry* entry = entries + 1; entry != past; ++entry) {
         if (past - entry > relinkAhead)
             fetch(nodeOf(origin, entry[relinkAhead]));
         Node* const node = nodeOf(origin, *entry);
-        node->prevNode = prev;
-        prev->nextNode = node;
+        DLL_WRITE(node->prevNode) = prev;
+        DLL_WRITE(prev->nextNode) = node;
         prev = node;
     }
-    prev->nextNode = nullptr;
-    last = prev;
+    DLL_WRITE(prev->nextNode) = nullptr;
+    DLL_WRITE(last) = prev;
 }
 
 // On a scattered heap each node is a miss of its own, so the nodes are asked for relinkAhead
@@ -166,22 +166,22 @@ inline void DLL::fetch(const Node* node) noexcept {
 // a throwing comp leaves a valid list holding every node.
 template <class Compare> void DLL::sortInPlace(Compare& comp) {
     for (int width = 1; width < length; width *= 2) {
-        Node* left = first;
+        Node* left = DLL_REACH(first);
         while (left != nullptr) {
             Node* right = left;
             for (int i = 0; i < width && right != nullptr; ++i)
-                right = right->nextNode;
+                right = DLL_REACH(right->nextNode);
             Node* stop = right;
             for (int i = 0; i < width && stop != nullptr; ++i)
-                stop = stop->nextNode;
+                stop = DLL_REACH(stop->nextNode);
             while (left != right && right != stop) {
                 if (comp(right->data, left->data)) {
                     Node* moved = right;
-                    right = right->nextNode;
+                    right = DLL_REACH(right->nextNode);
                     unlink(moved, moved, 1);
                     link(left, moved, moved, 1);
                 } else {
-                    left = left->nextNode;
+                    left = DLL_REACH(left->nextNode);
                 }
             }
             left = stop;
@@ -195,26 +195,26 @@ template <class Compare> void DLL::merge(DLL& other, Compare comp) {
     if (&other == this)
         return;
     makeRoom(other.size());
-    Node* ours = first;
+    Node* ours = DLL_REACH(first);
     while (other.first != nullptr) {
         if (ours == nullptr) {
             splice(end(), other);
             return;
         }
         if (!comp(other.first->data, ours->data)) {
-            ours = ours->nextNode;
+            ours = DLL_REACH(ours->nextNode);
             continue;
         }
         Node* tail = other.first;
         int count = 1;
         while (tail->nextNode != nullptr && comp(tail->nextNode->data, ours->data)) {
-            tail = tail->nextNode;
+            tail = DLL_REACH(tail->nextNode);
             ++count;
         }
         Node* head = other.first;
         other.unlink(head, tail, count);
         link(ours, head, tail, count);
-        ours = ours->nextNode; // the run ended at a node found not to go before ours
+        ours = DLL_REACH(ours->nextNode); // the run ended at a node found not to go before ours
     }
 }
 
@@ -225,9 +225,9 @@ inline void DLL::splice(const_iterator pos, DLL& other) {
         return;
     makeRoom(other.size());
     // other is emptied whole, so its side needs none of unlink's tests for absent neighbours.
-    Node* const head = std::exchange(other.first, nullptr);
-    Node* const tail = std::exchange(other.last, nullptr);
-    link(pos.node, head, tail, std::exchange(other.length, 0));
+    Node* const head = DLL_EXCHANGE(other.first, nullptr);
+    Node* const tail = DLL_EXCHANGE(other.last, nullptr);
+    link(pos.node, head, tail, DLL_EXCHANGE(other.length, 0));
 }
 
 inline void DLL::splice(const_iterator pos, DLL& other, const_iterator it) {
@@ -270,7 +270,7 @@ template <bool FreeAtOnce> class DLL::Sweep {
 public:
     explicit Sweep(DLL& of) noexcept
         : list { of }
-        , at { of.first } {}
+        , at { DLL_REACH(of.first) } {}
     Sweep(const Sweep&) = delete;
     Sweep& operator=(const Sweep&) = delete;
     Sweep(Sweep&&) = delete;
@@ -280,7 +280,7 @@ public:
             cutRun();
         if constexpr (!FreeAtOnce) {
             if (goneTail != nullptr) {
-                goneTail->nextNode = nullptr;
+                DLL_WRITE(goneTail->nextNode) = nullptr;
                 release(goneHead);
             }
         }
@@ -292,14 +292,14 @@ public:
         if (run > 0)
             cutRun();
         kept = at;
-        at = at->nextNode;
+        at = DLL_REACH(at->nextNode);
     }
     [[gnu::always_inline]] void drop() noexcept {
         Node* const node = at;
-        at = at->nextNode;
+        at = DLL_REACH(at->nextNode);
         ++run;
         if constexpr (FreeAtOnce) {
-            node->nextNode = nullptr;
+            DLL_WRITE(node->nextNode) = nullptr;
             release(node);
         } else {
             runTail = node;
@@ -314,14 +314,14 @@ private:
         if constexpr (!FreeAtOnce) {
             Node* const head = kept != nullptr ? kept->nextNode : list.first;
             if (goneTail != nullptr)
-                goneTail->nextNode = head;
+                DLL_WRITE(goneTail->nextNode) = head;
             else
                 goneHead = head;
             goneTail = runTail;
         }
-        (kept != nullptr ? kept->nextNode : list.first) = at;
-        (at != nullptr ? at->prevNode : list.last) = kept;
-        list.length -= run;
+        DLL_WRITE(kept != nullptr ? kept->nextNode : list.first) = at;
+        DLL_WRITE(at != nullptr ? at->prevNode : list.last) = kept;
+        DLL_WRITE(list.length) -= run;
         gone += run;
         run = 0;
     }

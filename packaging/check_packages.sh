@@ -29,6 +29,7 @@ field Depends | grep -q 'libstdc++6' || fail "Depends does not name libstdc++6"
 expected='usr/bin/DoubleEndedLinkedList
 usr/include/DoubleEndedLinkedList.hpp
 usr/include/DoubleEndedLinkedListBulk.hpp
+usr/include/DoubleEndedLinkedListObserve.hpp
 usr/include/DoubleEndedLinkedListOperations.hpp
 usr/include/DoubleEndedLinkedListSort.hpp
 usr/share/DoubleEndedLinkedList/gdb/dll_printers.py

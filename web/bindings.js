@@ -5,7 +5,8 @@
 (function (exports) {
     'use strict';
 
-    // A node's address, nextNode and prevNode come three to a node, 0 for null.
+    // A node's address, nextNode and prevNode come three to a node, 0 for null. A summary holds
+    // the first and the last node only.
     function snapshotOf(raw) {
         const nodes = new Array(raw.values.length);
         for (let i = 0; i < nodes.length; ++i) {
@@ -16,7 +17,37 @@
                 prev: raw.links[3 * i + 2] || null,
             };
         }
-        return { length: raw.length, first: raw.first || null, last: raw.last || null, nodes };
+        return { length: raw.length, first: raw.first || null, last: raw.last || null, summary: raw.summary, nodes };
+    }
+
+    const kinds = ['made', 'freed', 'reached', 'wrote'];
+    const fields = ['data', 'next', 'prev', 'length', 'first', 'last'];
+    const listNames = ['A', 'B'];
+    const links = new Set(['next', 'prev', 'first', 'last']);
+
+    // The module's events (seven ints each) as objects: { what, node, list, field, before,
+    // after, file, line }; node is an address, list 'A' or 'B' (for its own fields), and the
+    // links' values are addresses, null for null.
+    function eventsOf(raw) {
+        const flat = raw.events;
+        const events = new Array(flat.length / 7);
+        for (let i = 0; i < events.length; ++i) {
+            const [what, target, field, before, after, file, line] = flat.subarray(7 * i, 7 * i + 7);
+            const name = field < 0 ? null : fields[field];
+            const own = name === 'length' || name === 'first' || name === 'last';
+            const value = (word) => (links.has(name) ? (word >>> 0) || null : word);
+            events[i] = {
+                what: kinds[what],
+                node: own ? null : target >>> 0,
+                list: own ? listNames[target] : null,
+                field: name,
+                before: value(before),
+                after: what === 0 ? after : value(after), // a made node's after is its value
+                file: raw.files[file],
+                line,
+            };
+        }
+        return events;
     }
 
     class ListSession {
@@ -34,7 +65,8 @@
             this.errors = [];
         }
 
-        // A new instance of the module, with two empty lists.
+        // A new instance of the module, with two empty lists: the same calls made in it again
+        // place their nodes at the same addresses.
         async restart() {
             this.module = null;
             const module = await this.factory({
@@ -43,12 +75,6 @@
             });
             this.module = module;
             this.lists = new module.Session();
-        }
-
-        // Both lists empty again, in the same instance.
-        reset() {
-            this.lists.delete();
-            this.lists = new this.module.Session();
         }
 
         // Runs one member: method as the module names it, on list 'A' or 'B' (null for merge and
@@ -69,8 +95,41 @@
         snapshot(which) {
             return snapshotOf(this.lists.snapshot(this.module.Which[which]));
         }
+
+        length(which) {
+            return this.lists.length(this.module.Which[which]);
+        }
+
+        // The longest list a snapshot holds whole.
+        get drawLimit() {
+            return this.module.drawLimit;
+        }
+
+        // What the last member did: { recorded, count, bound, events }. Past the bound (count >
+        // bound) recorded is false and events is empty.
+        events() {
+            const raw = this.lists.events();
+            return { recorded: raw.recorded, count: raw.count, bound: raw.bound, events: eventsOf(raw) };
+        }
+
+        // How many events the last member made, and the most that are kept: { count, bound }.
+        eventCount() {
+            return { count: this.lists.eventCount(), bound: this.module.eventBound };
+        }
+
+        // { name: lines } of each header the module was compiled from; line n is lines[n - 1].
+        sources() {
+            const texts = this.module.Session.headerSources();
+            return Object.fromEntries(Object.entries(texts).map(([name, text]) => [name, text.split('\n')]));
+        }
+
+        // Recording is on by default; the benchmark turns it off to time a member without it.
+        setRecording(on) {
+            this.lists.setRecording(on);
+        }
     }
 
     exports.ListSession = ListSession;
     exports.snapshotOf = snapshotOf;
+    exports.eventsOf = eventsOf;
 })(typeof module === 'object' ? module.exports : (window.listBindings = {}));

@@ -1,78 +1,32 @@
-// The page's controls: each reads and checks its fields, runs one member of the list through the
-// session, appends the captured output to the console and redraws from the new snapshots. A
-// member whose precondition does not hold is disabled or refused here, and never sent.
+// The page's wiring: each button runs one member of the list through the session and records it
+// in the history; the console gets what it wrote and the lists are redrawn from the module's
+// new snapshots. Back, Forward, the address bar and the demonstration move along the history.
 (function () {
     'use strict';
 
     const { ListSession } = window.listBindings;
     const { draw } = window.listDrawing;
-    const { steps } = window.listDemonstration;
+    const { operations, enterRuns, plural, readFields, prepare, showFieldError, clearErrors, wantsNode } = window.listFields;
+    const { History, parse, demonstration, replay, clearConsole } = window.listHistory;
+    const { createConsole } = window.listConsole;
+    const { createStepper } = window.listStepping;
 
     const byId = (id) => document.getElementById(id);
     const form = byId('operations');
-    const consolePane = byId('console');
     const alertBox = byId('alert');
-    const intMin = -2147483648;
-    const intMax = 2147483647;
-    const randomMax = 1000000;
-
-    // What each button runs. args: the fields it reads, in the member's order; intoA: takes B
-    // into A, whichever list is chosen; relinking: moves nodes (their boxes move on screen);
-    // call: the C++ it runs, for the status line.
-    const at = (index) => `std::next(begin(), ${index})`;
-    const operations = {
-        insert: { args: ['value'] },
-        display: {},
-        deletePosition: { args: ['index'] }, // any int: the list answers a bad one itself
-        deleteValue: { args: ['value'] },
-        push_front: { args: ['value'] },
-        pop_front: { nonEmpty: true },
-        pop_back: { nonEmpty: true },
-        insertAt: { args: ['index', 'value'], last: (length) => length, call: ([i, v]) => `insert(${at(i)}, ${v})` },
-        eraseAt: { args: ['index'], nonEmpty: true, last: (length) => length - 1, call: ([i]) => `erase(${at(i)})` },
-        clear: {},
-        sort: { fixed: [false], relinking: true, call: () => 'sort()' },
-        sortGreater: { method: 'sort', fixed: [true], relinking: true, call: () => 'sort(std::greater<>())' },
-        reverse: { relinking: true },
-        unique: {},
-        remove: { args: ['value'] },
-        merge: { intoA: true, relinking: true, call: () => 'merge(B)' },
-        splice: { args: ['index'], intoA: true, last: (length) => length, relinking: true, call: ([i]) => `splice(${at(i)}, B)` },
-        insertRandom: { args: ['count'], call: ([n]) => `insert(random()) ×${n}` },
-    };
+    const lastCall = byId('last-call');
+    const scroller = document.querySelector('.lists');
+    const slowLength = 100000; // a linear member on a longer list says it is working first
+    const output = createConsole(byId('console'), byId('whole'));
+    const history = new History();
 
     let session = null;
+    let stepper = null;
     let previous = null; // the snapshots of both lists before the last operation, and after it
     let current = null;
-    let player = null; // { done }: how many steps of the demonstration run are made, while it plays
 
     const chosen = () => form.elements.which.value;
-
-    // --- Fields
-
-    // The field's text as an int within [min, max], or the message that says why it is none.
-    function readInt(field, min = intMin, max = intMax) {
-        const text = byId(field).value.trim();
-        if (text === '') return { error: `Enter a whole number for ${field}.` };
-        if (!/^[+-]?[0-9]+$/.test(text)) return { error: `${field} must be a whole number: "${text}" is not.` };
-        const value = Number(text);
-        if (value < min || value > max) return { error: `${field} must be from ${min} to ${max}: ${text} is not.` };
-        return { value: value === 0 ? 0 : value }; // no -0
-    }
-
-    function showFieldError(field, message) {
-        byId(`${field}-error`).textContent = message;
-        byId(field).setAttribute('aria-invalid', 'true');
-        alertBox.textContent = message;
-    }
-
-    function clearErrors() {
-        for (const field of ['value', 'index', 'count']) {
-            byId(`${field}-error`).textContent = '';
-            byId(field).removeAttribute('aria-invalid');
-        }
-        alertBox.textContent = '';
-    }
+    const nextFrame = () => new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve)));
 
     // --- Drawing what the module holds
 
@@ -81,7 +35,7 @@
     function drawLists(relinking = false) {
         const lists = ['A', 'B'].map((which) =>
             ({ list: byId(`list-${which}`), before: previous[which], after: current[which] }));
-        draw(lists, { addresses: byId('addresses').checked, relinking });
+        draw(lists, scroller, { addresses: byId('addresses').checked, relinking });
         updateButtons();
     }
 
@@ -91,134 +45,228 @@
         drawLists(relinking);
     }
 
+    // A control that turns itself off while it has the focus hands the focus on, not to the body.
+    function setDisabled(control, disabled, heir) {
+        if (control.disabled === disabled) return;
+        const focused = document.activeElement === control;
+        control.disabled = disabled;
+        if (disabled && focused) heir().focus();
+    }
+
     function updateButtons() {
-        for (const button of form.querySelectorAll('[data-op]'))
-            button.disabled = Boolean(operations[button.dataset.op].nonEmpty) && current[chosen()].length === 0;
+        const buttons = [...form.querySelectorAll('[data-op]')];
+        const heir = (button) => () => buttons.slice(buttons.indexOf(button)).find((b) => !b.disabled) ?? byId('value');
+        for (const button of buttons)
+            setDisabled(button, wantsNode(button.dataset.op, current[chosen()].length), heir(button));
+        setDisabled(byId('back'), history.at === 0, () => byId('forward').disabled ? byId('play') : byId('forward'));
+        setDisabled(byId('forward'), history.at === history.entries.length, () => byId('back').disabled ? byId('play') : byId('back'));
+        byId('step').textContent = history.describe();
+        const fragment = history.fragment;
+        if (location.hash.slice(1) !== fragment) window.history.replaceState(null, '', `${location.pathname}${location.search}${fragment ? `#${fragment}` : ''}`);
     }
 
     // --- Running
 
-    // Runs one member; false when it aborted, and a fresh session has taken over.
-    async function run(method, which, args, relinking = false) {
-        const result = session.run(method, which, ...args);
+    // Runs a prepared call; false when the module aborted, and a fresh session has taken over.
+    async function runMade(made) {
+        const started = performance.now();
+        const result = session.run(made.method, made.target, ...made.args);
+        const took = performance.now() - started;
         if (result.failure !== undefined) {
             await restart(`${result.failure} (a fresh session has started)`);
             return false;
         }
-        consolePane.textContent += result.output;
-        show(snapshots(), relinking);
+        output.append(result.output);
+        show(snapshots(), made.relinking);
+        stepper.offer(made, previous, current, session.eventCount(), () => session.events().events);
+        lastCall.textContent = took < 20 ? made.text : `${made.text}: ${Math.round(took)} ms in the module`;
         return true;
     }
 
+    // The module aborted: a fresh session, with two empty lists and no history.
     async function restart(message) {
-        stopPlaying();
+        stepper.withdraw();
         await session.restart();
-        consolePane.textContent = '';
+        history.load({ entries: [], at: 0 });
+        output.clear();
         show(snapshots());
         alertBox.textContent = message;
     }
 
+    // Whether the call may take long enough that the page should say it is working first.
+    function slow(made) {
+        if (!made.linear) return false;
+        const length = current.A.length + (made.target === null || made.which === 'B' ? current.B.length : 0);
+        return length > slowLength || (made.name === 'insertRandom' && made.values[0] > slowLength);
+    }
+
+    // The person's call: checked, recorded and run; a long one says it is working first.
     function perform(name) {
         clearErrors();
-        const operation = operations[name];
-        const which = operation.intoA ? 'A' : chosen();
-        const args = [];
-        for (const field of operation.args || []) {
-            const read = field === 'count' ? readInt(field, 0, randomMax) : readInt(field);
-            if (read.error !== undefined) return showFieldError(field, read.error);
-            args.push(read.value);
+        const which = operations[name].intoA ? 'A' : chosen();
+        const label = form.querySelector(`[data-op="${name}"]`).textContent;
+        const read = readFields(name);
+        const values = read.values ?? [];
+        if (operations[name].seeded) values.push(crypto.getRandomValues(new Uint32Array(1))[0]);
+        const made = read.error === undefined ? prepare(name, which, values, (list) => current[list].length) : read;
+        if (made.error !== undefined) {
+            showFieldError(made.field, made.error);
+            alertBox.textContent = made.error;
+            lastCall.textContent = `${which}.${label} refused: ${made.error}`;
+            return undefined;
         }
-        if (operation.last !== undefined) {
-            const { length } = current[which];
-            const last = operation.last(length);
-            if (args[0] < 0 || args[0] > last) {
-                return showFieldError('index', `index must be from 0 to ${last} for list ${which}, ` +
-                    `which holds ${length} nodes.`);
-            }
-        }
-        const method = operation.method || name;
-        const call = operation.call ? operation.call(args) : `${method}(${args.join(', ')})`;
-        byId('last-call').textContent = `${which}.${call}`;
-        return run(method, operation.intoA ? null : which, [...args, ...(operation.fixed || [])],
-            Boolean(operation.relinking));
+        history.record({ name, which, values });
+        if (!slow(made)) return runMade(made);
+        lastCall.textContent = `Working: ${made.text} on ${plural(current[which].length, 'node')}…`;
+        document.body.setAttribute('aria-busy', 'true');
+        return nextFrame().then(() => runMade(made)).finally(() => document.body.removeAttribute('aria-busy'));
     }
 
-    // --- The demonstration run, on list A. Back replays the steps before the one it shows.
-
-    const stepCall = ([method, ...args]) => `${method}(${args.join(', ')})`;
-
-    function showStep() {
-        const { done } = player;
-        byId('step').textContent = `Step ${done} of ${steps.length}: ` +
-            (done === 0 ? 'two empty lists; Next makes the first call.' : `A.${stepCall(steps[done - 1])}`) +
-            (done === steps.length ? '. The run is over.' : '');
-        byId('back').disabled = done === 0;
-        byId('next').disabled = done === steps.length;
+    // Rebuilds the lists at the history's step from a fresh module: every call before it
+    // replayed, then the last one run as it first was, so that its changes are marked.
+    async function rebuild() {
+        const { at, entries } = history;
+        lastCall.textContent = `Working: rebuilding step ${at}…`;
+        await nextFrame();
+        const last = entries[at - 1];
+        const upTo = last === undefined || last.name === clearConsole ? at : at - 1;
+        const made = await replay(session, entries, upTo);
+        if (made.error !== undefined) return refuse(made.error);
+        output.clear();
+        made.outputs.forEach(output.append);
+        current = snapshots();
+        lastCall.textContent = '';
+        if (upTo < at) return runEntry(last, at);
+        stepper.withdraw();
+        previous = current;
+        return drawLists();
     }
 
-    async function playTo(done) {
-        session.reset();
-        consolePane.textContent = '';
-        for (const [method, ...args] of steps.slice(0, Math.max(done - 1, 0)))
-            consolePane.textContent += session.run(method, 'A', ...args).output;
-        if (done === 0) {
-            show(snapshots());
-        } else {
-            current = snapshots();
-            await run(steps[done - 1][0], 'A', steps[done - 1].slice(1));
+    // Runs a call of the history, checked as the person's was; a history read from the address
+    // may hold one that does not hold here.
+    function runEntry(entry, step) {
+        const made = prepare(entry.name, entry.which, entry.values, (list) => current[list].length);
+        const why = made.error ?? (wantsNode(entry.name, current[entry.which].length)
+            ? `needs a node, and list ${entry.which} has none.` : undefined);
+        if (why !== undefined) return refuse(`its operation ${step} is refused: ${why}`);
+        return runMade(made);
+    }
+
+    // A history that is not one: said why, and the page starts empty.
+    async function refuse(why) {
+        await restart(`The history in the address was refused, and the page starts empty: ${why}`);
+    }
+
+    async function move(step) {
+        clearErrors();
+        const { at, entries } = history;
+        history.at = step;
+        // Forward runs the next call on the lists as they stand, as it first ran.
+        if (step === at + 1 && entries[at].name !== clearConsole) return runEntry(entries[at], step);
+        if (step === at + 1) {
+            output.clear();
+            return updateButtons();
         }
-        player.done = done;
-        showStep();
+        return rebuild();
     }
 
-    async function next() {
-        const [method, ...args] = steps[player.done];
-        if (await run(method, 'A', args)) {
-            player.done += 1;
-            showStep();
-        }
+    function load(fragment) {
+        const read = parse(fragment);
+        if (read.error !== undefined) return refuse(read.error);
+        history.load(read);
+        return rebuild();
     }
 
-    function setPlaying(playing) {
-        for (const fieldset of form.querySelectorAll('fieldset')) fieldset.disabled = playing;
-        byId('stop').disabled = !playing;
-        if (!playing) {
-            byId('back').disabled = true;
-            byId('next').disabled = true;
-            byId('step').textContent = '';
-        }
+    function play() {
+        const theirs = history.entries.length > 0 || output.text() !== '';
+        if (theirs && !window.confirm('Play the demonstration? Its run replaces both lists, the console and the history.')) return undefined;
+        clearErrors();
+        history.load(demonstration());
+        return rebuild();
     }
 
-    function stopPlaying() {
-        player = null;
-        setPlaying(false);
+    function clearTheConsole() {
+        output.clear();
+        history.record({ name: clearConsole });
+        updateButtons();
     }
 
     // --- Wiring
 
+    // One thing at a time: what is asked while a rebuild or a long call runs waits for it.
+    let busy = null;
+    function act(work) {
+        const settle = (promise) => {
+            busy = promise.catch((error) => { alertBox.textContent = String(error.message || error); });
+            document.body.dataset.busy = 'true';
+            const mine = busy;
+            mine.then(() => {
+                if (busy !== mine) return;
+                busy = null;
+                delete document.body.dataset.busy;
+            });
+        };
+        if (busy !== null) return settle(busy.then(work));
+        const result = work();
+        if (result instanceof Promise) settle(result);
+        return undefined;
+    }
+
+    function describeButtons() {
+        const about = byId('about');
+        for (const button of form.querySelectorAll('[data-op]')) {
+            const description = document.createElement('span');
+            description.id = `about-${button.dataset.op}`;
+            description.hidden = true;
+            description.textContent = operations[button.dataset.op].about;
+            button.after(description);
+            button.setAttribute('aria-describedby', description.id);
+            const showIt = () => { about.textContent = `${button.textContent}: ${description.textContent}`; };
+            button.addEventListener('mouseenter', showIt);
+            button.addEventListener('focus', showIt);
+        }
+    }
+
     async function start() {
         session = await ListSession.open(window.createListModule);
         current = snapshots();
-        show(current);
+        describeButtons();
+        stepper = createStepper({
+            lists: { A: byId('list-A'), B: byId('list-B') },
+            scroller,
+            addresses: () => byId('addresses').checked,
+            sources: session.sources(),
+            // While a member is stepped through, nothing else runs.
+            hold(on) {
+                for (const element of [form, document.querySelector('.history')]) element.inert = on;
+            },
+            closed: () => drawLists(),
+        });
         form.addEventListener('click', (event) => {
             const button = event.target.closest('[data-op]');
-            if (button !== null) perform(button.dataset.op);
+            if (button !== null) act(() => perform(button.dataset.op));
         });
         form.addEventListener('submit', (event) => event.preventDefault());
+        for (const [field, name] of Object.entries(enterRuns)) {
+            byId(field).addEventListener('keydown', (event) => {
+                if (event.key !== 'Enter') return;
+                event.preventDefault();
+                if (!form.querySelector(`[data-op="${name}"]`).disabled) act(() => perform(name));
+            });
+        }
         form.elements.which.forEach((radio) => radio.addEventListener('change', updateButtons));
-        byId('addresses').addEventListener('change', () => drawLists());
-        byId('clear-console').addEventListener('click', () => {
-            consolePane.textContent = '';
+        byId('addresses').addEventListener('change', () => {
+            if (!stepper.open) drawLists();
         });
-        byId('play').addEventListener('click', () => {
-            clearErrors();
-            player = { done: 0 };
-            setPlaying(true);
-            return playTo(0);
+        byId('clear-console').addEventListener('click', () => act(clearTheConsole));
+        byId('play').addEventListener('click', () => act(play));
+        byId('forward').addEventListener('click', () => act(() => move(history.at + 1)));
+        byId('back').addEventListener('click', () => act(() => move(history.at - 1)));
+        window.addEventListener('hashchange', () => {
+            if (location.hash.slice(1) !== history.fragment) act(() => load(location.hash));
         });
-        byId('next').addEventListener('click', next);
-        byId('back').addEventListener('click', () => playTo(player.done - 1));
-        byId('stop').addEventListener('click', stopPlaying);
+        if (location.hash.length > 1) await load(location.hash);
+        else show(current);
         document.body.dataset.ready = 'true';
     }
 

@@ -4,7 +4,6 @@
 (function (exports) {
     'use strict';
 
-    const fullLimit = 2000; // longer lists draw a summary: the first and last nodes, the length
     const motionLimit = 300; // longer lists move without animation
     const duration = 350;
 
@@ -14,6 +13,8 @@
     // The drawn nodes of every list, by address, so that a node spliced or merged from one list
     // into another keeps its element too.
     const drawn = new Map();
+
+    const changedFields = (node, was) => ['prev', 'data', 'next'].filter((field) => was.get(node.address)[field] !== node[field]);
 
     // 'new' for a node the snapshot before did not have, 'changed' for one whose data or links
     // differ, undefined for one left as it was.
@@ -30,6 +31,7 @@
         for (const part of ['link prev', 'data', 'link next', 'address']) {
             const cell = document.createElement('span');
             cell.className = part;
+            cell.setAttribute('aria-hidden', 'true'); // the node's name says it in words
             element.append(cell);
         }
         return element;
@@ -37,8 +39,16 @@
 
     const linkText = (address, addresses) => (address === null ? 'null' : addresses ? hex(address) : '•');
 
+    // What a screen reader says of a node: its place, value and links, and its mark.
+    function nameOf(node, place, length, change) {
+        const link = (address, which) => (address === null ? `no ${which} node` : `${which} node at ${hex(address)}`);
+        return `node ${place.toLocaleString('en')} of ${length.toLocaleString('en')}, value ${node.data}, ` +
+            `${link(node.prev, 'previous')}, ${link(node.next, 'next')}${change === undefined ? '' : `, ${change}`}`;
+    }
+
     // Writes only what differs from what the element shows, so that a long list redraws little.
-    function fill(element, node, change, shot, addresses) {
+    // place: the node's place in the chain, from 1.
+    function fill(element, node, change, shot, addresses, place, was) {
         const shown = element.shown || {};
         if (shown.address !== node.address || shown.addresses !== addresses) {
             element.dataset.address = hex(node.address);
@@ -60,21 +70,31 @@
             if (change === undefined) delete element.dataset.changed;
             else element.dataset.changed = change;
         }
+        // The cells whose field changed, not the whole node: its links, or its value.
+        const fields = change === 'changed' ? changedFields(node, was) : [];
+        for (const [i, field] of ['prev', 'data', 'next'].entries()) {
+            const cell = element.children[i];
+            if (fields.includes(field)) cell.dataset.changed = '';
+            else if ('changed' in cell.dataset) delete cell.dataset.changed;
+        }
         element.classList.toggle('first', node.address === shot.first);
         element.classList.toggle('last', node.address === shot.last);
-        element.shown = { ...node, change, addresses };
+        const name = nameOf(node, place, shot.length, change);
+        if (shown.name !== name) element.setAttribute('aria-label', name);
+        element.shown = { ...node, change, addresses, name };
     }
 
-    // A freed node leaves the drawing at once (its attributes go first) and fades where it was.
+    // A freed node leaves the chain's drawing at once (its attributes go first), and its box
+    // stays where it stood, faded and marked freed with its address, until the next drawing.
     function free(element, animate) {
-        if (!animate) {
-            element.remove();
-            return;
-        }
+        const address = element.dataset.address;
         for (const key of Object.keys(element.dataset)) delete element.dataset[key];
+        for (const cell of element.children) delete cell.dataset.changed;
         element.className = 'node freed';
+        element.dataset.freedAt = address;
+        element.removeAttribute('aria-label');
         element.setAttribute('aria-hidden', 'true');
-        element.animate([{ opacity: 1 }, { opacity: 0 }], { duration }).finished.then(() => element.remove());
+        if (animate) element.animate([{ opacity: 1 }, { opacity: 0.35 }], { duration });
     }
 
     function drawEnds(list, shot, addresses) {
@@ -89,15 +109,15 @@
     }
 
     function drawSummary(nodes, shot, was, addresses) {
-        const ends = [shot.nodes[0], shot.nodes[shot.nodes.length - 1]];
-        const elements = ends.map((node) => {
+        const elements = shot.nodes.map((node, i) => {
             const element = makeNode();
-            fill(element, node, changeOf(node, was), shot, addresses);
+            fill(element, node, changeOf(node, was), shot, addresses, i === 0 ? 1 : shot.length, was);
             return element;
         });
         const gap = document.createElement('li');
         gap.className = 'gap';
-        gap.textContent = `… ${(shot.nodes.length - 2).toLocaleString('en')} more nodes …`;
+        const more = shot.length - 2;
+        gap.textContent = `… ${more.toLocaleString('en')} more ${more === 1 ? 'node' : 'nodes'} …`;
         nodes.replaceChildren(elements[0], gap, elements[1]);
     }
 
@@ -105,7 +125,7 @@
     function drawFull(nodes, shot, was, options) {
         let cursor = nodes.firstElementChild;
         const placed = new Set();
-        for (const node of shot.nodes) {
+        for (const [i, node] of shot.nodes.entries()) {
             // A broken chain may come back to a node; it is drawn again, unkeyed.
             let element = placed.has(node.address) ? makeNode() : drawn.get(node.address);
             if (element === undefined) {
@@ -114,14 +134,27 @@
                 if (options.animate) element.animate([{ opacity: 0 }, { opacity: 1 }], { duration });
             }
             placed.add(node.address);
-            fill(element, node, changeOf(node, was), shot, options.addresses);
+            fill(element, node, options.stepping ? undefined : changeOf(node, was), shot, options.addresses, i + 1, was);
             while (cursor !== null && cursor.classList.contains('freed')) cursor = cursor.nextElementSibling;
             if (element === cursor) cursor = cursor.nextElementSibling;
             else nodes.insertBefore(element, cursor);
         }
     }
 
-    // Each moved element starts where it stood and slides to its new place.
+    // Scrolls the row so that the first node the selector finds (the first the operation
+    // changed, or the step's) is in view, if there is one.
+    function scrollToChange(scroller, selector) {
+        const changed = scroller.querySelector(selector);
+        if (changed === null) return;
+        const view = scroller.getBoundingClientRect();
+        const box = changed.getBoundingClientRect();
+        const margin = 48;
+        if (box.right > view.right) scroller.scrollLeft += box.right - view.right + margin;
+        else if (box.left < view.left) scroller.scrollLeft -= view.left - box.left + margin;
+    }
+
+    // Each moved element starts where it stood and slides to its new place. Both rows scroll as
+    // one, so that a box moving between them stays inside what shows of them.
     function slide(from) {
         for (const [element, rect] of from) {
             const to = element.getBoundingClientRect();
@@ -135,12 +168,16 @@
     }
 
     // lists: [{ list, before, after }], the list elements and their snapshots before and after
-    // the last operation. options: addresses (show them), relinking (the operation moved nodes).
-    function draw(lists, options = {}) {
+    // the last operation; scroller: the element both rows scroll in. options: addresses (show
+    // them), relinking (the operation moved nodes), stepping (a step of a replay: no marks of
+    // what changed, the step-through marks its event itself). A summary snapshot draws its two
+    // ends.
+    function draw(lists, scroller, options = {}) {
         const was = new Map(lists.flatMap(({ before }) => before.nodes).map((node) => [node.address, node]));
-        const full = lists.filter(({ after }) => after.nodes.length <= fullLimit);
+        const full = lists.filter(({ after }) => !after.summary);
         const present = new Set(full.flatMap(({ after }) => after.nodes).map((node) => node.address));
         const animate = !reducedMotion() && present.size <= motionLimit;
+        for (const { list } of lists) for (const ghost of list.querySelectorAll('.node.freed')) ghost.remove();
         for (const [address, element] of drawn) {
             if (!present.has(address)) {
                 drawn.delete(address);
@@ -157,10 +194,12 @@
             }
             drawEnds(list, after, options.addresses);
             if (summary) drawSummary(nodes, after, was, options.addresses);
-            else drawFull(nodes, after, was, { addresses: options.addresses, animate });
+            else drawFull(nodes, after, was, { addresses: options.addresses, animate, stepping: options.stepping });
         }
+        if (!options.stepping) scrollToChange(scroller, '.node[data-changed]');
         if (from !== null) slide(from);
     }
 
     exports.draw = draw;
+    exports.scrollToChange = scrollToChange;
 })(window.listDrawing = {});

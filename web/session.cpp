@@ -1,23 +1,39 @@
 // The page's module: two lists, A and B, run by the list's own members, and a snapshot of each
-// list's real nodes for the page to draw. Every operation hands back what it wrote to std::cout.
+// list's real nodes for the page to draw. Every operation hands back what it wrote to std::cout,
+// and keeps what the member did, write by write, as the header's observation points tell it
+// (built with DLL_OBSERVE), for the page to step through beside the header's own lines.
 #include "DoubleEndedLinkedList.hpp"
 
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
 
+#include <emscripten/stack.h>
+
+#include <array>
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <iostream>
 #include <iterator>
 #include <random>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
+
+#if !defined(DLL_OBSERVE)
+#error "the page's module records each member's work: build it with DLL_OBSERVE"
+#endif
 
 namespace {
 
 using emscripten::val;
 
 enum class Which { A, B };
+
+// The page draws a list of at most this many nodes whole, and a longer one as its two ends and
+// its length; the snapshot hands over no more than that.
+constexpr int drawLimit = 2000;
 
 // Sends std::cout to a buffer of its own while it lives.
 class Capture {
@@ -37,10 +53,108 @@ private:
     std::streambuf* saved;
 };
 
-std::uint32_t addressOf(const Node* node) {
+std::uint32_t addressOf(const void* where) {
     // A wasm32 address: the page shows it and keys each node's box by it.
     // NOLINTNEXTLINE(*-reinterpret-cast)
-    return static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(node));
+    return static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(where));
+}
+
+// The headers' text, as the module was compiled from them: { name, text } pairs, generated at
+// build time.
+struct Source {
+    const char* name;
+    const char* text;
+};
+constexpr Source sources[] = {
+#include "header_sources.inc"
+};
+
+// The last member's events, as the observation points told them, up to a bound: past it the
+// member still runs, but nothing of it is kept, and the page shows it before and after only.
+// Nothing here allocates once the session is made, so that recording, and handing the events
+// over, leave the nodes' addresses as a run without them would.
+class Recording {
+public:
+    static constexpr std::size_t bound = 20000;
+
+    // An event as the hook was told it.
+    struct Told {
+        dll::observe::What what;
+        const void* where;
+        std::intptr_t before;
+        std::intptr_t after;
+        const char* file;
+        int line;
+    };
+
+    Recording() { told.reserve(bound); }
+
+    // One recording listens at a time: the session's, while a member runs.
+    void start() noexcept {
+        told.clear();
+        count = 0;
+        listening = this;
+        dll::observe::hook = on ? &Recording::hear : nullptr;
+    }
+    static void stop() noexcept {
+        dll::observe::hook = nullptr;
+        listening = nullptr;
+    }
+    void setOn(bool recording) noexcept { on = recording; }
+
+    [[nodiscard]] bool over() const noexcept { return count > bound; }
+    [[nodiscard]] std::size_t size() const noexcept { return count; }
+    [[nodiscard]] const std::vector<Told>& events() const noexcept { return told; }
+
+private:
+    static void hear(dll::observe::What what, const void* where, std::intptr_t before,
+                     std::intptr_t after, const char* file, int line) noexcept {
+        Recording& self = *listening;
+        if (++self.count <= bound)
+            self.told.push_back({ what, where, before, after, file, line });
+    }
+
+    static inline Recording* listening = nullptr;
+    std::vector<Told> told;
+    std::size_t count { 0 };
+    bool on { true };
+};
+
+// An event in the page's terms, seven ints: what (0 made, 1 freed, 2 reached, 3 wrote), the
+// node's address or, for a list's own field, the list (0 for A, 1 for B), the field (see Field),
+// before, after, the file's index in the files handed with them, and the line.
+enum Field : std::int32_t { noField = -1, data, next, prev, length, first, last };
+constexpr std::size_t eventWords = 7;
+
+// Where a write landed. A node's fields are told apart by their type and their place: the heap
+// gives each node an address aligned to 8, so nextNode lies at 4 past it and prevNode at 8 (a
+// multiple of 8 again, as data's place is, but a link). A write on the stack is to a member's
+// own working state (the ends of a chain it builds, its sort's chains), which no drawing holds.
+struct Place {
+    std::uint32_t target;
+    Field field;
+};
+static_assert(offsetof(Node, data) == 0 && offsetof(Node, nextNode) == 4 &&
+              offsetof(Node, prevNode) == 8 && __STDCPP_DEFAULT_NEW_ALIGNMENT__ % 8 == 0);
+Place placeOf(const Recording::Told& event, const DLL* const (&lists)[2]) {
+    using dll::observe::What;
+    const std::uint32_t where = addressOf(event.where);
+    if (event.what != What::wroteValue && event.what != What::wroteLink)
+        return { where, noField };
+    for (std::uint32_t which = 0; which < 2; ++which) {
+        const dll::observe::ListFields fields = lists[which]->observedFields();
+        if (event.where == fields.length)
+            return { which, length };
+        if (event.where == fields.first)
+            return { which, first };
+        if (event.where == fields.last)
+            return { which, last };
+    }
+    if (where >= emscripten_stack_get_end() && where < emscripten_stack_get_base())
+        return { 0, noField };
+    if (event.what == What::wroteValue)
+        return { where - offsetof(Node, data), data };
+    return where % 8 == 4 ? Place { where - 4, next } : Place { where - 8, prev };
 }
 
 // Indexes come from the page, which checks them against the list's length first; an iterator
@@ -106,47 +220,133 @@ public:
     std::string splice(int index) {
         return captured([&] { a.splice(at(a, index), b); });
     }
-    std::string insertRandom(Which which, int count) {
+    // The seed comes from the page, which keeps it in its history, so that a replay inserts
+    // the same values.
+    std::string insertRandom(Which which, int count, unsigned seed) {
         return captured([&] {
+            std::mt19937 random { seed };
             std::uniform_int_distribution<int> values { -999, 999 };
             for (int i = 0; i < count; ++i)
                 of(which).insert(values(random));
         });
     }
 
-    // { length, first, last, links, values }: links holds each node's address, nextNode and
-    // prevNode (0 for null), three entries a node, and values its data, for the nodes reached
-    // from first along nextNode; at most length + 1 steps, so that a broken chain ends.
-    [[nodiscard]] val snapshot(Which which) const {
+    [[nodiscard]] int length(Which which) const { return of(which).getLength(); }
+
+    // { length, first, last, summary, links, values }: links holds each node's address,
+    // nextNode and prevNode (0 for null), three entries a node, and values its data. Up to
+    // drawLimit nodes, those reached from first along nextNode, at most length + 1 steps so that
+    // a broken chain ends; past it (summary), the first and the last node only. Written to
+    // buffers of the session's own, so that a snapshot allocates nothing and a replay without
+    // snapshots places its nodes where the first run did.
+    [[nodiscard]] val snapshot(Which which) {
         const DLL& list = of(which);
-        std::vector<std::uint32_t> links;
-        std::vector<std::int32_t> values;
-        const auto steps = static_cast<std::size_t>(list.getLength()) + 1;
-        links.reserve(3 * steps);
-        values.reserve(steps);
-        for (const Node* node = list.getFirst(); node != nullptr && values.size() < steps;
-             node = node->nextNode) {
-            links.insert(links.end(),
-                         { addressOf(node), addressOf(node->nextNode), addressOf(node->prevNode) });
-            values.push_back(node->data);
+        const bool summary = list.getLength() > drawLimit;
+        std::size_t count = 0;
+        const auto put = [&](const Node* node) {
+            shotLinks.at(3 * count) = addressOf(node);
+            shotLinks.at(3 * count + 1) = addressOf(node->nextNode);
+            shotLinks.at(3 * count + 2) = addressOf(node->prevNode);
+            shotValues.at(count++) = node->data;
+        };
+        if (summary) {
+            put(list.getFirst());
+            put(list.getLast());
+        } else {
+            const auto steps = static_cast<std::size_t>(list.getLength()) + 1;
+            for (const Node* node = list.getFirst(); node != nullptr && count < steps;
+                 node = node->nextNode)
+                put(node);
         }
         val shot = val::object();
         shot.set("length", list.getLength());
         shot.set("first", addressOf(list.getFirst()));
         shot.set("last", addressOf(list.getLast()));
+        shot.set("summary", summary);
         // Copies, so that the page keeps them when the module's memory grows.
         shot.set("links", val::global("Uint32Array")
-                              .new_(emscripten::typed_memory_view(links.size(), links.data())));
+                              .new_(emscripten::typed_memory_view(3 * count, shotLinks.data())));
         shot.set("values", val::global("Int32Array")
-                               .new_(emscripten::typed_memory_view(values.size(), values.data())));
+                               .new_(emscripten::typed_memory_view(count, shotValues.data())));
         return shot;
     }
 
+    // The last member's events: { recorded, count, bound, files, events } (see Field), or, past
+    // the bound, recorded false and no events. A write on the stack is left out (see placeOf).
+    [[nodiscard]] val events() {
+        val result = val::object();
+        result.set("count", static_cast<double>(recording.size()));
+        result.set("bound", static_cast<double>(Recording::bound));
+        result.set("recorded", !recording.over());
+        std::array<const char*, std::size(sources)> files {};
+        std::size_t fileCount = 0;
+        std::size_t words = 0;
+        const DLL* const lists[2] = { &a, &b };
+        const auto& told = recording.over() ? std::vector<Recording::Told> {} : recording.events();
+        for (const Recording::Told& event : told) {
+            const Place place = placeOf(event, lists);
+            const bool wrote = event.what == dll::observe::What::wroteValue ||
+                event.what == dll::observe::What::wroteLink;
+            if (wrote && place.field == noField)
+                continue;
+            const char* const name = baseName(event.file);
+            std::size_t file = 0;
+            while (file < fileCount && std::strcmp(files.at(file), name) != 0)
+                ++file;
+            if (file == fileCount)
+                files.at(fileCount++) = name;
+            const std::array<std::int32_t, eventWords> flat {
+                wrote ? 3 : static_cast<std::int32_t>(event.what),
+                static_cast<std::int32_t>(place.target),
+                place.field,
+                static_cast<std::int32_t>(event.before),
+                static_cast<std::int32_t>(event.after),
+                static_cast<std::int32_t>(file),
+                event.line
+            };
+            std::copy(flat.begin(), flat.end(), eventBuffer.begin() + static_cast<std::ptrdiff_t>(words));
+            words += eventWords;
+        }
+        val names = val::array();
+        for (std::size_t file = 0; file < fileCount; ++file)
+            names.call<void>("push", val(files.at(file)));
+        result.set("files", names);
+        result.set("events", val::global("Int32Array")
+                                 .new_(emscripten::typed_memory_view(words, eventBuffer.data())));
+        return result;
+    }
+
+    // How many events the last member made: more than the bound, and none were kept.
+    [[nodiscard]] double eventCount() const { return static_cast<double>(recording.size()); }
+
+    // { name: text } of each header the module was compiled from.
+    static val headerSources() {
+        val result = val::object();
+        for (const Source& source : sources)
+            result.set(source.name, val(source.text));
+        return result;
+    }
+
+    // Recording is on unless the page turns it off (the benchmark does, to time a member without).
+    void setRecording(bool on) { recording.setOn(on); }
+
 private:
-    template <class Run> static std::string captured(Run run) {
+    template <class Run> std::string captured(Run run) {
         const Capture capture;
-        run();
+        recording.start();
+        try {
+            run();
+        } catch (...) {
+            Recording::stop();
+            throw;
+        }
+        Recording::stop();
         return capture.str();
+    }
+
+    static const char* baseName(const char* path) {
+        const char* const slash = std::strrchr(path, '/');
+        return slash != nullptr ? slash + 1 : path;
     }
 
     DLL& of(Which which) { return which == Which::A ? a : b; }
@@ -154,12 +354,17 @@ private:
 
     DLL a;
     DLL b;
-    std::mt19937 random { std::random_device {}() };
+    std::array<std::uint32_t, 3 * (drawLimit + 1)> shotLinks {};
+    std::array<std::int32_t, drawLimit + 1> shotValues {};
+    Recording recording;
+    std::vector<std::int32_t> eventBuffer = std::vector<std::int32_t>(eventWords * Recording::bound);
 };
 
 } // namespace
 
 EMSCRIPTEN_BINDINGS(list_session) {
+    emscripten::constant("drawLimit", drawLimit);
+    emscripten::constant("eventBound", static_cast<double>(Recording::bound));
     emscripten::enum_<Which>("Which").value("A", Which::A).value("B", Which::B);
     emscripten::class_<Session>("Session")
         .constructor<>()
@@ -180,5 +385,10 @@ EMSCRIPTEN_BINDINGS(list_session) {
         .function("merge", &Session::merge)
         .function("splice", &Session::splice)
         .function("insertRandom", &Session::insertRandom)
-        .function("snapshot", &Session::snapshot);
+        .function("length", &Session::length)
+        .function("snapshot", &Session::snapshot)
+        .function("events", &Session::events)
+        .function("eventCount", &Session::eventCount)
+        .function("setRecording", &Session::setRecording)
+        .class_function("headerSources", &Session::headerSources);
 }

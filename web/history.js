@@ -1,0 +1,113 @@
+// The history: every operation the page runs, with its values and a random insert's seed, and
+// how far along it the lists stand. Back and Forward move along it; a state is rebuilt by
+// running the history from a fresh module, so that its nodes stand at the addresses they had.
+// The demonstration run is one such history. In the address bar it reads
+// #at=2&ops=A.insert(10);A.display()
+(function (exports) {
+    'use strict';
+
+    const { steps } = window.listDemonstration;
+    const { operations, callText, prepare, wantsNode } = window.listFields;
+
+    const clearConsole = 'clearConsole'; // the one entry that is the page's, not the list's
+    const textOf = (entry) => (entry.name === clearConsole ? 'console.clear()'
+        : `${entry.which}.${entry.name}(${entry.values.join(',')})`);
+
+    function encode({ entries, at }) {
+        return entries.length === 0 ? '' : `at=${at}&ops=${entries.map(textOf).join(';')}`;
+    }
+
+    // A fragment's history, { entries, at }, or { error } saying what in it is not one. Checks
+    // its form only: each call is checked against the lists when it is replayed.
+    function parse(fragment) {
+        let text;
+        try {
+            text = decodeURIComponent(fragment.replace(/^#/, ''));
+        } catch {
+            return { error: 'it is not readable text.' };
+        }
+        const form = /^at=(0|[1-9][0-9]{0,8})&ops=(.*)$/s.exec(text);
+        if (form === null) return { error: 'it does not read at=<step>&ops=<operations>.' };
+        const entries = [];
+        for (const item of form[2] === '' ? [] : form[2].split(';')) {
+            if (item === 'console.clear()') {
+                entries.push({ name: clearConsole });
+                continue;
+            }
+            const call = /^([AB])\.([A-Za-z_]+)\(((?:[+-]?[0-9]+(?:,[+-]?[0-9]+)*)?)\)$/.exec(item);
+            if (call === null) return { error: `"${item}" is not an operation on A or B.` };
+            if (!Object.hasOwn(operations, call[2])) return { error: `it names an unknown operation, "${call[2]}".` };
+            entries.push({ name: call[2], which: call[1], values: call[3] === '' ? [] : call[3].split(',').map(Number) });
+        }
+        const at = Number(form[1]);
+        if (at > entries.length) return { error: `its step ${at} is past its ${entries.length} operations.` };
+        return { entries, at };
+    }
+
+    // The program's run, on list A, as a history at its start.
+    const demonstration = () => ({
+        entries: steps.map(([name, ...values]) => ({ name, which: 'A', values })),
+        at: 0,
+        demonstration: true,
+    });
+
+    // Runs the first `upTo` entries in session, restarted: { outputs } (each call's output, from
+    // the last clearing of the console on), or { error } naming the first entry refused, which
+    // is then not sent. Each is checked as a person's call is, against the lists as they stand.
+    async function replay(session, entries, upTo) {
+        await session.restart();
+        const outputs = [];
+        for (const [i, entry] of entries.slice(0, upTo).entries()) {
+            if (entry.name === clearConsole) {
+                outputs.length = 0;
+                continue;
+            }
+            const refuse = (why) => ({ error: `its operation ${i + 1}, ${textOf(entry)}, ${why}` });
+            const made = prepare(entry.name, entry.which, entry.values, (which) => session.length(which));
+            if (made.error !== undefined) return refuse(`is refused: ${made.error}`);
+            if (wantsNode(entry.name, session.length(entry.which))) return refuse(`needs a node, and list ${entry.which} has none.`);
+            const result = session.run(made.method, made.target, ...made.args);
+            if (result.failure !== undefined) return refuse(`broke the list's precondition: ${result.failure}`);
+            outputs.push(result.output);
+        }
+        return { outputs };
+    }
+
+    // Where the lists stand along a history: entries, at (how many are made), and whether it is
+    // the demonstration run as loaded.
+    class History {
+        constructor() {
+            this.load({ entries: [], at: 0 });
+        }
+
+        load({ entries, at, demonstration: loaded = false }) {
+            this.entries = entries;
+            this.at = at;
+            this.demonstration = loaded;
+        }
+
+        // A new operation at the current step: what lay ahead of it is gone, as in a browser.
+        record(entry) {
+            this.entries = [...this.entries.slice(0, this.at), entry];
+            this.at = this.entries.length;
+            this.demonstration = false;
+        }
+
+        get fragment() {
+            return encode(this);
+        }
+
+        // The status line: the step, and the call that made it.
+        describe() {
+            const { at, entries } = this;
+            if (entries.length === 0) return '';
+            const last = entries[at - 1];
+            const made = at === 0 ? 'two empty lists; Forward makes the first call.'
+                : last.name === clearConsole ? textOf(last) : callText(last.name, last.which, last.values);
+            const over = this.demonstration && at === entries.length ? '. The run is over: the lists are yours to go on with.' : '';
+            return `Step ${at} of ${entries.length}: ${made}${over}`;
+        }
+    }
+
+    Object.assign(exports, { History, parse, encode, demonstration, replay, clearConsole, textOf });
+})(window.listHistory = {});

@@ -1,0 +1,99 @@
+// A member's recorded events (bindings.js gives them), applied one by one over the snapshots of
+// both lists before it: the state of every node and of each list's first, last and length after
+// each event, and back. No list logic: each event says which field it wrote, what it held and
+// what it holds now, and an event whose old value is not what the state holds is refused, so
+// that a replay cannot part from the module silently. A classic script; Node requires it.
+(function (exports) {
+    'use strict';
+
+    const listNames = ['A', 'B'];
+    const links = new Set(['next', 'prev', 'first', 'last']);
+
+    class Replay {
+        // before: { A, B }, the snapshots both lists stood at before the member ran.
+        constructor(before) {
+            this.nodes = new Map();
+            this.lists = {};
+            for (const which of listNames) {
+                const { length, first, last, nodes } = before[which];
+                this.lists[which] = { length, first, last };
+                for (const node of nodes) this.nodes.set(node.address, { ...node });
+            }
+            this.undo = [];
+        }
+
+        // What the event's field holds now, and where it is kept.
+        holder(event) {
+            if (event.list !== null) return this.lists[event.list];
+            const node = this.nodes.get(event.node);
+            if (node === undefined) throw new Error(`${describe(event)}: no such node`);
+            return node;
+        }
+
+        apply(event) {
+            switch (event.what) {
+            case 'made':
+                if (this.nodes.has(event.node)) throw new Error(`${describe(event)}: the node is already there`);
+                this.nodes.set(event.node, { address: event.node, data: event.after, next: null, prev: null });
+                this.undo.push(() => this.nodes.delete(event.node));
+                break;
+            case 'freed': {
+                const node = this.holder(event);
+                this.nodes.delete(event.node);
+                this.undo.push(() => this.nodes.set(event.node, node));
+                break;
+            }
+            case 'reached':
+                this.holder(event);
+                this.undo.push(() => {});
+                break;
+            case 'wrote': {
+                const holder = this.holder(event);
+                if (holder[event.field] !== event.before) {
+                    throw new Error(`${describe(event)}: the state held ${holder[event.field]}, ` +
+                        `not ${event.before}`);
+                }
+                holder[event.field] = event.after;
+                this.undo.push(() => { holder[event.field] = event.before; });
+                break;
+            }
+            default:
+                throw new Error(`an event of no known kind: ${event.what}`);
+            }
+        }
+
+        back() {
+            this.undo.pop()();
+        }
+
+        node(address) {
+            return this.nodes.get(address);
+        }
+
+        // The list as the module's snapshot gives a list drawn whole: the nodes from first along
+        // next, at most length + 1 of them. (A summary's state is not known: its nodes between
+        // the ends were never handed over.)
+        snapshot(which) {
+            const { length, first, last } = this.lists[which];
+            const nodes = [];
+            for (let at = first; at !== null && nodes.length <= length;) {
+                const node = this.nodes.get(at);
+                if (node === undefined) break;
+                nodes.push({ ...node });
+                at = node.next;
+            }
+            return { length, first, last, summary: false, nodes };
+        }
+    }
+
+    // The event as the module's header would name it: `0x….nextNode 0x… → 0x…`, for messages.
+    function describe(event) {
+        const hex = (value) => (value === null ? 'null' : `0x${value.toString(16)}`);
+        const where = event.list !== null ? `${event.list}.${event.field}` : `${hex(event.node)}.${event.field || ''}`;
+        const show = (value) => (links.has(event.field) ? hex(value) : value);
+        return `${event.what} ${where} ${show(event.before)} → ${show(event.after)} ` +
+            `(${event.file}:${event.line})`;
+    }
+
+    Object.assign(exports, { Replay, describe });
+})(typeof module === 'object' ? module.exports : (window.listReplay = {}));

@@ -1,0 +1,299 @@
+// The step-through: the last member replayed from the state before it, event by event, over the
+// lists' drawing, beside the header's line that made each event and a sentence saying what it
+// did. The events and the state come from replay.js; this file draws them and holds the controls.
+(function (exports) {
+    'use strict';
+
+    const { Replay } = window.listReplay;
+    const { draw, scrollToChange } = window.listDrawing;
+
+    const byId = (id) => document.getElementById(id);
+    const hex = (address) => (address === null ? '' : `0x${address.toString(16)}`);
+    const cells = { prev: '.prev', data: '.data', next: '.next' };
+    const headerNames = { next: 'nextNode', prev: 'prevNode', data: 'data' };
+    const marks = ['cursor', 'written', 'old', 'new', 'made', 'freed'];
+
+    // page: { lists: { A, B } (the list elements), scroller, addresses() (whether addresses show),
+    // sources, hold(on) (the page's other controls held while stepping), closed() (draw as
+    // before) }.
+    function createStepper(page) {
+        const panel = window.listSource.createSourcePanel(byId('source'), page.sources);
+        const open = byId('step-open');
+        const controls = byId('stepper');
+        const buttons = {
+            back: byId('step-back'), forward: byId('step-forward'), play: byId('step-play'),
+            pause: byId('step-pause'), end: byId('step-end'), close: byId('step-close'),
+        };
+        const speed = byId('step-speed');
+
+        let offered = null; // { text, which, before, events() }: the last member, if it can be stepped
+        let stepping = null; // { replay, events, at, homes, cursor, shown }
+        let timer = null;
+
+        // --- What is offered
+
+        // made: the member's call (text, which); before and after: both lists' snapshots;
+        // count: { count, bound } of its events; events: gives them.
+        function offer(made, before, after, count, events) {
+            close();
+            offered = null;
+            const note = byId('step-note');
+            if (count.count > count.bound) {
+                note.textContent = `${made.text} made ${count.count.toLocaleString('en')} events, more than the ` +
+                    `${count.bound.toLocaleString('en')} the page records: it is shown before and after only.`;
+            } else if (before.A.summary || before.B.summary || after.A.summary || after.B.summary) {
+                note.textContent = `${made.text} ran on a list drawn as a summary: only a list drawn whole ` +
+                    'can be stepped through.';
+            } else {
+                offered = { text: made.text, which: made.which, before, events };
+                note.textContent = `${made.text}: ${count.count.toLocaleString('en')} ` +
+                    `${count.count === 1 ? 'event' : 'events'} recorded.`;
+            }
+            open.disabled = offered === null;
+        }
+
+        // Nothing to step: a fresh session, or a rebuild under way.
+        function withdraw() {
+            close();
+            offered = null;
+            open.disabled = true;
+            byId('step-note').textContent = '';
+        }
+
+        // --- The state at a step, drawn
+
+        // The list each node belongs to, for the nodes no chain reaches: where it stood before,
+        // or, made by the member, the member's own list.
+        function homesOf(before, which) {
+            const homes = new Map();
+            for (const list of ['A', 'B']) {
+                for (const [i, node] of before[list].nodes.entries())
+                    homes.set(node.address, { list, after: i > 0 ? before[list].nodes[i - 1].address : null });
+            }
+            homes.fallback = which;
+            return homes;
+        }
+
+        // Both lists as drawn at this step: each chain from first, and the nodes no chain reaches
+        // (made and not yet linked, or unlinked and not yet freed) beside the node their prev link
+        // names, before the one their next names, or where they stood before.
+        function shots(ghost) {
+            const { replay, homes } = stepping;
+            const result = { A: replay.snapshot('A'), B: replay.snapshot('B') };
+            const reached = new Set([...result.A.nodes, ...result.B.nodes].map((node) => node.address));
+            const loose = [...replay.nodes.values()].filter((node) => !reached.has(node.address));
+            if (ghost !== null) loose.push(ghost);
+            for (const node of loose) {
+                const home = homes.get(node.address);
+                const list = result[home === undefined ? homes.fallback : home.list].nodes;
+                const index = (address) => list.findIndex((drawn) => drawn.address === address);
+                let at = list.length;
+                if (node.prev !== null && index(node.prev) >= 0) at = index(node.prev) + 1;
+                else if (node.next !== null && index(node.next) >= 0) at = index(node.next);
+                else if (home !== undefined) at = home.after === null ? 0 : index(home.after) + 1 || list.length;
+                list.splice(at, 0, { ...node });
+            }
+            return result;
+        }
+
+        function nameOf(address) {
+            if (address === null) return 'null';
+            const node = stepping.replay.node(address) || stepping.ghost;
+            return node && node.address === address ? `node ${node.data}` : `the node at ${hex(address)}`;
+        }
+
+        // One plain sentence for the event.
+        function sentence(event) {
+            const who = event.list !== null ? `${event.list}'s ${event.field}` : `${nameOf(event.node)}'s ${headerNames[event.field]}`;
+            switch (event.what) {
+            case 'made': return `A new node is made, holding ${event.after}, its links null.`;
+            case 'freed': return `${capital(nameOf(event.node))} is freed, both its links cleared.`;
+            case 'reached': return `The walk steps onto ${nameOf(event.node)}.`;
+            default:
+                if (event.field === 'length') return `${event.list}'s length goes from ${event.before} to ${event.after}.`;
+                if (event.field === 'data') return `${capital(who)} goes from ${event.before} to ${event.after}.`;
+                if (event.before === event.after) return `${capital(who)} is set to ${nameOf(event.after)} again, as it was.`;
+                if (event.after === null) return `${capital(who)} is cleared: it pointed to ${nameOf(event.before)}.`;
+                if (event.before === null) return `${capital(who)} now points to ${nameOf(event.after)}.`;
+                return `${capital(who)} now points to ${nameOf(event.after)}, no longer to ${nameOf(event.before)}.`;
+            }
+        }
+        const capital = (text) => text[0].toUpperCase() + text.slice(1);
+
+        // The write as the header names it: `30.nextNode: 0x…ad8 → 0x…af8`.
+        function writeText(event) {
+            if (event.what !== 'wrote') return '';
+            const value = (v) => (event.field === 'length' || event.field === 'data' ? String(v) : v === null ? 'null' : hex(v));
+            const where = event.list !== null ? `${event.list}.${event.field}` : `${nameOf(event.node).replace(/^node /, '')}.${headerNames[event.field]}`;
+            return `${where}: ${value(event.before)} → ${value(event.after)}`;
+        }
+
+        const markValue = (event, value) => (event.field === 'length' || event.field === 'data' ? String(value) : hex(value));
+
+        function clearMarks() {
+            for (const root of Object.values(page.lists)) {
+                for (const name of marks) {
+                    const attribute = `data-${name}`;
+                    if (root.hasAttribute(attribute)) root.removeAttribute(attribute);
+                    for (const element of root.querySelectorAll(`[${attribute}]`)) element.removeAttribute(attribute);
+                }
+            }
+        }
+
+        const nodeElement = (address) => (address === null ? null
+            : document.querySelector(`.lists .node[data-address="${hex(address)}"]:not(.freed)`));
+
+        function mark(event) {
+            clearMarks();
+            const cursor = nodeElement(stepping.cursor);
+            if (cursor !== null) cursor.dataset.cursor = '';
+            if (event === undefined) return;
+            if (event.what === 'made') nodeElement(event.node)?.setAttribute('data-made', '');
+            if (event.what === 'freed') nodeElement(event.node)?.setAttribute('data-freed', '');
+            if (event.what !== 'wrote') return;
+            if (event.list !== null) {
+                Object.assign(page.lists[event.list].dataset,
+                    { written: event.field, old: markValue(event, event.before), new: markValue(event, event.after) });
+                return;
+            }
+            const element = nodeElement(event.node);
+            if (element === null) return;
+            element.dataset.written = event.field;
+            const cell = element.querySelector(cells[event.field]);
+            Object.assign(cell.dataset, { old: markValue(event, event.before), new: markValue(event, event.after) });
+        }
+
+        function render() {
+            const { at, events } = stepping;
+            const event = events[at - 1];
+            const drawnShots = shots(stepping.ghost);
+            const lists = ['A', 'B'].map((which) =>
+                ({ list: page.lists[which], before: stepping.shown[which], after: drawnShots[which] }));
+            draw(lists, page.scroller, { addresses: page.addresses(), stepping: true });
+            stepping.shown = drawnShots;
+            mark(event);
+            scrollToChange(page.scroller, '.node[data-written], .node[data-made], .node[data-freed], .node[data-cursor]');
+            byId('step-place').textContent = `step ${at} of ${events.length}`;
+            byId('step-write').textContent = event === undefined ? '' : writeText(event);
+            byId('step-says').textContent = event === undefined
+                ? `The lists as they stood before ${offered.text}.${events.length === 0 ? ' It recorded no event.' : ''}`
+                : sentence(event);
+            if (event === undefined) panel.clear(offered.text, 'Step forward to see its first event.');
+            else panel.show(offered.text, event.file, event.line);
+            buttons.back.disabled = at === 0;
+            buttons.forward.disabled = at === events.length;
+            buttons.end.disabled = at === events.length;
+            if (at === events.length) pause();
+        }
+
+        // --- Moving
+
+        function forward() {
+            if (stepping === null || stepping.at === stepping.events.length) return;
+            const event = stepping.events[stepping.at];
+            stepping.ghost = event.what === 'freed' ? stepping.freed.get(event.node) : null;
+            stepping.replay.apply(event);
+            stepping.at += 1;
+            if (event.what === 'reached') stepping.cursor = event.node;
+            stepping.cursors.push(stepping.cursor);
+            render();
+        }
+
+        function back() {
+            if (stepping === null || stepping.at === 0) return;
+            stepping.replay.back();
+            stepping.at -= 1;
+            stepping.cursors.pop();
+            stepping.cursor = stepping.cursors[stepping.cursors.length - 1];
+            const event = stepping.events[stepping.at - 1];
+            stepping.ghost = event !== undefined && event.what === 'freed' ? stepping.freed.get(event.node) : null;
+            render();
+        }
+
+        function end() {
+            pause();
+            if (stepping === null) return;
+            while (stepping.at < stepping.events.length) {
+                const event = stepping.events[stepping.at];
+                stepping.ghost = event.what === 'freed' ? stepping.freed.get(event.node) : null;
+                stepping.replay.apply(event);
+                stepping.at += 1;
+                if (event.what === 'reached') stepping.cursor = event.node;
+                stepping.cursors.push(stepping.cursor);
+            }
+            render();
+        }
+
+        function play() {
+            if (stepping === null || stepping.at === stepping.events.length) return;
+            buttons.play.disabled = true;
+            buttons.pause.disabled = false;
+            buttons.pause.focus();
+            const tick = () => {
+                forward();
+                if (timer !== null) timer = setTimeout(tick, 1000 / Number(speed.value));
+            };
+            timer = setTimeout(tick, 1000 / Number(speed.value));
+        }
+
+        function pause() {
+            const wasPlaying = timer !== null;
+            if (timer !== null) clearTimeout(timer);
+            timer = null;
+            buttons.play.disabled = stepping === null || stepping.at === stepping.events.length;
+            buttons.pause.disabled = true;
+            if (wasPlaying && document.activeElement === buttons.pause) (buttons.play.disabled ? buttons.back : buttons.play).focus();
+        }
+
+        function start() {
+            if (offered === null) return;
+            const events = offered.events();
+            stepping = {
+                replay: new Replay(offered.before), events, at: 0, homes: homesOf(offered.before, offered.which),
+                cursor: null, cursors: [null], ghost: null, freed: new Map(), shown: offered.before,
+            };
+            // Each freed node as it stood when freed, so that Back can draw it fading again.
+            const probe = new Replay(offered.before);
+            for (const event of events) {
+                if (event.what === 'freed') stepping.freed.set(event.node, { ...probe.node(event.node) });
+                probe.apply(event);
+            }
+            page.hold(true);
+            controls.hidden = false;
+            open.setAttribute('aria-expanded', 'true');
+            render();
+            buttons.forward.focus();
+        }
+
+        function close() {
+            if (stepping === null) return;
+            pause();
+            stepping = null;
+            clearMarks();
+            controls.hidden = true;
+            open.setAttribute('aria-expanded', 'false');
+            panel.clear('', '');
+            page.hold(false);
+            page.closed();
+        }
+
+        open.addEventListener('click', () => (stepping === null ? start() : close()));
+        buttons.forward.addEventListener('click', () => { pause(); forward(); });
+        buttons.back.addEventListener('click', () => { pause(); back(); });
+        buttons.end.addEventListener('click', end);
+        buttons.play.addEventListener('click', play);
+        buttons.pause.addEventListener('click', pause);
+        buttons.close.addEventListener('click', () => { close(); open.focus(); });
+        controls.addEventListener('keydown', (event) => {
+            const keys = { ArrowRight: forward, ArrowLeft: back, End: end, Escape: () => { close(); open.focus(); } };
+            if (event.target.tagName === 'INPUT' || !Object.hasOwn(keys, event.key)) return;
+            event.preventDefault();
+            if (event.key !== 'Escape') pause();
+            keys[event.key]();
+        });
+
+        return { offer, withdraw, close, get open() { return stepping !== null; } };
+    }
+
+    exports.createStepper = createStepper;
+})(window.listStepping = {});

@@ -1,0 +1,309 @@
+// The step-through in headless Chromium, used as a person does: by its buttons, labels and
+// roles, and read by the attributes it marks the nodes with. Needs the page (cmake --workflow
+// --preset web) and a Chromium: CHROMIUM, or one on PATH. Saves docs/step-through.gif from its
+// own frames of deletePosition(4), with ImageMagick's convert when it is installed.
+'use strict';
+const assert = require('node:assert/strict');
+const { execFileSync } = require('node:child_process');
+const fs = require('node:fs');
+const path = require('node:path');
+const { pathToFileURL } = require('node:url');
+const { describe, test, before, after } = require('node:test');
+const { chromium } = require('playwright-core');
+
+const root = path.join(__dirname, '..', '..');
+const build = process.env.DLL_WEB_BUILD || path.join(root, 'build', 'web');
+const pageUrl = pathToFileURL(path.join(build, 'index.html')).href;
+const header = (file) => fs.readFileSync(path.join(root, file), 'utf8').split('\n');
+
+function findChromium() {
+    if (process.env.CHROMIUM) return process.env.CHROMIUM;
+    for (const dir of (process.env.PATH || '').split(path.delimiter)) {
+        for (const name of ['chromium', 'chromium-browser']) {
+            const candidate = path.join(dir, name);
+            if (fs.existsSync(candidate)) return candidate;
+        }
+    }
+    throw new Error('no Chromium found: install one, or name it in CHROMIUM');
+}
+
+let browser;
+let page;
+before(async () => {
+    browser = await chromium.launch({
+        executablePath: findChromium(),
+        chromiumSandbox: process.getuid?.() !== 0, // Chromium will not start as root with one
+        args: ['--disable-gpu', '--disable-background-networking', '--disable-component-update',
+            '--disable-sync', '--no-first-run', '--disable-quic'],
+    });
+});
+after(() => browser?.close());
+
+async function open(options = {}) {
+    await page?.context().close();
+    const context = await browser.newContext({ viewport: { width: 1400, height: 900 }, ...options });
+    page = await context.newPage();
+    const errors = [];
+    page.on('pageerror', (error) => errors.push(error));
+    await page.goto(pageUrl);
+    await page.locator('body[data-ready]').waitFor();
+    assert.deepEqual(errors, []);
+}
+
+const button = (name) => page.getByRole('button', { name, exact: true });
+const field = (label) => page.getByLabel(label, { exact: true });
+const idle = () => page.waitForFunction(() => document.body.dataset.busy === undefined);
+async function call(label, fields = {}) {
+    for (const [name, text] of Object.entries(fields)) await field(name).fill(String(text));
+    await button(label).click();
+    await idle();
+}
+
+// The list as drawn, with the step-through's marks: each node's value, links and marks, and the
+// list's own.
+function drawn(which) {
+    return page.getByRole('region', { name: `List ${which}` }).evaluate((list) => ({
+        first: list.dataset.first,
+        last: list.dataset.last,
+        length: Number(list.dataset.length),
+        written: list.dataset.written,
+        old: list.dataset.old,
+        new: list.dataset.new,
+        nodes: [...list.querySelectorAll('.node[data-address]')].map((node) => {
+            const cell = node.dataset.written && node.querySelector(`.${node.dataset.written}`);
+            return {
+                address: node.dataset.address,
+                value: Number(node.dataset.value),
+                next: node.dataset.next,
+                prev: node.dataset.prev,
+                cursor: node.hasAttribute('data-cursor'),
+                written: node.dataset.written,
+                old: cell ? cell.dataset.old : undefined,
+                new: cell ? cell.dataset.new : undefined,
+                made: node.hasAttribute('data-made'),
+                freed: node.hasAttribute('data-freed'),
+            };
+        }),
+    }));
+}
+
+// The step as the page shows it: its place, its sentence, and the highlighted line of Source.
+async function shown() {
+    const source = page.getByRole('region', { name: 'Source' });
+    const line = source.locator('[aria-current="true"]');
+    const current = await line.count() === 1
+        ? await line.evaluate((item) => ({ file: item.dataset.file, line: Number(item.dataset.line), text: item.textContent }))
+        : null;
+    return {
+        place: await page.locator('#step-place').textContent(),
+        says: await page.locator('#stepper').getByRole('status').textContent(),
+        current,
+    };
+}
+
+// The demonstration run, moved along to its first deletePosition(4).
+async function toDeletePosition() {
+    await button('Play the demonstration').click();
+    await idle();
+    for (let i = 0; i < 9; ++i) {
+        await button('Forward').click();
+        await idle();
+    }
+    assert.match(await page.locator('#last-call').textContent(), /A\.deletePosition\(4\)/);
+}
+
+describe('stepping through deletePosition(4) of the demonstration run', () => {
+    before(() => open({ reducedMotion: 'reduce' }));
+
+    const frames = path.join(build, 'step-frames');
+    let before0;
+    let states = [];
+
+    test('walks first to the fifth node, rewrites its neighbours\' links, clears its own, frees it', async () => {
+        await toDeletePosition();
+        const after = await drawn('A');
+        await button('Step through').click();
+        before0 = await drawn('A');
+        assert.deepEqual(before0.nodes.map((node) => node.value), [0, 10, 20, 30, 40, 50, 60]);
+        const at = Object.fromEntries(before0.nodes.map((node) => [node.value, node.address]));
+        fs.rmSync(frames, { recursive: true, force: true });
+        fs.mkdirSync(frames, { recursive: true });
+        // The lists, and the step-through below them, as one picture.
+        const frame = async (i) => {
+            const lists = await page.locator('.lists').boundingBox();
+            const stepping = await page.locator('.stepping').boundingBox();
+            await page.screenshot({
+                path: path.join(frames, `${String(i).padStart(2, '0')}.png`),
+                clip: { x: lists.x, y: lists.y, width: lists.width, height: stepping.y + stepping.height - lists.y },
+            });
+        };
+
+        // What each step shows: the cursor's node, the cell written with its old and new value,
+        // the line's macro, and the sentence.
+        const walk = (value) => ({ cursor: value, macro: 'DLL_REACH', says: `The walk steps onto node ${value}.` });
+        const steps = [
+            walk(0), walk(10), walk(20), walk(30), walk(40),
+            { cursor: 40, write: [30, 'next', at[40], at[50]], macro: 'DLL_WRITE',
+                says: 'Node 30\'s nextNode now points to node 50, no longer to node 40.' },
+            { cursor: 40, write: [50, 'prev', at[40], at[30]], macro: 'DLL_WRITE',
+                says: 'Node 50\'s prevNode now points to node 30, no longer to node 40.' },
+            { cursor: 40, write: [40, 'next', at[50], ''], macro: 'DLL_WRITE',
+                says: 'Node 40\'s nextNode is cleared: it pointed to node 50.' },
+            { cursor: 40, list: ['length', '7', '6'], macro: 'DLL_WRITE', says: 'A\'s length goes from 7 to 6.' },
+            { cursor: 40, write: [40, 'next', '', ''], macro: 'DLL_WRITE',
+                says: 'Node 40\'s nextNode is set to null again, as it was.' },
+            { cursor: 40, write: [40, 'prev', at[30], ''], macro: 'DLL_WRITE',
+                says: 'Node 40\'s prevNode is cleared: it pointed to node 30.' },
+            { cursor: 40, freed: 40, macro: 'DLL_FREE', says: 'Node 40 is freed, both its links cleared.' },
+        ];
+        assert.equal((await shown()).place, `step 0 of ${steps.length}`);
+        await frame(0);
+        states = [before0];
+        for (const [i, expected] of steps.entries()) {
+            await button('Step forward').click();
+            const list = await drawn('A');
+            states.push(list);
+            const { place, says, current } = await shown();
+            assert.equal(place, `step ${i + 1} of ${steps.length}`);
+            assert.equal(says, expected.says, `step ${i + 1}`);
+            assert.equal(current.text, header(current.file)[current.line - 1], `step ${i + 1}: the line is the header's`);
+            assert.match(current.text, new RegExp(expected.macro), `step ${i + 1}`);
+            const value = (node) => node.value;
+            assert.deepEqual(list.nodes.filter((node) => node.cursor).map(value), [expected.cursor], `step ${i + 1}: cursor`);
+            const written = list.nodes.filter((node) => node.written).map((node) => [node.value, node.written, node.old, node.new]);
+            assert.deepEqual(written, expected.write ? [expected.write] : [], `step ${i + 1}: written cell`);
+            assert.deepEqual([list.written, list.old, list.new], expected.list || [undefined, undefined, undefined]);
+            assert.deepEqual(list.nodes.filter((node) => node.freed).map(value), expected.freed ? [expected.freed] : []);
+            assert.deepEqual(list.nodes.filter((node) => node.made), []);
+            await frame(i + 1);
+        }
+        assert.equal(await button('Step forward').isDisabled(), true);
+        // The end is the member's result: the freed node still drawn, fading, and the rest the
+        // snapshot after.
+        const end = states.at(-1);
+        const plain = ({ address, value, next, prev }) => ({ address, value, next, prev });
+        assert.deepEqual(end.nodes.filter((node) => !node.freed).map(plain), after.nodes.map(plain));
+        assert.deepEqual([end.first, end.last, end.length], [after.first, after.last, after.length]);
+    });
+
+    test('Step back returns to each state before, to the lists as they stood', async () => {
+        for (let i = states.length - 2; i >= 0; --i) {
+            await button('Step back').click();
+            const list = await drawn('A');
+            assert.deepEqual(list, states[i], `back to step ${i}`);
+        }
+        assert.equal(await button('Step back').isDisabled(), true);
+        assert.equal((await shown()).current, null);
+    });
+
+    test('Skip to the end, then closing, leaves the snapshot after', async () => {
+        await button('Skip to the end').click();
+        const end = await drawn('A');
+        await button('Close the step-through').click();
+        const closed = await drawn('A');
+        const plain = ({ address, value, next, prev }) => ({ address, value, next, prev });
+        assert.deepEqual(end.nodes.filter((node) => !node.freed).map(plain), closed.nodes.map(plain));
+        assert.equal(await page.locator('.lists [data-cursor], .lists [data-written]').count(), 0);
+        assert.equal(await button('Step through').isEnabled(), true);
+    });
+
+    test('its frames make the README\'s picture', { skip: !hasConvert() && 'no ImageMagick convert' }, () => {
+        const pictures = fs.readdirSync(frames).filter((name) => name.endsWith('.png')).sort();
+        assert.equal(pictures.length, 13);
+        const gif = path.join(root, 'docs', 'step-through.gif');
+        execFileSync('convert', ['-delay', '110', '-loop', '0', ...pictures.map((name) => path.join(frames, name)),
+            '-resize', '900x', '-layers', 'Optimize', gif]);
+        assert.ok(fs.statSync(gif).size > 0);
+    });
+});
+
+function hasConvert() {
+    try {
+        execFileSync('convert', ['-version'], { stdio: 'ignore' });
+        return true;
+    } catch {
+        return false;
+    }
+}
+
+describe('the controls', () => {
+    before(() => open());
+
+    test('Play steps at the chosen speed to the end, Pause stops it, and the keys step too', async () => {
+        for (const value of [5, 6, 7]) await call('insert(value)', { Value: value });
+        await call('sort()');
+        await button('Step through').click();
+        const { place } = await shown();
+        const total = Number(/of (\d+)/.exec(place)[1]);
+        await page.getByLabel('Speed').fill('30');
+        await button('Play').click();
+        assert.equal(await button('Play').isDisabled(), true);
+        await page.waitForFunction((text) => document.getElementById('step-place').textContent === text,
+            `step ${total} of ${total}`);
+        assert.equal(await button('Pause').isDisabled(), true);
+        await page.getByLabel('Speed').fill('1');
+        await button('Step back').click();
+        await button('Step back').click();
+        await button('Play').click();
+        await button('Pause').click();
+        const paused = (await shown()).place;
+        await page.waitForTimeout(1200);
+        assert.equal((await shown()).place, paused);
+        await button('Step back').focus();
+        await page.keyboard.press('ArrowRight');
+        assert.notEqual((await shown()).place, paused);
+        await page.keyboard.press('End');
+        assert.equal((await shown()).place, `step ${total} of ${total}`);
+        await page.keyboard.press('Escape');
+        assert.equal(await page.locator('#stepper').isHidden(), true);
+    });
+
+    test('a new node appears marked made, and the list\'s ends are marked where they are written', async () => {
+        await call('clear()');
+        await call('insert(value)', { Value: 3 });
+        await button('Step through').click();
+        const seen = [];
+        while (await button('Step forward').isEnabled()) {
+            await button('Step forward').click();
+            const list = await drawn('A');
+            seen.push([list.written || null, list.nodes.filter((node) => node.made).map((node) => node.value)]);
+        }
+        assert.deepEqual(seen[0], [null, [3]]);
+        for (const field of ['first', 'last', 'length'])
+            assert.ok(seen.some(([written]) => written === field), `${field} is marked: ${JSON.stringify(seen)}`);
+        await button('Close the step-through').click();
+    });
+
+    test('while stepping, nothing else runs', async () => {
+        await button('Step through').click();
+        assert.equal(await page.locator('#operations').evaluate((form) => form.inert), true);
+        await button('Close the step-through').click();
+        assert.equal(await page.locator('#operations').evaluate((form) => form.inert), false);
+    });
+
+    test('with reduced motion a step animates nothing', async () => {
+        await open({ reducedMotion: 'reduce' });
+        for (const value of [1, 2, 3]) await call('insert(value)', { Value: value });
+        await call('reverse()');
+        await button('Step through').click();
+        for (let i = 0; i < 4; ++i) {
+            await button('Step forward').click();
+            assert.equal(await page.evaluate(() => document.getAnimations().length), 0);
+        }
+    });
+});
+
+describe('a member past the bound', () => {
+    before(() => open({ reducedMotion: 'reduce' }));
+
+    test('is drawn before and after, and the page says why it cannot be stepped through', async () => {
+        await call('insert count random values', { Count: 3400 }); // six events a node
+        const note = await page.locator('#step-note').textContent();
+        assert.match(note, /made 20,400 events, more than the 20,000 the page records: it is shown before and after only\./);
+        assert.equal(await button('Step through').isDisabled(), true);
+        assert.equal((await drawn('A')).length, 3400);
+        await call('pop_back()');
+        assert.match(await page.locator('#step-note').textContent(), /ran on a list drawn as a summary/);
+        assert.equal(await button('Step through').isDisabled(), true);
+    });
+});
