@@ -289,8 +289,7 @@ TEST(EveryMakerWhenAllocationFails, LeavesTheListAsItWasAndNothingAllocated) {
     }
 }
 
-// The counted constructors and the copy free every node they made.
-// Assigning between lists of equal length reuses every node.
+// Assigning between lists of equal length, in every form, reuses every node and makes none.
 TEST(AssignmentOfEqualLength, AllocatesNothing) {
     if (!ourOperatorsRun())
         GTEST_SKIP() << "operator new and delete are taken over here";
