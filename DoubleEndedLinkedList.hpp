@@ -430,8 +430,10 @@ public:
         } else if (count < size()) {
             const int kept = static_cast<int>(count);
             if (kept >= length / 2) { // from the back, each node read once, as it goes
-                while (length > kept)
-                    destroy(last, last, 1);
+                while (length > kept) {
+                    Node* const gone = DLL_REACH(last);
+                    destroy(gone, gone, 1);
+                }
             } else {
                 destroy(nodeAt(kept), last, length - kept);
             }

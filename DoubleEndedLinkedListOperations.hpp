@@ -305,7 +305,9 @@ public:
             runTail = node;
         }
     }
-    [[nodiscard]] size_type dropped() const noexcept { return static_cast<size_type>(gone + run); }
+    [[nodiscard]] size_type dropped() const noexcept {
+        return static_cast<size_type>(gone) + static_cast<size_type>(run);
+    }
 
 private:
     // Links the last node kept to `at`, past the run, which joins those that went. No member's

@@ -26,6 +26,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <iostream>
 #include <list>
 #include <random>
@@ -90,16 +91,22 @@ void settleHeap() {
     constexpr std::size_t block = std::size_t { 30 } << 20U;
     for (int round = 0; round < 2; ++round) {
         std::vector<char> touched(block, 1);
-        settled = touched.data();
+        settled = touched.data(); // cppcheck-suppress danglingLifetime ; never read
     }
+}
+
+// Each value push_back'ed, as a user builds a list.
+template <class List> List built(const std::vector<int>& values) {
+    List list;
+    for (int value : values)
+        list.push_back(value); // cppcheck-suppress useStlAlgorithm
+    return list;
 }
 
 // What a program that uses the list for more than the resize does first.
 template <class List> void copyAssignInsert(const std::vector<int>& values) {
-    List built;
-    for (int value : values)
-        built.push_back(value);
-    List copy { built };
+    const List source = built<List>(values);
+    List copy { source };
     List assigned;
     assigned = copy;
     assigned.insert(assigned.end(), values.begin(), values.end());
@@ -112,9 +119,7 @@ long long runOnList(const std::string& operation, const std::string& pattern,
                     const std::vector<int>& values) {
     if (operation == "resize" && pattern == "program")
         copyAssignInsert<List>(values);
-    List list;
-    for (int value : values)
-        list.push_back(value);
+    List list = built<List>(values);
     settleHeap();
     const std::size_t n = values.size();
     long long ns = 0;
@@ -157,9 +162,7 @@ long long runOnArray(const std::string& kind, const std::vector<int>& values) {
 #endif
 }
 
-} // namespace
-
-int main(int argc, char** argv) {
+int run(int argc, char** argv) {
     if (argc != 5) {
         std::cerr << "usage: one_call LIST OPERATION PATTERN N\n";
         return 2;
@@ -184,4 +187,14 @@ int main(int argc, char** argv) {
     }
     std::cout << ns << '\n';
     return 0;
+}
+} // namespace
+
+int main(int argc, char** argv) {
+    try {
+        return run(argc, argv);
+    } catch (const std::exception& error) {
+        std::cerr << "one_call: " << error.what() << '\n';
+        return 1;
+    }
 }

@@ -792,6 +792,7 @@ public:
         see(value);
         return (value & 1) != 0;
     }
+    // cppcheck-suppress constParameter ; int&, as std::list allows
     bool operator()(int& kept, int& next) {
         see(next);
         return kept == next;
@@ -882,7 +883,9 @@ TEST(RemoveIfAndUnique, APredicateThatThrowsLeavesTheNodesNotYetRemovedInTheirOr
     }
 }
 
-// As std::list calls them: the element itself, so that a predicate or comparison may take int&.
+// As std::list calls them: the element itself, so that a predicate or comparison may take int&
+// (which cppcheck, below, would have const).
+// cppcheck-suppress constParameterCallback
 bool isOdd(int& value) {
     return (value & 1) != 0;
 }
@@ -892,11 +895,14 @@ TEST(CallersPredicates, MayTakeTheirElementsAsNonConstReferences) {
     EXPECT_EQ(list.remove_if(isOdd), 3U);
     EXPECT_EQ(valuesOf(list), (Values { 2, 4 }));
     list.push_back(7);
+    // cppcheck-suppress constParameter
     EXPECT_EQ(erase_if(list, [](int& value) { return value == 7; }), 1U);
     list.insert(list.end(), { 4, 6, 6 });
+    // cppcheck-suppress constParameter
     EXPECT_EQ(list.unique([](int& a, int& b) { return a == b; }), 2U);
     EXPECT_EQ(valuesOf(list), (Values { 2, 4, 6 }));
     DLL other { 3, 5 };
+    // cppcheck-suppress constParameter
     list.merge(other, [](int& a, int& b) { return a < b; });
     EXPECT_EQ(valuesOf(list), (Values { 2, 3, 4, 5, 6 }));
     // Short lists sort on the stack, longer ones by std::stable_sort: both hand over copies.
@@ -904,6 +910,7 @@ TEST(CallersPredicates, MayTakeTheirElementsAsNonConstReferences) {
         Values values(static_cast<std::size_t>(n));
         std::iota(values.begin(), values.end(), 0);
         DLL sorting = listOf(values);
+        // cppcheck-suppress constParameter
         sorting.sort([](int& a, int& b) { return a > b; });
         EXPECT_EQ(valuesOf(sorting), Values(values.rbegin(), values.rend()));
     }

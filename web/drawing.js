@@ -71,17 +71,24 @@
             else element.dataset.changed = change;
         }
         // The cells whose field changed, not the whole node: its links, or its value.
-        const fields = change === 'changed' ? changedFields(node, was) : [];
-        for (const [i, field] of ['prev', 'data', 'next'].entries()) {
-            const cell = element.children[i];
-            if (fields.includes(field)) cell.dataset.changed = '';
-            else if ('changed' in cell.dataset) delete cell.dataset.changed;
+        const fields = change === 'changed' ? changedFields(node, was).join(' ') : '';
+        if (fields !== (shown.fields || '')) {
+            for (const [i, field] of ['prev', 'data', 'next'].entries())
+                element.children[i].toggleAttribute('data-changed', fields.includes(field));
         }
-        element.classList.toggle('first', node.address === shot.first);
-        element.classList.toggle('last', node.address === shot.last);
-        const name = nameOf(node, place, shot.length, change);
-        if (shown.name !== name) element.setAttribute('aria-label', name);
-        element.shown = { ...node, change, addresses, name };
+        const ends = (node.address === shot.first ? 1 : 0) + (node.address === shot.last ? 2 : 0);
+        if (ends !== shown.ends) {
+            element.classList.toggle('first', (ends & 1) !== 0);
+            element.classList.toggle('last', (ends & 2) !== 0);
+        }
+        // The name is made only when something it says has changed: a long list redraws fast.
+        let { name } = shown;
+        if (shown.data !== node.data || shown.next !== node.next || shown.prev !== node.prev || shown.place !== place ||
+            shown.length !== shot.length || shown.change !== change) {
+            name = nameOf(node, place, shot.length, change);
+            element.setAttribute('aria-label', name);
+        }
+        element.shown = { ...node, change, addresses, name, place, length: shot.length, fields, ends };
     }
 
     // A freed node leaves the chain's drawing at once (its attributes go first), and its box

@@ -286,7 +286,7 @@ public:
         for (const Recording::Told& event : told) {
             const Place place = placeOf(event, lists);
             const bool wrote = event.what == dll::observe::What::wroteValue ||
-                event.what == dll::observe::What::wroteLink;
+                               event.what == dll::observe::What::wroteLink;
             if (wrote && place.field == noField)
                 continue;
             const char* const name = baseName(event.file);
@@ -304,7 +304,8 @@ public:
                 static_cast<std::int32_t>(file),
                 event.line
             };
-            std::copy(flat.begin(), flat.end(), eventBuffer.begin() + static_cast<std::ptrdiff_t>(words));
+            std::copy(flat.begin(), flat.end(),
+                      eventBuffer.begin() + static_cast<std::ptrdiff_t>(words));
             words += eventWords;
         }
         val names = val::array();
@@ -357,7 +358,8 @@ private:
     std::array<std::uint32_t, 3 * (drawLimit + 1)> shotLinks {};
     std::array<std::int32_t, drawLimit + 1> shotValues {};
     Recording recording;
-    std::vector<std::int32_t> eventBuffer = std::vector<std::int32_t>(eventWords * Recording::bound);
+    std::vector<std::int32_t> eventBuffer =
+        std::vector<std::int32_t>(eventWords * Recording::bound);
 };
 
 } // namespace

@@ -62,36 +62,58 @@
 
         // --- The state at a step, drawn
 
-        // The list each node belongs to, for the nodes no chain reaches: where it stood before,
-        // or, made by the member, the member's own list.
-        function homesOf(before, which) {
+        // Where each node stood before the member, for the nodes no chain reaches: its list, and
+        // the node before it there (null at the front).
+        function homesOf(before) {
             const homes = new Map();
             for (const list of ['A', 'B']) {
                 for (const [i, node] of before[list].nodes.entries())
                     homes.set(node.address, { list, after: i > 0 ? before[list].nodes[i - 1].address : null });
             }
-            homes.fallback = which;
             return homes;
         }
 
-        // Both lists as drawn at this step: each chain from first, and the nodes no chain reaches
-        // (made and not yet linked, or unlinked and not yet freed) beside the node their prev link
-        // names, before the one their next names, or where they stood before.
+        // Both lists as drawn at this step: each chain from first, and each node no chain reaches
+        // (made and not yet linked, unlinked and not yet freed, or cut off while a member
+        // relinks) after the node its prev link names, before the one its next link names, or
+        // else where it stood before (a node made by the member: at the back of its list).
         function shots(ghost) {
-            const { replay, homes } = stepping;
+            const { replay, homes, which } = stepping;
             const result = { A: replay.snapshot('A'), B: replay.snapshot('B') };
-            const reached = new Set([...result.A.nodes, ...result.B.nodes].map((node) => node.address));
-            const loose = [...replay.nodes.values()].filter((node) => !reached.has(node.address));
+            const listOf = new Map();
+            for (const list of ['A', 'B']) for (const node of result[list].nodes) listOf.set(node.address, list);
+            const loose = [...replay.nodes.values()].filter((node) => !listOf.has(node.address));
             if (ghost !== null) loose.push(ghost);
+            const present = new Set(loose.map((node) => node.address));
+            const after = new Map();
+            const before = new Map();
+            const put = (map, key, node) => (map.has(key) ? map.get(key).push(node) : map.set(key, [node]));
             for (const node of loose) {
-                const home = homes.get(node.address);
-                const list = result[home === undefined ? homes.fallback : home.list].nodes;
-                const index = (address) => list.findIndex((drawn) => drawn.address === address);
-                let at = list.length;
-                if (node.prev !== null && index(node.prev) >= 0) at = index(node.prev) + 1;
-                else if (node.next !== null && index(node.next) >= 0) at = index(node.next);
-                else if (home !== undefined) at = home.after === null ? 0 : index(home.after) + 1 || list.length;
-                list.splice(at, 0, { ...node });
+                if (listOf.has(node.prev)) put(after, node.prev, node);
+                else if (listOf.has(node.next)) put(before, node.next, node);
+                else {
+                    // The nearest node before it, as they stood, that is drawn now.
+                    let home = homes.get(node.address);
+                    let anchor = home === undefined ? undefined : home.after;
+                    while (anchor !== undefined && anchor !== null && !listOf.has(anchor) && !present.has(anchor))
+                        anchor = homes.get(anchor).after;
+                    if (home === undefined) home = { list: which };
+                    put(after, anchor === undefined ? `end ${home.list}` : anchor === null ? `start ${home.list}` : anchor, node);
+                }
+            }
+            for (const list of ['A', 'B']) {
+                const placed = [];
+                const emit = (node) => {
+                    placed.push(node);
+                    for (const next of after.get(node.address) || []) emit(next);
+                };
+                for (const node of after.get(`start ${list}`) || []) emit(node);
+                for (const node of result[list].nodes) {
+                    for (const loosened of before.get(node.address) || []) emit(loosened);
+                    emit(node);
+                }
+                for (const node of after.get(`end ${list}`) || []) emit(node);
+                result[list].nodes = placed;
             }
             return result;
         }
@@ -249,7 +271,7 @@
             if (offered === null) return;
             const events = offered.events();
             stepping = {
-                replay: new Replay(offered.before), events, at: 0, homes: homesOf(offered.before, offered.which),
+                replay: new Replay(offered.before), events, at: 0, homes: homesOf(offered.before), which: offered.which,
                 cursor: null, cursors: [null], ghost: null, freed: new Map(), shown: offered.before,
             };
             // Each freed node as it stood when freed, so that Back can draw it fading again.

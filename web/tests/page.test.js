@@ -173,15 +173,27 @@ describe('what an operation changed', () => {
         });
     }
 
-    test('a freed node fades out of the drawing, or goes at once when motion is reduced', async () => {
+    test('a freed node leaves the chain, its box left faded where it stood until the next call', async () => {
         for (const reducedMotion of ['no-preference', 'reduce']) {
             await open({ reducedMotion });
             await insertAll([1, 2]);
+            const gone = (await drawn('A')).nodes[0].address;
             await call('pop_front()');
             assert.deepEqual(await valuesOf('A'), [2]);
-            const fading = await page.locator('.node.freed').count();
-            assert.equal(fading, reducedMotion === 'reduce' ? 0 : 1, reducedMotion);
+            const ghosts = await page.locator('.node.freed').evaluateAll((nodes) =>
+                nodes.map((node) => [node.dataset.freedAt, node.nextElementSibling?.dataset.value]));
+            assert.deepEqual(ghosts, [[gone, '2']], reducedMotion);
+            await call('display()');
+            assert.equal(await page.locator('.node.freed').count(), 0);
         }
+    });
+
+    test('only the cells whose field changed are marked', async () => {
+        await insertAll([10, 20, 30]);
+        await call('deletePosition(index)', { Index: 1 });
+        const cells = await page.locator('#list-A .node [data-changed]').evaluateAll((marked) =>
+            marked.map((cell) => `${cell.parentElement.dataset.value}.${cell.className.replace('link ', '')}`));
+        assert.deepEqual(cells, ['10.next', '30.prev']);
     });
 
     const relinking = [

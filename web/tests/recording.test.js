@@ -160,12 +160,15 @@ describe('the replay refuses events that disagree with the state', () => {
         ['a wrong new value', (events) => events.map((e) => (e.field === 'prev' ? { ...e, after: null } : e))],
         ['a freed node not told', (events) => events.filter((e) => e.what !== 'freed')],
         ['a line outside the headers', (events) => events.map((e) => ({ ...e, line: 100000 }))],
+        ['a node told made twice', (events) => [events[0], ...events], ['insert', 'A', 50]],
+        ['a write to a node that is not there', (events) => events.map((e) => ({ ...e, node: e.node && e.node + 4 })),
+            ['insert', 'A', 50]],
     ];
-    for (const [name, fault] of faults) {
+    for (const [name, fault, call = ['deletePosition', 'A', 2]] of faults) {
         test(name, () => {
             fill('A', [10, 20, 30, 40]);
             const before = both();
-            session.run('deletePosition', 'A', 2);
+            session.run(...call);
             const after = both();
             const events = fault(session.events().events);
             assert.throws(() => {

@@ -113,7 +113,7 @@ async function toDeletePosition() {
 }
 
 describe('stepping through deletePosition(4) of the demonstration run', () => {
-    before(() => open({ reducedMotion: 'reduce' }));
+    before(() => open({ reducedMotion: 'reduce', viewport: { width: 1400, height: 1400 } }));
 
     const frames = path.join(build, 'step-frames');
     let before0;
@@ -134,7 +134,7 @@ describe('stepping through deletePosition(4) of the demonstration run', () => {
             const stepping = await page.locator('.stepping').boundingBox();
             await page.screenshot({
                 path: path.join(frames, `${String(i).padStart(2, '0')}.png`),
-                clip: { x: lists.x, y: lists.y, width: lists.width, height: stepping.y + stepping.height - lists.y },
+                clip: { x: lists.x, y: lists.y, width: Math.min(lists.width, 960), height: stepping.y + stepping.height - lists.y },
             });
         };
 
@@ -212,7 +212,7 @@ describe('stepping through deletePosition(4) of the demonstration run', () => {
         assert.equal(pictures.length, 13);
         const gif = path.join(root, 'docs', 'step-through.gif');
         execFileSync('convert', ['-delay', '110', '-loop', '0', ...pictures.map((name) => path.join(frames, name)),
-            '-resize', '900x', '-layers', 'Optimize', gif]);
+            '-resize', '800x', '-layers', 'Optimize', gif]);
         assert.ok(fs.statSync(gif).size > 0);
     });
 });
@@ -305,5 +305,109 @@ describe('a member past the bound', () => {
         await call('pop_back()');
         assert.match(await page.locator('#step-note').textContent(), /ran on a list drawn as a summary/);
         assert.equal(await button('Step through').isDisabled(), true);
+    });
+});
+
+describe('speed', () => {
+    before(() => open({ reducedMotion: 'reduce' }));
+
+    // Each member on a list of 1000, through the module as the page calls it (the call and both
+    // snapshots), with recording on and off, in a session of its own in the page. A member is
+    // timed over 100 calls that leave the list as it was, or as long, since one call is below
+    // the page's timer's resolution; the median of 15 such rounds, on and off in turn.
+    test('benchmark: recording\'s cost to a member at 1000 nodes, and a step\'s redraw', async (t) => {
+        const rows = await page.evaluate(async () => {
+            const session = await window.listBindings.ListSession.open(window.createListModule);
+            session.run('insertRandom', 'A', 1000, 1);
+            session.run('insertRandom', 'B', 1000, 2);
+            const members = {
+                'insert, pop_back': () => { session.run('insert', 'A', 5); session.run('pop_back', 'A'); },
+                'push_front, pop_front': () => { session.run('push_front', 'A', 5); session.run('pop_front', 'A'); },
+                'deletePosition(500), insert at 500': () => { session.run('deletePosition', 'A', 500); session.run('insertAt', 'A', 500, 7); },
+                'deleteValue (absent)': () => session.run('deleteValue', 'A', 5000),
+                'remove (absent)': () => session.run('remove', 'A', 5000),
+                'reverse': () => session.run('reverse', 'A'),
+                'sort, then with std::greater': () => { session.run('sort', 'A', false); session.run('sort', 'A', true); },
+                'display': () => session.run('display', 'A'),
+            };
+            const time = (member) => {
+                const start = performance.now();
+                for (let i = 0; i < 100; ++i) {
+                    member();
+                    session.snapshot('A');
+                    session.snapshot('B');
+                }
+                return (performance.now() - start) / 100;
+            };
+            const median = (times) => times.sort((a, b) => a - b)[times.length >> 1];
+            const result = [];
+            for (const [name, member] of Object.entries(members)) {
+                const on = [];
+                const off = [];
+                for (let round = 0; round < 15; ++round) {
+                    session.setRecording(true);
+                    on.push(time(member));
+                    session.setRecording(false);
+                    off.push(time(member));
+                }
+                session.setRecording(true);
+                result.push({ name, on: median(on), off: median(off) });
+            }
+            return result;
+        });
+        t.diagnostic('recording at 1000 nodes: a call and both snapshots, median of 15 rounds of 100');
+        for (const { name, on, off } of rows) {
+            t.diagnostic(`${name.padEnd(36)} off ${(1000 * off).toFixed(1).padStart(7)} µs, ` +
+                `on ${(1000 * on).toFixed(1).padStart(7)} µs, ${(100 * (on / off - 1)).toFixed(1).padStart(5)} %`);
+        }
+
+        // What the learner meets: the whole click, the call, both snapshots and the redraw with
+        // its layout, recording on as the page has it; the recording's share is the difference
+        // above, over this.
+        await call('insert count random values', { Count: 1000 });
+        const clicks = await page.evaluate(async () => {
+            const median = (times) => times.sort((a, b) => a - b)[times.length >> 1];
+            const settled = async () => {
+                while (document.body.dataset.busy !== undefined) await new Promise((resolve) => setTimeout(resolve));
+            };
+            const result = {};
+            for (const op of ['insert', 'deleteValue', 'remove', 'reverse', 'sort']) {
+                const button = document.querySelector(`[data-op="${op}"]`);
+                const times = [];
+                for (let i = 0; i < 15; ++i) {
+                    await settled();
+                    const start = performance.now();
+                    button.click();
+                    void document.body.offsetHeight;
+                    times.push(performance.now() - start);
+                }
+                result[op] = median(times);
+            }
+            return result;
+        });
+        t.diagnostic('the click at about 1000 nodes (call, snapshots, redraw and layout), median of 15');
+        for (const [op, median] of Object.entries(clicks)) t.diagnostic(`${op.padEnd(12)} ${median.toFixed(2)} ms`);
+
+        await call('clear()');
+        await call('insert count random values', { Count: 1000 });
+        await call('reverse()');
+        await button('Step through').click();
+        const steps = await page.evaluate(() => {
+            const times = { forward: [], back: [] };
+            for (const [name, id] of [['forward', 'step-forward'], ['back', 'step-back'], ['forward', 'step-forward']]) {
+                for (let i = 0; i < 25; ++i) {
+                    const start = performance.now();
+                    document.getElementById(id).click();
+                    void document.body.offsetHeight; // the layout is part of the redraw
+                    times[name].push(performance.now() - start);
+                }
+            }
+            const sorted = (list) => list.sort((a, b) => a - b);
+            return Object.fromEntries(Object.entries(times).map(([name, list]) =>
+                [name, { median: sorted(list)[list.length >> 1], worst: list[list.length - 1] }]));
+        });
+        t.diagnostic('a step of reverse() at 1000 nodes, its replay and redraw with its layout (headless Chromium)');
+        for (const [name, { median, worst }] of Object.entries(steps))
+            t.diagnostic(`step ${name.padEnd(8)} median ${median.toFixed(2)} ms, worst ${worst.toFixed(2)} ms`);
     });
 });
