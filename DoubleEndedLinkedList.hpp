@@ -547,8 +547,8 @@ public:
     friend bool operator!=(const DLL& a, const DLL& b) noexcept { return !(a == b); }
 
     // The entries as display writes them, "0->10->", with no newline and no flush. A template
-    // over the stream's traits, so that a caller's own printer for std::ostream, which is none,
-    // is chosen over it without ambiguity.
+    // over the stream's traits, so that a caller's own printer, a plain function taking a
+    // std::ostream&, is preferred to it rather than ambiguous with it.
     template <class Traits,
               std::enable_if_t<std::is_same_v<Traits, std::char_traits<char>>, int> = 0>
     friend std::basic_ostream<char, Traits>& operator<<(std::basic_ostream<char, Traits>& out,
