@@ -390,6 +390,28 @@ std::vector<Walk> walks() {
 INSTANTIATE_TEST_SUITE_P(Members, TheWalk, testing::ValuesIn(walks()),
                          [](const testing::TestParamInfo<Walk>& each) { return each.param.name; });
 
+// merge walks ours and, for each run of other's that goes before one of ours, along the run.
+TEST(TheWalk, OfMergeGoesAlongOursAndAlongEachRunOfTheOther) {
+    DLL ours { 0, 10, 20, 30, 40 };
+    DLL other { 25, 26, 27, 45 };
+    std::map<const void*, int> values;
+    for (const DLL* list : { &ours, &other }) {
+        for (const Node* node = list->getFirst(); node != nullptr; node = node->nextNode)
+            values[node] = node->data;
+    }
+    std::vector<Told> events;
+    {
+        const Listening listening { events };
+        ours.merge(other);
+    }
+    std::vector<int> walked;
+    for (const Told& event : events) {
+        if (event.what == What::reached)
+            walked.push_back(values.at(event.where));
+    }
+    EXPECT_EQ(walked, (std::vector<int> { 0, 10, 20, 30, 26, 27, 40 }));
+}
+
 // A write that leaves a field as it was is invisible to a replay: the chain's writes of a new
 // node's links (its next is null already) are checked for here.
 TEST(TheChain, WritesBothLinksOfEachNewNodeAsItJoins) {

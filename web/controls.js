@@ -61,21 +61,34 @@
         setDisabled(byId('back'), history.at === 0, () => byId('forward').disabled ? byId('play') : byId('forward'));
         setDisabled(byId('forward'), history.at === history.entries.length, () => byId('back').disabled ? byId('play') : byId('back'));
         byId('step').textContent = history.describe();
-        const fragment = history.fragment;
-        if (location.hash.slice(1) !== fragment) window.history.replaceState(null, '', `${location.pathname}${location.search}${fragment ? `#${fragment}` : ''}`);
+        saveSoon();
+    }
+
+    // The address bar follows the history once the calls of a moment are made, since writing
+    // it costs more than a short list's redraw. The page is not settled until it is written.
+    let saving = false;
+    function saveSoon() {
+        if (saving) return;
+        saving = true;
+        document.body.dataset.saving = 'true';
+        setTimeout(() => {
+            saving = false;
+            delete document.body.dataset.saving;
+            const fragment = history.fragment;
+            if (location.hash.slice(1) !== fragment)
+                window.history.replaceState(null, '', `${location.pathname}${location.search}${fragment ? `#${fragment}` : ''}`);
+        }, 50);
     }
 
     // --- Running
 
-    // Runs a prepared call; false when the module aborted, and a fresh session has taken over.
-    async function runMade(made) {
+    // Runs a prepared call, at once: true, or when the module aborted, the promise of a fresh
+    // session taking over.
+    function runMade(made) {
         const started = performance.now();
         const result = session.run(made.method, made.target, ...made.args);
         const took = performance.now() - started;
-        if (result.failure !== undefined) {
-            await restart(`${result.failure} (a fresh session has started)`);
-            return false;
-        }
+        if (result.failure !== undefined) return restart(`${result.failure} (a fresh session has started)`).then(() => false);
         output.append(result.output);
         show(snapshots(), made.relinking);
         stepper.offer(made, previous, current, session.eventCount(), () => session.events().events);
@@ -110,7 +123,7 @@
         if (operations[name].seeded) values.push(crypto.getRandomValues(new Uint32Array(1))[0]);
         const made = read.error === undefined ? prepare(name, which, values, (list) => current[list].length) : read;
         if (made.error !== undefined) {
-            showFieldError(made.field, made.error);
+            if (made.field !== undefined) showFieldError(made.field, made.error);
             alertBox.textContent = made.error;
             lastCall.textContent = `${which}.${label} refused: ${made.error}`;
             return undefined;
@@ -122,24 +135,30 @@
         return nextFrame().then(() => runMade(made)).finally(() => document.body.removeAttribute('aria-busy'));
     }
 
-    // Rebuilds the lists at the history's step from a fresh module: every call before it
-    // replayed, then the last one run as it first was, so that its changes are marked.
+    // Rebuilds the lists at the history's step from a fresh module: every call before the last
+    // replayed, then the last run as it first was, so that its changes are marked, and then any
+    // clearing of the console that followed it.
     async function rebuild() {
         const { at, entries } = history;
         lastCall.textContent = `Working: rebuilding step ${at}…`;
         await nextFrame();
-        const last = entries[at - 1];
-        const upTo = last === undefined || last.name === clearConsole ? at : at - 1;
-        const made = await replay(session, entries, upTo);
-        if (made.error !== undefined) return refuse(made.error);
+        const made = entries.slice(0, at);
+        const last = made.findLastIndex((entry) => entry.name !== clearConsole);
+        const replayed = await replay(session, entries, Math.max(last, 0));
+        if (replayed.error !== undefined) return refuse(replayed.error);
         output.clear();
-        made.outputs.forEach(output.append);
+        replayed.outputs.forEach(output.append);
         current = snapshots();
         lastCall.textContent = '';
-        if (upTo < at) return runEntry(last, at);
-        stepper.withdraw();
-        previous = current;
-        return drawLists();
+        if (last < 0) {
+            stepper.withdraw();
+            previous = current;
+            drawLists();
+        } else if (!(await runEntry(entries[last], last + 1))) {
+            return undefined;
+        }
+        if (last < at - 1) output.clear();
+        return updateButtons();
     }
 
     // Runs a call of the history, checked as the person's was; a history read from the address
@@ -148,7 +167,7 @@
         const made = prepare(entry.name, entry.which, entry.values, (list) => current[list].length);
         const why = made.error ?? (wantsNode(entry.name, current[entry.which].length)
             ? `needs a node, and list ${entry.which} has none.` : undefined);
-        if (why !== undefined) return refuse(`its operation ${step} is refused: ${why}`);
+        if (why !== undefined) return refuse(`its operation ${step} is refused: ${why}`).then(() => false);
         return runMade(made);
     }
 
@@ -158,8 +177,9 @@
     }
 
     async function move(step) {
-        clearErrors();
         const { at, entries } = history;
+        if (step < 0 || step > entries.length) return undefined; // a second press, queued past an end
+        clearErrors();
         history.at = step;
         // Forward runs the next call on the lists as they stand, as it first ran.
         if (step === at + 1 && entries[at].name !== clearConsole) return runEntry(entries[at], step);
@@ -236,22 +256,25 @@
             scroller,
             addresses: () => byId('addresses').checked,
             sources: session.sources(),
-            // While a member is stepped through, nothing else runs.
+            // While a member is stepped through, nothing else runs; the step-through takes the
+            // operations' place.
             hold(on) {
                 for (const element of [form, document.querySelector('.history')]) element.inert = on;
+                form.hidden = on;
             },
             closed: () => drawLists(),
         });
         form.addEventListener('click', (event) => {
             const button = event.target.closest('[data-op]');
-            if (button !== null) act(() => perform(button.dataset.op));
+            // Asked while the page was busy, it may have turned off meanwhile.
+            if (button !== null) act(() => (button.disabled ? undefined : perform(button.dataset.op)));
         });
         form.addEventListener('submit', (event) => event.preventDefault());
         for (const [field, name] of Object.entries(enterRuns)) {
             byId(field).addEventListener('keydown', (event) => {
                 if (event.key !== 'Enter') return;
                 event.preventDefault();
-                if (!form.querySelector(`[data-op="${name}"]`).disabled) act(() => perform(name));
+                act(() => (form.querySelector(`[data-op="${name}"]`).disabled ? undefined : perform(name)));
             });
         }
         form.elements.which.forEach((radio) => radio.addEventListener('change', updateButtons));

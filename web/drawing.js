@@ -42,7 +42,7 @@
     // What a screen reader says of a node: its place, value and links, and its mark.
     function nameOf(node, place, length, change) {
         const link = (address, which) => (address === null ? `no ${which} node` : `${which} node at ${hex(address)}`);
-        return `node ${place.toLocaleString('en')} of ${length.toLocaleString('en')}, value ${node.data}, ` +
+        return `node ${place} of ${length}, value ${node.data}, ` + // toLocaleString is too slow for 2000 nodes
             `${link(node.prev, 'previous')}, ${link(node.next, 'next')}${change === undefined ? '' : `, ${change}`}`;
     }
 
@@ -73,8 +73,8 @@
         // The cells whose field changed, not the whole node: its links, or its value.
         const fields = change === 'changed' ? changedFields(node, was).join(' ') : '';
         if (fields !== (shown.fields || '')) {
-            for (const [i, field] of ['prev', 'data', 'next'].entries())
-                element.children[i].toggleAttribute('data-changed', fields.includes(field));
+            if (fields === '') delete element.dataset.changedFields;
+            else element.dataset.changedFields = fields;
         }
         const ends = (node.address === shot.first ? 1 : 0) + (node.address === shot.last ? 2 : 0);
         if (ends !== shown.ends) {
@@ -96,7 +96,6 @@
     function free(element, animate) {
         const address = element.dataset.address;
         for (const key of Object.keys(element.dataset)) delete element.dataset[key];
-        for (const cell of element.children) delete cell.dataset.changed;
         element.className = 'node freed';
         element.dataset.freedAt = address;
         element.removeAttribute('aria-label');
@@ -148,16 +147,18 @@
         }
     }
 
-    // Scrolls the row so that the first node the selector finds (the first the operation
-    // changed, or the step's) is in view, if there is one.
-    function scrollToChange(scroller, selector) {
-        const changed = scroller.querySelector(selector);
-        if (changed === null) return;
+    // Scrolls the rows so that the nodes the selector finds (those the operation changed, or the
+    // step's) are in view, as many as fit from the first of them on.
+    function scrollToChange(scroller, selector = '.node[data-changed]') {
+        const changed = [...scroller.querySelectorAll(selector)].map((node) => node.getBoundingClientRect());
+        if (changed.length === 0) return;
         const view = scroller.getBoundingClientRect();
-        const box = changed.getBoundingClientRect();
-        const margin = 48;
-        if (box.right > view.right) scroller.scrollLeft += box.right - view.right + margin;
-        else if (box.left < view.left) scroller.scrollLeft -= view.left - box.left + margin;
+        const margin = 16;
+        const left = Math.min(...changed.map((box) => box.left));
+        const fits = changed.filter((box) => box.right - left <= view.width - 2 * margin);
+        const right = Math.max(left, ...fits.map((box) => box.right));
+        if (left < view.left + margin) scroller.scrollLeft -= view.left + margin - left;
+        else if (right > view.right - margin) scroller.scrollLeft += right - (view.right - margin);
     }
 
     // Each moved element starts where it stood and slides to its new place. Both rows scroll as

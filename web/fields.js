@@ -29,7 +29,7 @@
             about: 'Puts a node holding Value before the node at Index, from 0 to the length (the length appends).' },
         eraseAt: { args: ['index'], nonEmpty: true, last: (length) => length - 1, linear: true,
             call: ([i]) => `erase(${at(i)})`, about: 'Removes the node at Index, from 0 to the length less one.' },
-        clear: { linear: true, about: 'Removes every node.' },
+        clear: { linear: true, about: 'Removes every node, freeing each, and leaves the list empty.' },
         sort: { fixed: [false], relinking: true, linear: true, call: () => 'sort()',
             about: 'Orders the nodes by value, smallest first, by relinking the same nodes; equal values keep their order.' },
         sortGreater: { method: 'sort', fixed: [true], relinking: true, linear: true, call: () => 'sort(std::greater<>())',
@@ -109,9 +109,8 @@
             const seed = checkInt(String(values[1]), 'seed', 0, seedMax);
             if (seed.error !== undefined) return { error: seed.error };
             if (length + values[0] > randomLengthMax) {
-                return { field: 'count', error: `count may be at most ${(randomLengthMax - length).toLocaleString('en')} ` +
-                    `for list ${which}, which holds ${plural(length, 'node')}: a list grows to ` +
-                    `${randomLengthMax.toLocaleString('en')} nodes by this at most.` };
+                return { field: 'count', error: `count must be from 0 to ${randomLengthMax - length} for list ` +
+                    `${which}, which holds ${plural(length, 'node')}.` };
             }
         }
         return { name, which, values, method: operation.method || name, target: operation.intoA ? null : which,

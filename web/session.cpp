@@ -236,25 +236,23 @@ public:
     // { length, first, last, summary, links, values }: links holds each node's address,
     // nextNode and prevNode (0 for null), three entries a node, and values its data. Up to
     // drawLimit nodes, those reached from first along nextNode, at most length + 1 steps so that
-    // a broken chain ends; past it (summary), the first and the last node only. Written to
-    // buffers of the session's own, so that a snapshot allocates nothing and a replay without
-    // snapshots places its nodes where the first run did.
-    [[nodiscard]] val snapshot(Which which) {
+    // a broken chain ends; past it (summary), the first and the last node only.
+    [[nodiscard]] val snapshot(Which which) const {
         const DLL& list = of(which);
         const bool summary = list.getLength() > drawLimit;
-        std::size_t count = 0;
+        std::vector<std::uint32_t> links;
+        std::vector<std::int32_t> values;
         const auto put = [&](const Node* node) {
-            shotLinks.at(3 * count) = addressOf(node);
-            shotLinks.at(3 * count + 1) = addressOf(node->nextNode);
-            shotLinks.at(3 * count + 2) = addressOf(node->prevNode);
-            shotValues.at(count++) = node->data;
+            links.insert(links.end(),
+                         { addressOf(node), addressOf(node->nextNode), addressOf(node->prevNode) });
+            values.push_back(node->data);
         };
         if (summary) {
             put(list.getFirst());
             put(list.getLast());
         } else {
             const auto steps = static_cast<std::size_t>(list.getLength()) + 1;
-            for (const Node* node = list.getFirst(); node != nullptr && count < steps;
+            for (const Node* node = list.getFirst(); node != nullptr && values.size() < steps;
                  node = node->nextNode)
                 put(node);
         }
@@ -265,9 +263,9 @@ public:
         shot.set("summary", summary);
         // Copies, so that the page keeps them when the module's memory grows.
         shot.set("links", val::global("Uint32Array")
-                              .new_(emscripten::typed_memory_view(3 * count, shotLinks.data())));
+                              .new_(emscripten::typed_memory_view(links.size(), links.data())));
         shot.set("values", val::global("Int32Array")
-                               .new_(emscripten::typed_memory_view(count, shotValues.data())));
+                               .new_(emscripten::typed_memory_view(values.size(), values.data())));
         return shot;
     }
 
@@ -355,8 +353,6 @@ private:
 
     DLL a;
     DLL b;
-    std::array<std::uint32_t, 3 * (drawLimit + 1)> shotLinks {};
-    std::array<std::int32_t, drawLimit + 1> shotValues {};
     Recording recording;
     std::vector<std::int32_t> eventBuffer =
         std::vector<std::int32_t>(eventWords * Recording::bound);

@@ -19,7 +19,7 @@
     function createStepper(page) {
         const panel = window.listSource.createSourcePanel(byId('source'), page.sources);
         const open = byId('step-open');
-        const controls = byId('stepper');
+        const controls = document.querySelector('.stepping');
         const buttons = {
             back: byId('step-back'), forward: byId('step-forward'), play: byId('step-play'),
             pause: byId('step-pause'), end: byId('step-end'), close: byId('step-close'),

@@ -85,7 +85,7 @@ describe('each operation leaves the list its member makes', () => {
     test('merge and splice leave B empty', () => {
         fill('B', [1, 2]);
         session.run('merge', null);
-        assert.deepEqual(session.snapshot('B'), { length: 0, first: null, last: null, nodes: [] });
+        assert.deepEqual(session.snapshot('B'), { length: 0, first: null, last: null, summary: false, nodes: [] });
         fill('B', [3]);
         session.run('splice', null, 0);
         assert.deepEqual(session.snapshot('B').nodes, []);
@@ -94,11 +94,62 @@ describe('each operation leaves the list its member makes', () => {
 
     test('insert N random values appends N nodes', () => {
         fill('A', [7]);
-        session.run('insertRandom', 'A', 1000);
+        session.run('insertRandom', 'A', 1000, 12345);
         const shot = session.snapshot('A');
         assertSound(shot);
         assert.equal(shot.length, 1001);
         assert.equal(shot.nodes[0].data, 7);
+    });
+});
+
+describe('a replay in a fresh module', () => {
+    // The page's history rebuilds a state so; its addresses must be the ones the person saw.
+    const calls = [['insert', 'A', 3], ['insertRandom', 'B', 50, 99], ['display', 'A'], ['push_front', 'A', 1],
+        ['sort', 'B', false], ['merge', null], ['deleteValue', 'A', 3], ['insertAt', 'A', 2, 8], ['unique', 'A']];
+    const state = () => [session.snapshot('A'), session.snapshot('B')];
+
+    test('places the same calls\' nodes at the same addresses, snapshots or none between them', async () => {
+        const outputs = calls.map((call) => {
+            session.snapshot('A');
+            return session.run(...call);
+        });
+        const first = state();
+        await session.restart();
+        assert.deepEqual(calls.map((call) => session.run(...call)), outputs);
+        assert.deepEqual(state(), first);
+        assert.notEqual(first[0].length, 0);
+    });
+
+    test('inserts the same random values for the same seed, and others for another', async () => {
+        const values = (seed) => {
+            session.run('clear', 'A');
+            session.run('insertRandom', 'A', 20, seed);
+            return valuesOf('A');
+        };
+        const once = values(7);
+        assert.ok(once.every((value) => value >= -999 && value <= 999));
+        await session.restart();
+        assert.deepEqual(values(7), once);
+        assert.notDeepEqual(values(8), once);
+    });
+});
+
+describe('a snapshot hands over only what the page draws', () => {
+    test('a list up to the drawing\'s limit whole, and past it its two ends and its length', () => {
+        const limit = session.drawLimit;
+        assert.ok(limit >= 100);
+        session.run('insertRandom', 'A', limit, 1);
+        const whole = session.snapshot('A');
+        assertSound(whole);
+        assert.equal(whole.summary, false);
+        session.run('insert', 'A', 5);
+        const summary = session.snapshot('A');
+        assert.equal(summary.summary, true);
+        assert.equal(summary.length, limit + 1);
+        assert.deepEqual(summary.nodes, [whole.nodes[0], { address: summary.last, data: 5, next: null, prev: whole.nodes[limit - 1].address }]);
+        assert.equal(summary.first, whole.first);
+        session.run('pop_back', 'A');
+        assert.deepEqual(session.snapshot('A'), whole);
     });
 });
 
@@ -142,7 +193,9 @@ test('a broken chain ends the snapshot after length + 1 nodes', () => {
     assert.equal(memory[nextOfLast], 0);
     memory[nextOfLast] = nodes[0].address; // back to the front: a cycle
     try {
-        assert.deepEqual(session.snapshot('A').nodes.map((node) => node.data), [1, 2, 3, 1]);
+        const shot = session.snapshot('A');
+        assert.deepEqual(shot.nodes.map((node) => node.data), [1, 2, 3, 1]);
+        assert.equal(shot.length, 3, 'the list\'s own length, not the nodes walked');
     } finally {
         memory[nextOfLast] = 0;
     }

@@ -226,6 +226,15 @@ describe('the bound', () => {
             before.A.nodes.map((node) => node.address).reverse());
     });
 
+    test('a member of exactly 20,000 events records them all, and one of 20,003 none', () => {
+        session.run('insertRandom', 'A', 6666, 5);
+        session.run('reverse', 'A'); // 3 × 6666 + 2 events
+        assert.deepEqual([session.events().recorded, session.events().events.length], [true, 20000]);
+        session.run('insert', 'A', 1);
+        session.run('reverse', 'A');
+        assert.deepEqual([session.events().recorded, session.events().count], [false, 20003]);
+    });
+
     test('a member within it records all', () => {
         session.run('insertRandom', 'A', 1000, 4);
         const events = runChecked(['reverse', 'A']);
