@@ -429,7 +429,14 @@ public:
             insert(cend(), count - size(), value);
         } else if (count < size()) {
             const int kept = static_cast<int>(count);
-            destroy(nodeAt(kept), last, length - kept);
+            if (kept >= length / 2) { // from the back, each node read once, as it goes
+                while (length > kept) {
+                    Node* const gone = DLL_REACH(last);
+                    destroy(gone, gone, 1);
+                }
+            } else {
+                destroy(nodeAt(kept), last, length - kept);
+            }
         }
     }
 
@@ -539,8 +546,13 @@ public:
     }
     friend bool operator!=(const DLL& a, const DLL& b) noexcept { return !(a == b); }
 
-    // The entries as display writes them, "0->10->", with no newline and no flush.
-    friend std::ostream& operator<<(std::ostream& out, const DLL& list) {
+    // The entries as display writes them, "0->10->", with no newline and no flush. A template
+    // over the stream's traits, so that a caller's own printer, a plain function taking a
+    // std::ostream&, is preferred to it rather than ambiguous with it.
+    template <class Traits,
+              std::enable_if_t<std::is_same_v<Traits, std::char_traits<char>>, int> = 0>
+    friend std::basic_ostream<char, Traits>& operator<<(std::basic_ostream<char, Traits>& out,
+                                                        const DLL& list) {
         list.write(out, false);
         return out;
     }

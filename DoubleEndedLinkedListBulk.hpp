@@ -23,7 +23,7 @@ public:
     Chain& operator=(Chain&&) = delete;
     ~Chain() { release(head); }
 
-    // A new node, or one that has left its list.
+    // A node just made, whose links are not yet set.
     void append(Node* node) noexcept {
         DLL_WRITE(node->prevNode) = tail;
         DLL_WRITE(node->nextNode) = nullptr;

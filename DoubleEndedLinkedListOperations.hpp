@@ -53,9 +53,10 @@ template <class Compare> void DLL::sort(Compare comp) {
         sortInPlace(comp);
         return;
     }
-    std::stable_sort(
-        entries.get(), entries.get() + length,
-        [&comp](const SortEntry& a, const SortEntry& b) { return comp(a.value, b.value); });
+    std::stable_sort(entries.get(), entries.get() + length,
+                     [&comp](const SortEntry& a, const SortEntry& b) {
+                         return detail::comesBefore(comp, a.value, b.value);
+                     });
     relink(entries.get());
 }
 
@@ -253,12 +254,18 @@ inline void DLL::splice(const_iterator pos, DLL& other, const_iterator from, con
     link(pos.node, range.head, range.tail, range.count);
 }
 
-// What remove_if and unique hold as they walk: the nodes kept so far, linked to each other from
-// the front; the nodes that go, chained to each other; and the rest, from `at`, as they were.
-// Each node is kept or dropped by writing one link behind the walk. However the walk ends, a
-// predicate that throws included, the kept nodes are linked to the rest, and those that went are
-// freed. They are freed only then, so that a value or a predicate that refers to a node of the
-// list stays valid throughout; unless FreeAtOnce, for a predicate that refers to none.
+// What remove_if and unique hold as they walk: the last node kept, the run of nodes found to go
+// since, and the rest, from `at`, as they were. A kept node is only read: a run that goes is cut
+// out by one link at each of its ends when the next node is kept, so a walk that keeps much
+// writes little. However the walk ends, a predicate that throws included, the pending run is cut
+// out, and the nodes that went are freed. They are freed only then, so that a value or a
+// predicate that refers to a node of the list stays valid throughout; unless FreeAtOnce, for a
+// predicate that refers to none, which frees each as it goes.
+//
+// The walk's state stays in registers only while every member is inlined into the walk: one
+// left out of line takes the sweep's address, and each step then waits on a store to memory
+// (measured: a walk that keeps every node at 2.5 times std::list's time, where g++ kept cutRun
+// out of a large caller). Hence the attribute, which both compilers know.
 template <bool FreeAtOnce> class DLL::Sweep {
 public:
     explicit Sweep(DLL& of) noexcept
@@ -268,50 +275,73 @@ public:
     Sweep& operator=(const Sweep&) = delete;
     Sweep(Sweep&&) = delete;
     Sweep& operator=(Sweep&&) = delete;
-    ~Sweep() {
-        DLL_WRITE(*keptLink) = at;
-        DLL_WRITE(at != nullptr ? at->prevNode : list.last) = kept;
-        DLL_WRITE(*goneLink) = nullptr;
-        DLL_WRITE(list.length) -= gone;
-        release(goneHead);
+    [[gnu::always_inline]] ~Sweep() {
+        if (run > 0)
+            cutRun();
+        if constexpr (!FreeAtOnce) {
+            if (goneTail != nullptr) {
+                DLL_WRITE(goneTail->nextNode) = nullptr;
+                release(goneHead);
+            }
+        }
         assert((list.first == nullptr) == (list.length == 0));
     }
 
     [[nodiscard]] Node* current() const noexcept { return at; }
-    void keep() noexcept {
-        DLL_WRITE(*keptLink) = at;
-        DLL_WRITE(at->prevNode) = kept;
+    [[gnu::always_inline]] void keep() noexcept {
+        if (run > 0)
+            cutRun();
         kept = at;
-        keptLink = &at->nextNode;
         at = DLL_REACH(at->nextNode);
     }
-    void drop() noexcept {
-        Node* const node = std::exchange(at, DLL_REACH(at->nextNode));
-        ++gone;
+    [[gnu::always_inline]] void drop() noexcept {
+        Node* const node = at;
+        at = DLL_REACH(at->nextNode);
+        ++run;
         if constexpr (FreeAtOnce) {
             DLL_WRITE(node->nextNode) = nullptr;
             release(node);
         } else {
-            DLL_WRITE(*goneLink) = node;
-            goneLink = &node->nextNode;
+            runTail = node;
         }
     }
-    [[nodiscard]] size_type dropped() const noexcept { return static_cast<size_type>(gone); }
+    [[nodiscard]] size_type dropped() const noexcept {
+        return static_cast<size_type>(gone) + static_cast<size_type>(run);
+    }
 
 private:
+    // Links the last node kept to `at`, past the run, which joins those that went. No member's
+    // address is taken, so that the walk's state can stay in registers.
+    [[gnu::always_inline]] void cutRun() noexcept {
+        if constexpr (!FreeAtOnce) {
+            Node* const head = kept != nullptr ? kept->nextNode : list.first;
+            if (goneTail != nullptr)
+                DLL_WRITE(goneTail->nextNode) = head;
+            else
+                goneHead = head;
+            goneTail = runTail;
+        }
+        DLL_WRITE(kept != nullptr ? kept->nextNode : list.first) = at;
+        DLL_WRITE(at != nullptr ? at->prevNode : list.last) = kept;
+        DLL_WRITE(list.length) -= run;
+        gone += run;
+        run = 0;
+    }
+
     DLL& list;
     Node* at;
     Node* kept { nullptr };
-    Node** keptLink { &list.first };
+    Node* runTail { nullptr };
+    int run { 0 };
     Node* goneHead { nullptr };
-    Node** goneLink { &goneHead };
+    Node* goneTail { nullptr };
     int gone { 0 };
 };
 
 template <class Pred> DLL::size_type DLL::remove_if(Pred pred) {
     Sweep<refersToNoNode<Pred>> sweep { *this };
-    while (const Node* node = sweep.current()) {
-        if (pred(std::as_const(node->data)))
+    while (Node* node = sweep.current()) {
+        if (pred(node->data))
             sweep.drop();
         else
             sweep.keep();
@@ -323,10 +353,10 @@ template <class BinaryPred> DLL::size_type DLL::unique(BinaryPred pred) {
     if (first == nullptr)
         return 0;
     Sweep<refersToNoNode<BinaryPred>> sweep { *this };
-    const Node* kept = first;
+    Node* kept = first;
     sweep.keep();
-    while (const Node* next = sweep.current()) {
-        if (pred(std::as_const(kept->data), std::as_const(next->data))) {
+    while (Node* next = sweep.current()) {
+        if (pred(kept->data, next->data)) {
             sweep.drop();
         } else {
             kept = next;

@@ -26,6 +26,12 @@ struct SortEntry {
 // by std::stable_sort (both measured no faster than insertion below about 100 nodes).
 inline constexpr int smallSort = 96;
 
+// comp(a, b) on copies of the entries' values, so that a comparison that takes int& is served
+// as std::list serves it, and none can change an entry.
+template <class Compare> bool comesBefore(Compare& comp, int a, int b) {
+    return comp(a, b);
+}
+
 // Stable: an entry moves back only past those that go after it.
 template <class Compare> void insertionSort(SortEntry* entries, std::size_t count, Compare& comp) {
     if (count < 2)
@@ -33,7 +39,7 @@ template <class Compare> void insertionSort(SortEntry* entries, std::size_t coun
     for (SortEntry* next = entries + 1; next != entries + count; ++next) {
         const SortEntry moving = *next;
         SortEntry* at = next;
-        for (; at != entries && comp(moving.value, (at - 1)->value); --at)
+        for (; at != entries && comesBefore(comp, moving.value, (at - 1)->value); --at)
             *at = *(at - 1);
         *at = moving;
     }

@@ -252,15 +252,15 @@ public:
         out << "\nDLL time / counterpart time (below 1: DLL is faster)\n"
             << std::left << std::setw(26) << "operation" << std::setw(10) << "N" << std::setw(14)
             << "vs std::list" << std::setw(14) << "vs Boost" << std::setw(14) << "vs floor"
-            << std::setw(14) << "vs std::sort"
-            << "vs one walk\n";
+            << std::setw(14) << "vs std::sort" << std::setw(14) << "vs one walk"
+            << "vs vqsort\n";
         for (const auto& [key, byImplementation] : times) {
             const auto dll = byImplementation.find("WithDLL");
             if (dll == byImplementation.end())
                 continue;
             out << std::setw(26) << key.first << std::setw(10) << key.second;
             for (const char* other :
-                 { "WithStdList", "WithBoostList", "Floor", "VectorSort", "Walk" }) {
+                 { "WithStdList", "WithBoostList", "Floor", "VectorSort", "Walk", "VqSort" }) {
                 const auto it = byImplementation.find(other);
                 out << std::setw(14);
                 if (it != byImplementation.end())

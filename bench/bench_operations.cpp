@@ -1,7 +1,8 @@
 // The operations that relink nodes, DLL beside std::list (and Boost.Container's list for splice,
 // unique and remove_if); sort also beside floors: the same values copied out of a plain array,
 // std::stable_sort-ed and copied back; std::sort of a vector of them; and one walk through the
-// list, which reads each node once, in chain order, as every sort of a linked list must.
+// list, which reads each node once, in chain order, as every sort of a linked list must; and,
+// where libhwy-dev is installed, Highway's vectorized vqsort of the vector.
 #include "bench_support.hpp"
 
 #include <benchmark/benchmark.h>
@@ -17,6 +18,9 @@
 #include <vector>
 #if defined(__GLIBC__)
 #include <malloc.h>
+#endif
+#if defined(DLL_BENCH_VQSORT)
+#include <hwy/contrib/sort/vqsort.h>
 #endif
 
 namespace {
@@ -149,6 +153,19 @@ template <class Order> void vectorSortBench(benchmark::State& state) {
 template <> void BM_SortRandom<VectorSort>(benchmark::State& state) {
     vectorSortBench<std::less<>>(state);
 }
+#if defined(DLL_BENCH_VQSORT)
+// The fastest array sort at hand, vectorized: Highway's vqsort of a vector of the values.
+struct VqSort {};
+template <> void BM_SortRandom<VqSort>(benchmark::State& state) {
+    const std::vector<int> values = sampleValues(state);
+    const hwy::Sorter sorter; // its working space, made once
+    batched(
+        state, [&] { return std::vector<int>(values); },
+        [&sorter](std::vector<int>& array) {
+            sorter(array.data(), array.size(), hwy::SortAscending {});
+        });
+}
+#endif
 template <> void BM_SortScattered<VectorSort>(benchmark::State& state) {
     vectorSortBench<std::less<>>(state);
 }
@@ -239,12 +256,27 @@ template <class Ops> void BM_Unique(benchmark::State& state) {
         [](typename Ops::List& list) { list.unique(); });
 }
 
-// About half the nodes go.
-template <class Ops> void BM_RemoveIf(benchmark::State& state) {
-    const std::vector<int> values = sampleValues(state);
+// A caller's predicate over values that go where `goes` says: even values go.
+template <class Ops, class Goes> void removeIfBench(benchmark::State& state, Goes goes) {
+    std::vector<int> values = sampleValues(state);
+    for (std::size_t i = 0; i < values.size(); ++i)
+        values[i] = goes(i, values[i]) ? values[i] & ~1 : values[i] | 1;
     batched(
         state, [&] { return makeList<Ops>(values); },
         [](typename Ops::List& list) { list.remove_if([](int v) { return v % 2 == 0; }); });
+}
+
+// A random half of the nodes go, a removal the branch predictor cannot follow.
+template <class Ops> void BM_RemoveIf(benchmark::State& state) {
+    removeIfBench<Ops>(state, [](std::size_t /*at*/, int value) { return value % 2 == 0; });
+}
+// Every other node goes.
+template <class Ops> void BM_RemoveIfAlternate(benchmark::State& state) {
+    removeIfBench<Ops>(state, [](std::size_t at, int /*value*/) { return at % 2 == 1; });
+}
+// Runs of 16 kept and 16 gone.
+template <class Ops> void BM_RemoveIfRuns(benchmark::State& state) {
+    removeIfBench<Ops>(state, [](std::size_t at, int /*value*/) { return at / 16 % 2 == 1; });
 }
 
 // N = 8 to 1000000, by factors of 10 (100000 and 1000000 for std::list's slow scattered sort).
@@ -256,6 +288,9 @@ BENCHMARK_TEMPLATE(BM_SortRandom, WithDLL)->Apply(sortSizes);
 BENCHMARK_TEMPLATE(BM_SortRandom, WithStdList)->Apply(sortSizes);
 BENCHMARK_TEMPLATE(BM_SortRandom, Floor)->Apply(sortSizes);
 BENCHMARK_TEMPLATE(BM_SortRandom, VectorSort)->Apply(sortSizes);
+#if defined(DLL_BENCH_VQSORT)
+BENCHMARK_TEMPLATE(BM_SortRandom, VqSort)->Apply(sortSizes);
+#endif
 BENCHMARK_TEMPLATE(BM_SortRandom, Walk)->Apply(sortSizes);
 BENCHMARK_TEMPLATE(BM_SortSorted, WithDLL)->Apply(sizes);
 BENCHMARK_TEMPLATE(BM_SortSorted, WithStdList)->Apply(sizes);
@@ -294,5 +329,11 @@ BENCHMARK_TEMPLATE(BM_Unique, WithBoostList)->Apply(sizes);
 BENCHMARK_TEMPLATE(BM_RemoveIf, WithDLL)->Apply(sizes);
 BENCHMARK_TEMPLATE(BM_RemoveIf, WithStdList)->Apply(sizes);
 BENCHMARK_TEMPLATE(BM_RemoveIf, WithBoostList)->Apply(sizes);
+BENCHMARK_TEMPLATE(BM_RemoveIfAlternate, WithDLL)->Apply(sizes);
+BENCHMARK_TEMPLATE(BM_RemoveIfAlternate, WithStdList)->Apply(sizes);
+BENCHMARK_TEMPLATE(BM_RemoveIfAlternate, WithBoostList)->Apply(sizes);
+BENCHMARK_TEMPLATE(BM_RemoveIfRuns, WithDLL)->Apply(sizes);
+BENCHMARK_TEMPLATE(BM_RemoveIfRuns, WithStdList)->Apply(sizes);
+BENCHMARK_TEMPLATE(BM_RemoveIfRuns, WithBoostList)->Apply(sizes);
 
 } // namespace

@@ -31,6 +31,7 @@ SORT_LINES = [
     ("SortRandom", "WithStdList", "std::list::sort, fresh heap", "^--"),
     ("SortScattered", "WithStdList", "std::list::sort, scattered heap", "v--"),
     ("SortRandom", "VectorSort", "std::sort of a std::vector<int>", "D:"),
+    ("SortRandom", "VqSort", "Highway's vqsort of a std::vector<int>", "P:"),
     ("SortScattered", "Walk", "one walk through the list, scattered heap", "x:"),
 ]
 

@@ -27,8 +27,8 @@ int allocationsBeforeFailure = -1;
 int liveBlocks = 0;  // allocated and not yet released
 int allocations = 0; // ever made
 
-// The nodes whose release is watched: how often each was released, and its links as they were
-// when it was.
+// The nodes whose release is watched: how often each was released, its links as they were
+// when it was, and when, counted over the watched ones.
 struct Links {
     const Node* next;
     const Node* prev;
@@ -37,14 +37,17 @@ struct Watch {
     const void* node;
     int releases;
     Links links;
+    int order;
 };
 std::array<Watch, 8> watches {};
+int watchedReleases = 0;
 
 void noteRelease(void* block) {
     for (Watch& w : watches) {
         if (block == nullptr || block != w.node)
             continue;
         ++w.releases;
+        w.order = ++watchedReleases;
         Node node { 0 };
         std::memcpy(&node, block, sizeof node); // the bytes the list left, before free reuses them
         w.links = { node.nextNode, node.prevNode };
@@ -54,6 +57,7 @@ void noteRelease(void* block) {
 // Watches `count` nodes of the list, from index `from` on.
 void watch(const DLL& list, int from, int count) {
     watches = {};
+    watchedReleases = 0;
     const Node* node = list.getFirst();
     for (int i = 0; i < from; ++i)
         node = node->nextNode;
@@ -289,8 +293,7 @@ TEST(EveryMakerWhenAllocationFails, LeavesTheListAsItWasAndNothingAllocated) {
     }
 }
 
-// The counted constructors and the copy free every node they made.
-// Assigning between lists of equal length reuses every node.
+// Assigning between lists of equal length, in every form, reuses every node and makes none.
 TEST(AssignmentOfEqualLength, AllocatesNothing) {
     if (!ourOperatorsRun())
         GTEST_SKIP() << "operator new and delete are taken over here";
@@ -508,10 +511,36 @@ INSTANTIATE_TEST_SUITE_P(
         RemovalCase { "OnlyNodePopBack", 0, 1, [](DLL& l) { l.pop_back(); }, 1 },
         RemovalCase { "OnlyNodeClear", 0, 1, [](DLL& l) { l.clear(); }, 1 },
         RemovalCase { "RemoveMiddle", 2, 1, [](DLL& l) { l.remove(3); } },
+        RemovalCase { "ResizeFromTheBack", 3, 2, [](DLL& l) { l.resize(3); } },
+        RemovalCase { "ResizeFromTheFront", 1, 4, [](DLL& l) { l.resize(1); } },
         RemovalCase { "RemoveIfEnds", 3, 2,
                       [](DLL& l) { l.remove_if([](int v) { return v > 3; }); } },
         RemovalCase { "UniqueRun", 1, 3,
                       [](DLL& l) { l.unique([](int a, int b) { return a == 1 && b < 5; }); } }),
     [](const auto& test) { return std::string(test.param.name); });
+
+// A cut of the back half or less is freed from the back, each node read once as it goes; a
+// longer one is walked to from the front and freed from there.
+TEST(ResizeThatShrinks, FreesFromTheNearerEnd) {
+    if (!ourOperatorsRun())
+        GTEST_SKIP() << "operator new and delete are taken over here";
+    constexpr int length = 8;
+    // kept, and whether the cut is the back half or less
+    for (const auto& [kept, fromTheBack] : { std::pair { 0, false }, std::pair { 3, false },
+                                             std::pair { 4, true }, std::pair { 7, true } }) {
+        SCOPED_TRACE(testing::Message() << "resize(" << kept << ") of " << length);
+        DLL list;
+        for (int value = 1; value <= length; ++value)
+            list.push_back(value);
+        const int cut = length - kept;
+        watch(list, kept, cut);
+        list.resize(static_cast<std::size_t>(kept));
+        for (int i = 0; i < cut; ++i)
+            EXPECT_EQ(watches.at(static_cast<std::size_t>(i)).order, fromTheBack ? cut - i : i + 1)
+                << "node " << kept + i;
+        watch(list, 0, 0);
+        EXPECT_EQ(brokenInvariant(list), "");
+    }
+}
 
 } // namespace

@@ -721,4 +721,199 @@ TEST(RemoveIfAndUnique, ThatAPredicateInterruptsKeepTheNodesNotYetRemoved) {
     }
 }
 
+// The places a removal takes, as the walk meets them: nothing, everything, every other node,
+// runs of three, and a random half.
+struct Pattern {
+    const char* name;
+    std::vector<bool> goes;
+};
+
+std::vector<Pattern> patternsOf(std::size_t n) {
+    std::mt19937 random { 7 }; // NOLINT(cert-msc32-c,cert-msc51-cpp): the same places each run
+    std::vector<Pattern> patterns {
+        { "none", {} }, { "all", {} }, { "alternate", {} }, { "runs", {} }, { "random", {} }
+    };
+    for (std::size_t i = 0; i < n; ++i) {
+        patterns[0].goes.push_back(false);
+        patterns[1].goes.push_back(true);
+        patterns[2].goes.push_back(i % 2 == 1);
+        patterns[3].goes.push_back((i / 3) % 2 == 1);
+        patterns[4].goes.push_back(random() % 2 == 1);
+    }
+    return patterns;
+}
+
+// Odd values where the pattern removes, even ones elsewhere.
+Values oddWhere(const std::vector<bool>& goes) {
+    Values values;
+    for (std::size_t i = 0; i < goes.size(); ++i)
+        values.push_back(static_cast<int>(4 * i) + (goes[i] ? 1 : 0));
+    return values;
+}
+
+// The same value as the node before where the pattern removes (unique's runs), a new one
+// elsewhere; the first node always stays.
+Values repeatedWhere(const std::vector<bool>& goes) {
+    Values values;
+    for (std::size_t i = 0; i < goes.size(); ++i)
+        values.push_back(i > 0 && goes[i] ? values.back() : static_cast<int>(i));
+    return values;
+}
+
+// What the pattern keeps of values: every node at or after `stop` stays.
+Values keptOf(const Values& values, const std::vector<bool>& goes, std::size_t stop) {
+    Values kept;
+    for (std::size_t i = 0; i < values.size(); ++i)
+        if (i >= stop || !goes[i])
+            kept.push_back(values[i]);
+    return kept;
+}
+
+// The same of the list's nodes, with their values.
+std::map<const Node*, int> nodesKept(const DLL& list, const std::vector<bool>& goes,
+                                     std::size_t stop) {
+    std::map<const Node*, int> kept;
+    std::size_t i = 0;
+    for (const Node* node = list.getFirst(); node != nullptr; node = node->nextNode, ++i)
+        if (i >= stop || !goes[i])
+            kept[node] = node->data;
+    return kept;
+}
+
+// A caller's predicate as std::list allows it, taking its elements as int&. It counts its calls,
+// throws at the one asked, and on each call reads again every element it was handed before: a
+// node freed while the walk goes on fails under AddressSanitizer, and elsewhere shows as a
+// changed value (the allocator writes into what it is given back).
+class Watching {
+public:
+    explicit Watching(std::size_t throwingCall = SIZE_MAX)
+        : throwAt { throwingCall } {}
+    bool operator()(int& value) {
+        see(value);
+        return (value & 1) != 0;
+    }
+    // cppcheck-suppress constParameter ; int&, as std::list allows
+    bool operator()(int& kept, int& next) {
+        see(next);
+        return kept == next;
+    }
+    [[nodiscard]] std::size_t calls() const { return seen.size(); }
+    [[nodiscard]] bool handedEachOnce() const {
+        std::vector<const int*> places;
+        for (const auto& [place, value] : seen)
+            places.push_back(place);
+        std::sort(places.begin(), places.end());
+        return std::adjacent_find(places.begin(), places.end()) == places.end();
+    }
+
+private:
+    void see(int& value) {
+        for (const auto& [place, was] : seen)
+            EXPECT_EQ(*place, was) << "an element handed before was freed";
+        if (seen.size() == throwAt)
+            throw std::runtime_error("predicate failed");
+        seen.emplace_back(&value, value);
+    }
+
+    std::size_t throwAt;
+    std::vector<std::pair<const int*, int>> seen;
+};
+
+TEST(RemoveIfAndUnique, RemoveWhatEachPatternSaysWithTheCallersPredicateAndTheListsOwn) {
+    for (const std::size_t n : { 1U, 2U, 7U, 40U }) {
+        for (const auto& [name, goes] : patternsOf(n)) {
+            SCOPED_TRACE(testing::Message() << name << " of " << n);
+            const Values odd = oddWhere(goes);
+            const Values left = keptOf(odd, goes, n);
+            DLL list = listOf(odd);
+            const auto nodes = nodesKept(list, goes, n);
+            Watching watching;
+            EXPECT_EQ(list.remove_if(std::ref(watching)), n - left.size());
+            EXPECT_EQ(watching.calls(), n);
+            EXPECT_TRUE(watching.handedEachOnce());
+            expectList(list, left, nodes);
+
+            Values ones = odd; // remove(1), whose predicate refers to no node, frees at once
+            for (std::size_t i = 0; i < n; ++i)
+                ones[i] = goes[i] ? 1 : odd[i];
+            DLL own = listOf(ones);
+            EXPECT_EQ(own.remove(1), n - left.size());
+            EXPECT_EQ(brokenInvariant(own), "");
+            EXPECT_EQ(valuesOf(own), keptOf(ones, goes, n));
+
+            Values runs = repeatedWhere(goes);
+            std::vector<bool> repeats = goes;
+            repeats[0] = false;
+            const Values distinct = keptOf(runs, repeats, n);
+            DLL unique = listOf(runs);
+            Watching comparing;
+            EXPECT_EQ(unique.unique(std::ref(comparing)), n - distinct.size());
+            EXPECT_EQ(comparing.calls(), n - 1);
+            EXPECT_EQ(brokenInvariant(unique), "");
+            EXPECT_EQ(valuesOf(unique), distinct);
+            DLL uniqueOwn = listOf(runs);
+            EXPECT_EQ(uniqueOwn.unique(), n - distinct.size());
+            EXPECT_EQ(brokenInvariant(uniqueOwn), "");
+            EXPECT_EQ(valuesOf(uniqueOwn), distinct);
+        }
+    }
+}
+
+TEST(RemoveIfAndUnique, APredicateThatThrowsLeavesTheNodesNotYetRemovedInTheirOrder) {
+    constexpr std::size_t n = 12;
+    for (const auto& [name, goes] : patternsOf(n)) {
+        for (const std::size_t at : { std::size_t { 0 }, n / 2, n - 1 }) {
+            SCOPED_TRACE(testing::Message() << name << ", throwing at node " << at);
+            const Values odd = oddWhere(goes);
+            DLL list = listOf(odd);
+            const auto nodes = nodesKept(list, goes, at);
+            EXPECT_THROW(list.remove_if(Watching { at }), std::runtime_error);
+            expectList(list, keptOf(odd, goes, at), nodes);
+
+            Values runs = repeatedWhere(goes);
+            std::vector<bool> repeats = goes;
+            repeats[0] = false;
+            DLL unique = listOf(runs);
+            // unique compares from the second node on, n - 1 times: call k is about node k + 1.
+            const std::size_t call = std::min(at, n - 2);
+            EXPECT_THROW(unique.unique(Watching { call }), std::runtime_error);
+            EXPECT_EQ(brokenInvariant(unique), "");
+            EXPECT_EQ(valuesOf(unique), keptOf(runs, repeats, call + 1));
+        }
+    }
+}
+
+// As std::list calls them: the element itself, so that a predicate or comparison may take int&
+// (which cppcheck, below, would have const).
+// cppcheck-suppress constParameterCallback
+bool isOdd(int& value) {
+    return (value & 1) != 0;
+}
+
+TEST(CallersPredicates, MayTakeTheirElementsAsNonConstReferences) {
+    DLL list { 1, 2, 3, 4, 5 };
+    EXPECT_EQ(list.remove_if(isOdd), 3U);
+    EXPECT_EQ(valuesOf(list), (Values { 2, 4 }));
+    list.push_back(7);
+    // cppcheck-suppress constParameter
+    EXPECT_EQ(erase_if(list, [](int& value) { return value == 7; }), 1U);
+    list.insert(list.end(), { 4, 6, 6 });
+    // cppcheck-suppress constParameter
+    EXPECT_EQ(list.unique([](int& a, int& b) { return a == b; }), 2U);
+    EXPECT_EQ(valuesOf(list), (Values { 2, 4, 6 }));
+    DLL other { 3, 5 };
+    // cppcheck-suppress constParameter
+    list.merge(other, [](int& a, int& b) { return a < b; });
+    EXPECT_EQ(valuesOf(list), (Values { 2, 3, 4, 5, 6 }));
+    // Short lists sort on the stack, longer ones by std::stable_sort: both hand over copies.
+    for (const int n : { 5, 300 }) {
+        Values values(static_cast<std::size_t>(n));
+        std::iota(values.begin(), values.end(), 0);
+        DLL sorting = listOf(values);
+        // cppcheck-suppress constParameter
+        sorting.sort([](int& a, int& b) { return a > b; });
+        EXPECT_EQ(valuesOf(sorting), Values(values.rbegin(), values.rend()));
+    }
+}
+
 } // namespace
