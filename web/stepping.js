@@ -210,14 +210,19 @@
 
         // --- Moving
 
-        function forward() {
-            if (stepping === null || stepping.at === stepping.events.length) return;
+        // Applies the next event, without drawing it.
+        function advance() {
             const event = stepping.events[stepping.at];
             stepping.ghost = event.what === 'freed' ? stepping.freed.get(event.node) : null;
             stepping.replay.apply(event);
             stepping.at += 1;
             if (event.what === 'reached') stepping.cursor = event.node;
             stepping.cursors.push(stepping.cursor);
+        }
+
+        function forward() {
+            if (stepping === null || stepping.at === stepping.events.length) return;
+            advance();
             render();
         }
 
@@ -235,14 +240,7 @@
         function end() {
             pause();
             if (stepping === null) return;
-            while (stepping.at < stepping.events.length) {
-                const event = stepping.events[stepping.at];
-                stepping.ghost = event.what === 'freed' ? stepping.freed.get(event.node) : null;
-                stepping.replay.apply(event);
-                stepping.at += 1;
-                if (event.what === 'reached') stepping.cursor = event.node;
-                stepping.cursors.push(stepping.cursor);
-            }
+            while (stepping.at < stepping.events.length) advance();
             render();
         }
 

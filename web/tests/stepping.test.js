@@ -9,33 +9,17 @@ const fs = require('node:fs');
 const path = require('node:path');
 const { pathToFileURL } = require('node:url');
 const { describe, test, before, after } = require('node:test');
-const { chromium } = require('playwright-core');
+const { launchChromium } = require('./chromium');
 
 const root = path.join(__dirname, '..', '..');
 const build = process.env.DLL_WEB_BUILD || path.join(root, 'build', 'web');
 const pageUrl = pathToFileURL(path.join(build, 'index.html')).href;
 const header = (file) => fs.readFileSync(path.join(root, file), 'utf8').split('\n');
 
-function findChromium() {
-    if (process.env.CHROMIUM) return process.env.CHROMIUM;
-    for (const dir of (process.env.PATH || '').split(path.delimiter)) {
-        for (const name of ['chromium', 'chromium-browser']) {
-            const candidate = path.join(dir, name);
-            if (fs.existsSync(candidate)) return candidate;
-        }
-    }
-    throw new Error('no Chromium found: install one, or name it in CHROMIUM');
-}
-
 let browser;
 let page;
 before(async () => {
-    browser = await chromium.launch({
-        executablePath: findChromium(),
-        chromiumSandbox: process.getuid?.() !== 0, // Chromium will not start as root with one
-        args: ['--disable-gpu', '--disable-background-networking', '--disable-component-update',
-            '--disable-sync', '--no-first-run', '--disable-quic'],
-    });
+    browser = await launchChromium();
 });
 after(() => browser?.close());
 
