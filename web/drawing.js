@@ -100,7 +100,7 @@
         element.dataset.freedAt = address;
         element.removeAttribute('aria-label');
         element.setAttribute('aria-hidden', 'true');
-        if (animate) element.animate([{ opacity: 1 }, { opacity: 0.35 }], { duration });
+        if (animate) element.animate([{ opacity: 1 }, { opacity: 0.6 }], { duration });
     }
 
     function drawEnds(list, shot, addresses) {
@@ -180,12 +180,16 @@
     // them), relinking (the operation moved nodes), stepping (a step of a replay: no marks of
     // what changed, the step-through marks its event itself). A summary snapshot draws its two
     // ends.
+    let lastDrawn = null; // the snapshots the last drawing of a call drew
     function draw(lists, scroller, options = {}) {
         const was = new Map(lists.flatMap(({ before }) => before.nodes).map((node) => [node.address, node]));
         const full = lists.filter(({ after }) => !after.summary);
         const present = new Set(full.flatMap(({ after }) => after.nodes).map((node) => node.address));
         const animate = !reducedMotion() && present.size <= motionLimit;
-        for (const { list } of lists) for (const ghost of list.querySelectorAll('.node.freed')) ghost.remove();
+        // A redraw of the same call (say, addresses shown) keeps what it freed.
+        const again = !options.stepping && lastDrawn !== null && lists.every(({ after }, i) => after === lastDrawn[i]);
+        lastDrawn = options.stepping ? null : lists.map(({ after }) => after);
+        if (!again) for (const { list } of lists) for (const ghost of list.querySelectorAll('.node.freed')) ghost.remove();
         for (const [address, element] of drawn) {
             if (!present.has(address)) {
                 drawn.delete(address);

@@ -385,6 +385,9 @@ describe('what an operation changed', () => {
             const ghosts = await page.locator('.node.freed').evaluateAll((nodes) =>
                 nodes.map((node) => [node.dataset.freedAt, node.nextElementSibling?.dataset.value]));
             assert.deepEqual(ghosts, [[gone, '2']], reducedMotion);
+            await page.getByLabel('Show addresses').check(); // a redraw of the same call keeps it
+            assert.equal(await page.locator(`.node.freed[data-freed-at="${gone}"]`).count(), 1);
+            await page.getByLabel('Show addresses').uncheck();
             await call('display()');
             assert.equal(await page.locator('.node.freed').count(), 0);
         }
