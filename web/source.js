@@ -38,6 +38,8 @@
                 items.push(item);
             }
             list.replaceChildren(...items);
+            // On a short window the panel starts below the fold: bring its line into view.
+            list.querySelector('[aria-current="true"]')?.scrollIntoView({ block: 'nearest' });
         }
 
         return { show, clear };

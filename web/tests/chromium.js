@@ -1,4 +1,5 @@
-// What the browser tests share: Chromium found on PATH (or named in CHROMIUM), started headless.
+// What the browser tests share: Chromium found on PATH (or named in CHROMIUM), started headless,
+// and axe-core's verdict on a page.
 'use strict';
 const fs = require('node:fs');
 const path = require('node:path');
@@ -24,4 +25,15 @@ function launchChromium() {
     });
 }
 
-module.exports = { launchChromium };
+// The rules of WCAG 2.x A and AA that axe-core finds broken on the page as it stands.
+async function axeViolations(page) {
+    await page.addScriptTag({ path: require.resolve('axe-core') });
+    return page.evaluate(async () => {
+        const result = await window.axe.run(document, {
+            runOnly: { type: 'tag', values: ['wcag2a', 'wcag2aa', 'wcag21a', 'wcag21aa', 'wcag22aa'] },
+        });
+        return result.violations.map((v) => `${v.id} (${v.impact}): ${v.nodes.map((n) => n.target.join(' ')).join(', ')}`);
+    });
+}
+
+module.exports = { launchChromium, axeViolations };

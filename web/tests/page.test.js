@@ -7,7 +7,7 @@ const { execFileSync } = require('node:child_process');
 const path = require('node:path');
 const { pathToFileURL } = require('node:url');
 const { describe, test, before, after, beforeEach } = require('node:test');
-const { launchChromium } = require('./chromium');
+const { launchChromium, axeViolations } = require('./chromium');
 
 const root = path.join(__dirname, '..', '..');
 const build = process.env.DLL_WEB_BUILD || path.join(root, 'build', 'web');
@@ -88,15 +88,9 @@ async function insertAll(values, which = 'A') {
     for (const value of values) await call('insert(value)', { Value: value });
 }
 
-// The rules of WCAG 2.x A and AA that axe-core checks, run on the page as it stands.
+// axe-core's rules of WCAG 2.x A and AA, run on the page as it stands.
 async function assertAccessible(when) {
-    await page.addScriptTag({ path: require.resolve('axe-core') });
-    const violations = await page.evaluate(async () => {
-        const result = await window.axe.run(document, {
-            runOnly: { type: 'tag', values: ['wcag2a', 'wcag2aa', 'wcag21a', 'wcag21aa', 'wcag22aa'] },
-        });
-        return result.violations.map((v) => `${v.id} (${v.impact}): ${v.nodes.map((n) => n.target.join(' ')).join(', ')}`);
-    });
+    const violations = await axeViolations(page);
     assert.deepEqual(violations, [], when);
 }
 

@@ -9,7 +9,7 @@ const fs = require('node:fs');
 const path = require('node:path');
 const { pathToFileURL } = require('node:url');
 const { describe, test, before, after } = require('node:test');
-const { launchChromium } = require('./chromium');
+const { launchChromium, axeViolations } = require('./chromium');
 
 const root = path.join(__dirname, '..', '..');
 const build = process.env.DLL_WEB_BUILD || path.join(root, 'build', 'web');
@@ -274,6 +274,23 @@ describe('the controls', () => {
             await button('Step forward').click();
             assert.equal(await page.evaluate(() => document.getAnimations().length), 0);
         }
+    });
+});
+
+describe('in a window of 1366×768', () => {
+    before(() => open({ viewport: { width: 1366, height: 768 } }));
+
+    test('a step\'s line is in view with the node it is on, and axe-core finds nothing at AA', async () => {
+        await toDeletePosition();
+        await button('Step through').click();
+        for (let i = 0; i < 6; ++i) await button('Step forward').click();
+        const inView = (locator) => locator.evaluate((element) => {
+            const box = element.getBoundingClientRect();
+            return box.top >= 0 && box.bottom <= window.innerHeight;
+        });
+        assert.ok(await inView(page.locator('#source [aria-current="true"]')), 'the line');
+        assert.ok(await inView(page.locator('.node[data-cursor]')), 'the cursor\'s node');
+        assert.deepEqual(await axeViolations(page), []);
     });
 });
 
