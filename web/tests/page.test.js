@@ -595,6 +595,11 @@ describe('the layout', () => {
         await call('insert count random values', { Count: 30 });
         await call('insert(value)', { Value: 7 });
         assert.deepEqual(await inView(), [true, true]); // the old back node and the new one
+        const names = await page.getByRole('region', { name: 'Lists' }).evaluate((lists) => {
+            const view = lists.getBoundingClientRect();
+            return [...lists.querySelectorAll('h2')].map((name) => name.getBoundingClientRect().left >= view.left);
+        });
+        assert.deepEqual(names, [true, true], 'both lists\' names stay at the left as the row scrolls');
         await call('push_front(value)', { Value: 8 });
         assert.deepEqual(await inView(), [true, true]);
     });
