@@ -707,17 +707,11 @@ private:
     template <class Arg> static int made(Arg&& arg) {
         return static_cast<int>(std::forward<Arg>(arg));
     }
-    // The node at a valid index, walking from the nearer end.
+    // The node at an index of the front half; resize frees a back half from the last instead.
     [[nodiscard]] Node* nodeAt(int index) const noexcept {
         Node* node = first;
-        if (index < length / 2) {
-            for (; index > 0; --index)
-                node = DLL_REACH(node->nextNode);
-        } else {
-            node = DLL_REACH(last);
-            for (int steps = length - 1 - index; steps > 0; --steps)
-                node = DLL_REACH(node->prevNode);
-        }
+        for (; index > 0; --index)
+            node = DLL_REACH(node->nextNode);
         return node;
     }
 
