@@ -650,9 +650,9 @@ private:
         // Both links are set back before the stops go.
         Node* const outsideNext =
             outside != nullptr ? DLL_EXCHANGE(outside->nextNode, &pastOutside) : nullptr;
+        // last may be outside: its own link is null either way.
         // cppcheck-suppress danglingLifetime
-        DLL_WRITE(last->nextNode) =
-            &pastEnd; // last may be outside: its own link is null either way
+        DLL_WRITE(last->nextNode) = &pastEnd;
         int count = 1;
         for (const Node* node = head; node != tail;) {
 #if defined(__OPTIMIZE__) // unoptimized, g++ warns that it ignores the request
