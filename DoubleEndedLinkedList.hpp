@@ -650,9 +650,9 @@ private:
         // Both links are set back before the stops go.
         Node* const outsideNext =
             outside != nullptr ? DLL_EXCHANGE(outside->nextNode, &pastOutside) : nullptr;
+        // last may be outside: its own link is null either way.
         // cppcheck-suppress danglingLifetime
-        DLL_WRITE(last->nextNode) =
-            &pastEnd; // last may be outside: its own link is null either way
+        DLL_WRITE(last->nextNode) = &pastEnd;
         int count = 1;
         for (const Node* node = head; node != tail;) {
 #if defined(__OPTIMIZE__) // unoptimized, g++ warns that it ignores the request
@@ -707,17 +707,11 @@ private:
     template <class Arg> static int made(Arg&& arg) {
         return static_cast<int>(std::forward<Arg>(arg));
     }
-    // The node at a valid index, walking from the nearer end.
+    // The node at an index of the front half; resize frees a back half from the last instead.
     [[nodiscard]] Node* nodeAt(int index) const noexcept {
         Node* node = first;
-        if (index < length / 2) {
-            for (; index > 0; --index)
-                node = DLL_REACH(node->nextNode);
-        } else {
-            node = DLL_REACH(last);
-            for (int steps = length - 1 - index; steps > 0; --steps)
-                node = DLL_REACH(node->prevNode);
-        }
+        for (; index > 0; --index)
+            node = DLL_REACH(node->nextNode);
         return node;
     }
 

@@ -78,10 +78,6 @@ private:
     int line;
 };
 
-template <class T> Written<T> written(T& field, const char* file, int line) noexcept {
-    return { field, file, line };
-}
-
 template <class T> void swapped(T& a, T& b, const char* file, int line) noexcept {
     const T was = a;
     wrote(a, T { b }, file, line);
@@ -113,7 +109,7 @@ template <class N> N* reached(N* node, const char* file, int line) noexcept {
 } // namespace dll::observe
 
 // NOLINTBEGIN(cppcoreguidelines-macro-usage)
-#define DLL_WRITE(field) ::dll::observe::written(field, __FILE__, __LINE__)
+#define DLL_WRITE(field) ::dll::observe::Written(field, __FILE__, __LINE__)
 #define DLL_SWAP(a, b) ::dll::observe::swapped(a, b, __FILE__, __LINE__)
 #define DLL_EXCHANGE(field, value) ::dll::observe::exchanged(field, value, __FILE__, __LINE__)
 #define DLL_MADE(node) ::dll::observe::made(node, __FILE__, __LINE__)

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <fstream>
 #include <functional>
+#include <initializer_list>
 #include <iterator>
 #include <list>
 #include <map>
@@ -336,24 +337,32 @@ struct Walk {
     std::vector<int> reached;
 };
 
-class TheWalk : public testing::TestWithParam<Walk> {};
-
-TEST_P(TheWalk, ReachesTheNodesTheCodeReachesInOrder) {
-    DLL list { 0, 10, 20, 30, 40, 50, 60 };
+// The values, as they stood before, of the nodes of `lists` that `run` reaches, in order.
+std::vector<int> walkedBy(std::initializer_list<const DLL*> lists,
+                          const std::function<void()>& run) {
     std::map<const void*, int> values;
-    for (const Node* node = list.getFirst(); node != nullptr; node = node->nextNode)
-        values[node] = node->data;
+    for (const DLL* list : lists) {
+        for (const Node* node = list->getFirst(); node != nullptr; node = node->nextNode)
+            values[node] = node->data;
+    }
     std::vector<Told> events;
     {
         const Listening listening { events };
-        GetParam().run(list);
+        run();
     }
     std::vector<int> walked;
     for (const Told& event : events) {
         if (event.what == What::reached)
             walked.push_back(values.at(event.where));
     }
-    EXPECT_EQ(walked, GetParam().reached);
+    return walked;
+}
+
+class TheWalk : public testing::TestWithParam<Walk> {};
+
+TEST_P(TheWalk, ReachesTheNodesTheCodeReachesInOrder) {
+    DLL list { 0, 10, 20, 30, 40, 50, 60 };
+    EXPECT_EQ(walkedBy({ &list }, [&] { GetParam().run(list); }), GetParam().reached);
 }
 
 const std::vector<int> all { 0, 10, 20, 30, 40, 50, 60 };
@@ -394,22 +403,8 @@ INSTANTIATE_TEST_SUITE_P(Members, TheWalk, testing::ValuesIn(walks()),
 TEST(TheWalk, OfMergeGoesAlongOursAndAlongEachRunOfTheOther) {
     DLL ours { 0, 10, 20, 30, 40 };
     DLL other { 25, 26, 27, 45 };
-    std::map<const void*, int> values;
-    for (const DLL* list : { &ours, &other }) {
-        for (const Node* node = list->getFirst(); node != nullptr; node = node->nextNode)
-            values[node] = node->data;
-    }
-    std::vector<Told> events;
-    {
-        const Listening listening { events };
-        ours.merge(other);
-    }
-    std::vector<int> walked;
-    for (const Told& event : events) {
-        if (event.what == What::reached)
-            walked.push_back(values.at(event.where));
-    }
-    EXPECT_EQ(walked, (std::vector<int> { 0, 10, 20, 30, 26, 27, 40 }));
+    EXPECT_EQ(walkedBy({ &ours, &other }, [&] { ours.merge(other); }),
+              (std::vector<int> { 0, 10, 20, 30, 26, 27, 40 }));
 }
 
 // A write that leaves a field as it was is invisible to a replay: the chain's writes of a new
