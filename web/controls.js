@@ -7,7 +7,7 @@
     const { ListSession } = window.listBindings;
     const { draw } = window.listDrawing;
     const { operations, enterRuns, plural, readFields, prepare, showFieldError, clearErrors, wantsNode } = window.listFields;
-    const { History, parse, demonstration, replay, clearConsole } = window.listHistory;
+    const { History, parse, demonstration, replay, check, clearConsole } = window.listHistory;
     const { createConsole } = window.listConsole;
     const { createStepper } = window.listStepping;
 
@@ -164,10 +164,8 @@
     // Runs a call of the history, checked as the person's was; a history read from the address
     // may hold one that does not hold here.
     function runEntry(entry, step) {
-        const made = prepare(entry.name, entry.which, entry.values, (list) => current[list].length);
-        const why = made.error ?? (wantsNode(entry.name, current[entry.which].length)
-            ? `needs a node, and list ${entry.which} has none.` : undefined);
-        if (why !== undefined) return refuse(`its operation ${step} is refused: ${why}`).then(() => false);
+        const made = check(entry, (list) => current[list].length);
+        if (made.error !== undefined) return refuse(`its operation ${step} is refused: ${made.error}`).then(() => false);
         return runMade(made);
     }
 

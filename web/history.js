@@ -51,6 +51,16 @@
         demonstration: true,
     });
 
+    // The call an entry makes, checked as a person's is against the lists as they stand
+    // (lengthOf gives a list's length), where the button that needs a node is off on an empty
+    // list: prepare's call, or { error }.
+    function check(entry, lengthOf) {
+        const made = prepare(entry.name, entry.which, entry.values, lengthOf);
+        if (made.error === undefined && wantsNode(entry.name, lengthOf(entry.which)))
+            return { error: `needs a node, and list ${entry.which} has none.` };
+        return made;
+    }
+
     // Runs the first `upTo` entries in session, restarted: { outputs } (each call's output, from
     // the last clearing of the console on), or { error } naming the first entry refused, which
     // is then not sent. Each is checked as a person's call is, against the lists as they stand.
@@ -63,9 +73,8 @@
                 continue;
             }
             const refuse = (why) => ({ error: `its operation ${i + 1}, ${textOf(entry)}, ${why}` });
-            const made = prepare(entry.name, entry.which, entry.values, (which) => session.length(which));
+            const made = check(entry, (which) => session.length(which));
             if (made.error !== undefined) return refuse(`is refused: ${made.error}`);
-            if (wantsNode(entry.name, session.length(entry.which))) return refuse(`needs a node, and list ${entry.which} has none.`);
             const result = session.run(made.method, made.target, ...made.args);
             if (result.failure !== undefined) return refuse(`broke the list's precondition: ${result.failure}`);
             outputs.push(result.output);
@@ -109,5 +118,5 @@
         }
     }
 
-    Object.assign(exports, { History, parse, encode, demonstration, replay, clearConsole, textOf });
+    Object.assign(exports, { History, parse, encode, demonstration, replay, check, clearConsole, textOf });
 })(window.listHistory = {});

@@ -104,6 +104,7 @@ public:
 
     [[nodiscard]] bool over() const noexcept { return count > bound; }
     [[nodiscard]] std::size_t size() const noexcept { return count; }
+    // None past the bound.
     [[nodiscard]] const std::vector<Told>& events() const noexcept { return told; }
 
 private:
@@ -112,6 +113,8 @@ private:
         Recording& self = *listening;
         if (++self.count <= bound)
             self.told.push_back({ what, where, before, after, file, line });
+        else
+            self.told.clear(); // keeps its capacity: nothing is freed or allocated
     }
 
     static inline Recording* listening = nullptr;
@@ -280,8 +283,7 @@ public:
         std::size_t fileCount = 0;
         std::size_t words = 0;
         const DLL* const lists[2] = { &a, &b };
-        const auto& told = recording.over() ? std::vector<Recording::Told> {} : recording.events();
-        for (const Recording::Told& event : told) {
+        for (const Recording::Told& event : recording.events()) {
             const Place place = placeOf(event, lists);
             const bool wrote = event.what == dll::observe::What::wroteValue ||
                                event.what == dll::observe::What::wroteLink;
@@ -315,7 +317,7 @@ public:
         return result;
     }
 
-    // How many events the last member made: more than the bound, and none were kept.
+    // How many events the last member made, without handing them over.
     [[nodiscard]] double eventCount() const { return static_cast<double>(recording.size()); }
 
     // { name: text } of each header the module was compiled from.

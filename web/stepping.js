@@ -145,7 +145,7 @@
         // The write as the header names it: `30.nextNode: 0x…ad8 → 0x…af8`.
         function writeText(event) {
             if (event.what !== 'wrote') return '';
-            const value = (v) => (event.field === 'length' || event.field === 'data' ? String(v) : v === null ? 'null' : hex(v));
+            const value = (v) => markValue(event, v) || 'null';
             const where = event.list !== null ? `${event.list}.${event.field}` : `${nameOf(event.node).replace(/^node /, '')}.${headerNames[event.field]}`;
             return `${where}: ${value(event.before)} → ${value(event.after)}`;
         }

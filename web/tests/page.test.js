@@ -304,6 +304,7 @@ describe('the history', () => {
         ['a call cut short', '#at=1&ops=A.insert(1', /is not an operation/],
         ['a value past int', '#at=1&ops=A.insert(2147483648)', /2147483647/],
         ['a step past its end', '#at=3&ops=A.insert(1)', /past its 1 operations/],
+        ['a step one past its end', '#at=2&ops=A.insert(1)', /its step 2 is past its 1 operations/],
         ['a merge into B', '#at=1&ops=B.merge()', /not an operation on list B/],
         ['too few values', '#at=1&ops=A.insertAt(1)', /takes 2 values/],
         ['a pop from an empty list', '#at=1&ops=A.pop_front()', /needs a node/],

@@ -159,6 +159,12 @@ describe('stepping through deletePosition(4) of the demonstration run', () => {
             assert.deepEqual([list.written, list.old, list.new], expected.list || [undefined, undefined, undefined]);
             assert.deepEqual(list.nodes.filter((node) => node.freed).map(value), expected.freed ? [expected.freed] : []);
             assert.deepEqual(list.nodes.filter((node) => node.made), []);
+            // The write as the header names it, a null link as null.
+            const link = (address) => address || 'null';
+            const [node, cell, old, now] = expected.write || [];
+            const write = expected.write ? `${node}.${cell}Node: ${link(old)} → ${link(now)}`
+                : expected.list ? `A.${expected.list[0]}: ${expected.list[1]} → ${expected.list[2]}` : '';
+            assert.equal(await page.locator('#step-write').textContent(), write, `step ${i + 1}: the write`);
             await frame(i + 1);
         }
         assert.equal(await button('Step forward').isDisabled(), true);
