@@ -61,8 +61,8 @@ class ListChildren:
         length = raw.GetChildMemberWithName("length").GetValueAsSigned(0)
         first = raw.GetChildMemberWithName("first")
         node_type = first.GetType().GetPointeeType()
-        self.int_type = node_type.GetFieldAtIndex(0).GetType()
-        data_offset = node_type.GetFieldAtIndex(0).GetOffsetInBytes()
+        data = next(field for field in node_type.get_fields_array() if field.GetName() == "data")
+        self.int_type = data.GetType()
         node = _address(first)
         previous = None
         for index in range(min(max(length, 0), SHOWN)):
@@ -71,10 +71,10 @@ class ListChildren:
             read = _read_node(raw, node, node_type)
             if read is None:
                 return self._broken("node %d cannot be read at 0x%x" % (index, node))
-            data, following, back = read
+            _, following, back = read
             if previous is not None and back != previous:
                 return self._broken("node %d's prevNode does not lead back" % index)
-            self.children.append(("[%d]" % index, node + data_offset))
+            self.children.append(("[%d]" % index, node + data.GetOffsetInBytes()))
             previous = node
             node = following
         if length > SHOWN:
@@ -156,7 +156,7 @@ def adapted_summary(value, internal_dict):
     first = owner.GetChildMemberWithName("first").GetValueAsUnsigned(error, 0)
     last = owner.GetChildMemberWithName("last").GetValueAsUnsigned(error, 0)
     if error.Fail():
-        return "of a list that cannot be read at 0x%x" % _address(base.GetChildMemberWithName("list"))
+        return "of a list that cannot be read at 0x%x" % _address(_member(base, "list"))
     if _address(node) == first:
         return "at the end"
     node_type = node.GetType().GetPointeeType()
@@ -170,9 +170,10 @@ def adapted_summary(value, internal_dict):
 
 # The list's iterator types (the category argument only brings namespace std into lookup), and
 # the standard's reverse adaptor over its forward ones, as lldb may spell them.
-_ITERATOR = r"^dll::DLL::Iterator<(true|false)(, ?(true|false))?(, ?std::bidirectional_iterator_tag)?>$"
-_ADAPTED = (r"^std::(__1::)?reverse_iterator<(dll::DLL::(const_)?iterator|"
-            r"dll::DLL::Iterator<(true|false)(, ?false)?(, ?std::bidirectional_iterator_tag)?>) ?>$")
+_CATEGORY_ARGUMENT = r"(, ?std::bidirectional_iterator_tag)?"
+_ITERATOR = r"^dll::DLL::Iterator<(true|false)(, ?(true|false))?%s>$" % _CATEGORY_ARGUMENT
+_FORWARD = r"dll::DLL::Iterator<(true|false)(, ?false)?%s>" % _CATEGORY_ARGUMENT
+_ADAPTED = r"^std::(__1::)?reverse_iterator<(dll::DLL::(const_)?iterator|%s) ?>$" % _FORWARD
 
 
 def __lldb_init_module(debugger, internal_dict):

@@ -24,14 +24,17 @@ fi
 
 lists='empty one several longList cycle shortChain wild badBack wrongLast negative endWithoutLength'
 nodes='*several.first *wild.first->nextNode'
-iterators='onValue atEnd detached constOnValue constAtEnd constDetached reverseOnValue reverseAtEnd
-    reverseDetached constReverseOnValue constReverseAtEnd constReverseDetached emptyReverse
-    adaptedOnLast adaptedInside adaptedAtEnd adaptedDetached constAdapted constAdaptedAtEnd
-    unreadable'
-# shellcheck disable=SC2086 # the names are words
+iterators="onValue atEnd detached constOnValue constAtEnd constDetached reverseOnValue \
+    reverseAtEnd reverseDetached constReverseOnValue constReverseAtEnd constReverseDetached \
+    emptyReverse adaptedOnLast adaptedInside adaptedAtEnd adaptedDetached constAdapted \
+    constAdaptedAtEnd unreadable"
+# What a front end asks for before it shows any: how many children each list has.
+counted='empty one several exactlyShown longList cycle shortChain negative'
+count="print('children:', ', '.join('%s %d' % (name, lldb.frame.FindVariable(name).GetNumChildren())\
+ for name in '$counted'.split()))"
 output=$("$lldb" -b -x -o "command script import $formatters" -o 'break set -n inspect' -o run \
-    -o up -o "frame variable $(echo $lists)" -o "frame variable $nodes" \
-    -o "frame variable $(echo $iterators)" -o kill "$subject" 2>&1) || true
+    -o up -o "frame variable $lists" -o "frame variable $nodes" -o "frame variable $iterators" \
+    -o "script $count" -o kill "$subject" 2>&1) || true
 shown=$(printf '%s\n' "$output" | sed -n '/^(lldb) frame variable/,/^(lldb) kill/p' | sed '$d' |
     grep -v '^(lldb) ')
 
@@ -96,7 +99,8 @@ adaptedAtEnd = at the end
 adaptedDetached = not attached to any list
 constAdapted = -> 30
 constAdaptedAtEnd = at the end
-unreadable = on a node that cannot be read at 0x10"
+unreadable = on a node that cannot be read at 0x10
+children: empty 0, one 1, several 4, exactlyShown 200, longList 201, cycle 4, shortChain 3, negative 0"
 
 # Types are lldb's to name (the reverse iterators' differ as the list's own class or the
 # standard's adaptor); what is shown for each is the formatters'.

@@ -18,14 +18,15 @@ int main() {
     const DLL empty;
     const DLL one { 7 };
     const DLL several { 0, 10, -20, 30 };
-    DLL longList;            // more values than the formatter shows
-    DLL cycle { 1, 2, 3 };   // its back node will lead to its front again
-    DLL shortChain { 4, 5 }; // its length will claim five nodes
-    DLL wild { 8 };          // its node will lead to an address that cannot be read
-    DLL badBack { 1, 2, 3 }; // its middle node's back link will skip its front
-    DLL wrongLast { 6, 7 };  // its last will name its front node
-    DLL negative;            // its length will be -1
-    DLL endWithoutLength;    // its first and last will be set, with length 0
+    const DLL exactlyShown(200, 1); // as many values as the formatter shows
+    DLL longList;                   // more values than the formatter shows
+    DLL cycle { 1, 2, 3 };          // its back node will lead to its front again
+    DLL shortChain { 4, 5 };        // its length will claim five nodes
+    DLL wild { 8 };                 // its node will lead to an address that cannot be read
+    DLL badBack { 1, 2, 3 };        // its middle node's back link will skip its front
+    DLL wrongLast { 6, 7 };         // its last will name its front node
+    DLL negative;                   // its length will be -1
+    DLL endWithoutLength;           // its first and last will be set, with length 0
     for (int value = 0; value < 250; ++value)
         longList.push_back(value);
     const Node& front = *several.getFirst();
