@@ -1,6 +1,7 @@
 # cpack makes a .deb and a .tar.gz of the install: the program, the headers, the CMake package,
-# the pkg-config file, the gdb printer and the LLDB formatters. One package, since the program is the header's only
-# companion and both are small; its architecture is the machine's, for the program.
+# the pkg-config file, the gdb printer and the LLDB formatters. One package, since the program is
+# the header's only companion and both are small; its architecture is the machine's, for the
+# program.
 set(CPACK_PACKAGE_NAME doubleendedlinkedlist)
 set(CPACK_PACKAGE_VENDOR "DoubleEndedLinkedList maintainers")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${PROJECT_DESCRIPTION}")
