@@ -1,6 +1,7 @@
 # cpack makes a .deb and a .tar.gz of the install: the program, the headers, the CMake package,
-# the pkg-config file and the gdb printer. One package, since the program is the header's only
-# companion and both are small; its architecture is the machine's, for the program.
+# the pkg-config file, the gdb printer and the LLDB formatters. One package, since the program is
+# the header's only companion and both are small; its architecture is the machine's, for the
+# program.
 set(CPACK_PACKAGE_NAME doubleendedlinkedlist)
 set(CPACK_PACKAGE_VENDOR "DoubleEndedLinkedList maintainers")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${PROJECT_DESCRIPTION}")
@@ -20,7 +21,7 @@ set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
     "The header-only C++17 list dll::DLL keeps both ends and its length, with O(1) insertion and\n"
     "removal at either end and at an iterator, sort, merge and splice. The package holds the\n"
     "headers, a CMake package (find_package(DoubleEndedLinkedList)), a pkg-config file, a gdb\n"
-    "pretty-printer and the demonstration program.")
+    "pretty-printer, LLDB formatters and the demonstration program.")
 string(REPLACE ";" "" CPACK_DEBIAN_PACKAGE_DESCRIPTION "${CPACK_DEBIAN_PACKAGE_DESCRIPTION}")
 
 set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_LIST_DIR}/CPackOptions.cmake)

@@ -33,6 +33,7 @@ usr/include/DoubleEndedLinkedListObserve.hpp
 usr/include/DoubleEndedLinkedListOperations.hpp
 usr/include/DoubleEndedLinkedListSort.hpp
 usr/share/DoubleEndedLinkedList/gdb/dll_printers.py
+usr/share/DoubleEndedLinkedList/lldb/dll_formatters.py
 usr/share/cmake/DoubleEndedLinkedList/DoubleEndedLinkedListConfig.cmake
 usr/share/cmake/DoubleEndedLinkedList/DoubleEndedLinkedListConfigVersion.cmake
 usr/share/pkgconfig/DoubleEndedLinkedList.pc'
