@@ -187,8 +187,11 @@ class DLL {
             if (node != nullptr) {
                 node = DLL_REACH(node->prevNode);
             } else {
+                // Through length, not last alone: with one load in each branch, clang merges
+                // them into a select that every step of a reverse walk waits for (a third
+                // slower); this way it keeps a branch, which the walk predicts.
                 const DLL* owner = endOf("decremented a default-constructed iterator");
-                node = DLL_REACH(owner->last);
+                node = DLL_REACH(owner->length != 0 ? owner->last : nullptr);
             }
             DLL_EXPECTS(node != nullptr, "decremented a beginning");
             return *this;
