@@ -400,8 +400,8 @@ TEST(IteratorTypes, AreBidirectionalWithTheStandardTraits) {
     static_assert(
         std::is_same_v<decltype(std::declval<const DLL&>().begin()), DLL::const_iterator>);
     static_assert(std::is_same_v<DLL::reverse_iterator, std::reverse_iterator<DLL::iterator>>);
-    static_assert(std::is_same_v<DLL::const_reverse_iterator,
-                                 std::reverse_iterator<DLL::const_iterator>>);
+    static_assert(
+        std::is_same_v<DLL::const_reverse_iterator, std::reverse_iterator<DLL::const_iterator>>);
     using ReverseTraits = std::iterator_traits<DLL::reverse_iterator>;
     using ConstReverseTraits = std::iterator_traits<DLL::const_reverse_iterator>;
     static_assert(

@@ -261,8 +261,8 @@ std::vector<Scenario> scenarios() {
                      t.note("r.base() is end()", r.base() == l.end());
                      // Deduction copies a reverse iterator, as for any class template.
                      const auto rl = std::reverse_iterator { l.rbegin() };
-                     t.note("rl is a reverse_iterator", std::is_same_v<decltype(rl),
-                                                                  const typename L::reverse_iterator>);
+                     t.note("rl is a reverse_iterator",
+                            std::is_same_v<decltype(rl), const typename L::reverse_iterator>);
                      t.list("walked from rl", L(rl, l.rend()));
                      t.list("walked forwards from rl's base", L(std::next(rl, 2).base(), l.end()));
                      t.list("reversed twice", L(std::make_reverse_iterator(l.rend()),
