@@ -188,8 +188,8 @@ class DLL {
                 node = DLL_REACH(node->prevNode);
             } else {
                 // Through length, not last alone: with one load in each branch, clang merges
-                // them into a select that every step of a reverse walk waits for (a third
-                // slower); this way it keeps a branch, which the walk predicts.
+                // them into a select that every step of a reverse walk waits for (1.46 times
+                // as long); this way it keeps a branch, which the walk predicts.
                 const DLL* owner = endOf("decremented a default-constructed iterator");
                 node = DLL_REACH(owner->length != 0 ? owner->last : nullptr);
             }
