@@ -99,15 +99,17 @@ public:
 // the old ones' place. assign from the list's own range breaks a precondition; a caller's
 // iterator that throws midway may leave some values written.
 //
-// Iterators, reverse ones included:
+// Iterators (a reverse iterator is std::reverse_iterator, and goes with the forward iterator it
+// holds, its base(), which stands on the node after the one it reads):
 // - insert in all its forms, emplace, push_back and push_front invalidate none;
 // - copy assignment and assign invalidate every iterator into the target (a reused node holds
 //   another value); resize that shrinks invalidates only the removed nodes;
 // - erase, the pops, clear, deletePosition and deleteValue invalidate only iterators to the
 //   nodes they remove;
 // - a move hands the nodes over, and iterators to them then walk the list that took them; ends
-//   (end() and rend()) of either list must be taken again, since an end is tied to its list, as
-//   with std::list. A move assignment frees the target's old nodes, and so their iterators.
+//   (end(), and rbegin(), which holds it) of either list must be taken again, since an end is
+//   tied to its list, as with std::list. A move assignment frees the target's old nodes, and so
+//   their iterators.
 //
 // Preconditions, checked with assertions on or under DLL_HARDENED (see DLL_EXPECTS): front,
 // back, pop_front and pop_back need a non-empty list; erase needs a dereferenceable iterator (or
@@ -136,15 +138,15 @@ class DLL {
     };
     template <class It> static Reading<It> reading(It from) { return { std::move(from) }; }
 
-    // Stands on a node and steps front to back, or back to front when Reverse. Past the end the
-    // node is null, and the list gives the way back onto the chain. Values can be changed
-    // through an iterator; only the list's operations add or remove nodes.
+    // Stands on a node and steps front to back. Past the end the node is null, and the list
+    // gives the way back onto the chain. Values can be changed through an iterator; only the
+    // list's operations add or remove nodes. The reverse iterators are std::reverse_iterator
+    // over it, as the standard has them for a list.
     //
     // The category is a template argument so that, as with std::list's iterators, namespace std
     // is among the iterator's associated namespaces: unqualified next(it), distance(a, b) or
     // find(a, b, v) find std's by argument-dependent lookup. It adds nothing to an iterator.
-    template <bool IsConst, bool Reverse, class Category = std::bidirectional_iterator_tag>
-    class Iterator {
+    template <bool IsConst, class Category = std::bidirectional_iterator_tag> class Iterator {
     public:
         using iterator_category = Category;
         using value_type = int;
@@ -157,28 +159,9 @@ class DLL {
         // An iterator converts to its const form, not the other way.
         template <bool WasConst, std::enable_if_t<IsConst && !WasConst, int> = 0>
         // cppcheck-suppress noExplicitConstructor
-        Iterator(const Iterator<WasConst, Reverse>& other) noexcept
+        Iterator(const Iterator<WasConst>& other) noexcept
             : node { other.node }
             , list { other.list } {}
-
-        // As std::reverse_iterator does, a reverse iterator made from a forward one stands on
-        // the node before it, and base() gives back the forward iterator to the node after.
-        template <bool WasConst, bool R = Reverse,
-                  std::enable_if_t<R && (IsConst || !WasConst), int> = 0>
-        explicit Iterator(const Iterator<WasConst, false>& forward) noexcept
-            : node { forward.node != nullptr
-                         ? forward.node->prevNode
-                         : forward
-                               .endOf("a reverse iterator made from a default-constructed iterator")
-                               ->last }
-            , list { forward.list } {}
-
-        template <bool R = Reverse, std::enable_if_t<R, int> = 0>
-        [[nodiscard]] Iterator<IsConst, false> base() const noexcept {
-            return { node != nullptr ? node->nextNode
-                                     : endOf("base of a default-constructed iterator")->first,
-                     list };
-        }
 
         reference operator*() const noexcept {
             DLL_EXPECTS(node != nullptr, list != nullptr
@@ -192,7 +175,7 @@ class DLL {
             DLL_EXPECTS(node != nullptr, list != nullptr
                                              ? "incremented an end"
                                              : "incremented a default-constructed iterator");
-            node = DLL_REACH(Reverse ? node->prevNode : node->nextNode);
+            node = DLL_REACH(node->nextNode);
             return *this;
         }
         Iterator operator++(int) noexcept {
@@ -202,10 +185,13 @@ class DLL {
         }
         Iterator& operator--() noexcept {
             if (node != nullptr) {
-                node = DLL_REACH(Reverse ? node->nextNode : node->prevNode);
+                node = DLL_REACH(node->prevNode);
             } else {
+                // Through length, not last alone: with one load in each branch, clang merges
+                // them into a select that every step of a reverse walk waits for (1.46 times
+                // as long); this way it keeps a branch, which the walk predicts.
                 const DLL* owner = endOf("decremented a default-constructed iterator");
-                node = DLL_REACH(Reverse ? owner->first : owner->last);
+                node = DLL_REACH(owner->length != 0 ? owner->last : nullptr);
             }
             DLL_EXPECTS(node != nullptr, "decremented a beginning");
             return *this;
@@ -226,7 +212,7 @@ class DLL {
 
     private:
         friend class DLL;
-        template <bool, bool, class> friend class Iterator;
+        template <bool, class> friend class Iterator;
 
         Iterator(Node* at, const DLL* owner) noexcept
             : node { at }
@@ -250,10 +236,10 @@ public:
     using const_reference = const int&;
     using pointer = int*;
     using const_pointer = const int*;
-    using iterator = Iterator<false, false>;
-    using const_iterator = Iterator<true, false>;
-    using reverse_iterator = Iterator<false, true>;
-    using const_reverse_iterator = Iterator<true, true>;
+    using iterator = Iterator<false>;
+    using const_iterator = Iterator<true>;
+    using reverse_iterator = std::reverse_iterator<iterator>;
+    using const_reverse_iterator = std::reverse_iterator<const_iterator>;
 
     // display hands its text to the stream in pieces of at most this many bytes.
     static constexpr std::size_t displayChunk = 4096;
@@ -531,11 +517,14 @@ public:
     [[nodiscard]] const_iterator cbegin() const noexcept { return begin(); }
     [[nodiscard]] const_iterator cend() const noexcept { return end(); }
 
-    // Reverse iterators stand on their node too, so each step back is one link, as forwards.
-    [[nodiscard]] reverse_iterator rbegin() noexcept { return { last, this }; }
-    [[nodiscard]] reverse_iterator rend() noexcept { return { nullptr, this }; }
-    [[nodiscard]] const_reverse_iterator rbegin() const noexcept { return { last, this }; }
-    [[nodiscard]] const_reverse_iterator rend() const noexcept { return { nullptr, this }; }
+    [[nodiscard]] reverse_iterator rbegin() noexcept { return reverse_iterator(end()); }
+    [[nodiscard]] reverse_iterator rend() noexcept { return reverse_iterator(begin()); }
+    [[nodiscard]] const_reverse_iterator rbegin() const noexcept {
+        return const_reverse_iterator(end());
+    }
+    [[nodiscard]] const_reverse_iterator rend() const noexcept {
+        return const_reverse_iterator(begin());
+    }
     [[nodiscard]] const_reverse_iterator crbegin() const noexcept { return rbegin(); }
     [[nodiscard]] const_reverse_iterator crend() const noexcept { return rend(); }
 
@@ -819,6 +808,26 @@ public:
     }
 #endif
 };
+
+// std's functions on a container, named here so that argument-dependent lookup finds them for a
+// DLL as it does for a std::list: code written for one calls back_inserter(list) or size(list)
+// unqualified. The same functions, so a caller's `using namespace std` is no ambiguity.
+using std::back_inserter;
+using std::begin;
+using std::cbegin;
+using std::cend;
+using std::crbegin;
+using std::crend;
+using std::empty;
+using std::end;
+using std::front_inserter;
+using std::inserter;
+using std::rbegin;
+using std::rend;
+using std::size;
+#if defined(__cpp_lib_ssize) && __cpp_lib_ssize >= 201902L
+using std::ssize;
+#endif
 
 } // namespace dll
 

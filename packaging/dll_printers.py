@@ -85,24 +85,24 @@ class ListPrinter:
         return "array"
 
 
-class IteratorPrinter:
-    """The list's four iterators: the value they stand on, or where they stand instead."""
+_ITERATOR = r"dll::DLL::Iterator<(true|false), ?std::bidirectional_iterator_tag>"
 
-    _NAMES = {
-        ("false", "false"): "iterator",
-        ("true", "false"): "const_iterator",
-        ("false", "true"): "reverse_iterator",
-        ("true", "true"): "const_reverse_iterator",
-    }
+
+def _iterator_name(value, pattern, names):
+    """The iterator's name as the list spells it, from whether its type is the const one."""
+    tag = gdb.types.get_basic_type(value.type).tag
+    match = re.match(pattern, tag)
+    return "dll::DLL::" + names[match.group(1)] if match else tag
+
+
+class IteratorPrinter:
+    """iterator and const_iterator: the value they stand on, or where they stand instead."""
 
     def __init__(self, value):
         self.value = value
-        tag = gdb.types.get_basic_type(value.type).tag
-        # The third argument is the category, which only brings namespace std into lookup.
-        match = re.match(
-            r"^dll::DLL::Iterator<(true|false), ?(true|false), ?std::bidirectional_iterator_tag>$",
-            tag)
-        self.name = "dll::DLL::" + self._NAMES[match.groups()] if match else tag
+        # The second argument is the category, which only brings namespace std into lookup.
+        self.name = _iterator_name(value, "^%s$" % _ITERATOR,
+                                   {"false": "iterator", "true": "const_iterator"})
 
     def to_string(self):
         if _is_null(self.value["list"]):
@@ -116,11 +116,37 @@ class IteratorPrinter:
             return "%s on a node that cannot be read at 0x%x" % (self.name, int(node))
 
 
+class ReverseIteratorPrinter:
+    """std::reverse_iterator over either: the value before the forward iterator it holds."""
+
+    def __init__(self, value):
+        self.value = value
+        self.name = _iterator_name(
+            value, r"^std::reverse_iterator<%s ?>$" % _ITERATOR,
+            {"false": "reverse_iterator", "true": "const_reverse_iterator"})
+
+    def to_string(self):
+        current = self.value["current"]
+        if _is_null(current["list"]):
+            return "%s not attached to any list" % self.name
+        held = current["node"]
+        try:
+            # Before end() is the list's back node.
+            node = current["list"]["last"] if _is_null(held) else held["prevNode"]
+            if _is_null(node):
+                return "%s at the end" % self.name
+            return "%s -> %d" % (self.name, int(node["data"]))
+        except gdb.MemoryError:
+            return "%s beside a node that cannot be read at 0x%x" % (self.name, int(held))
+
+
 def build_printer():
     printer = gdb.printing.RegexpCollectionPrettyPrinter("DoubleEndedLinkedList")
     printer.add_printer("dll::DLL", "^dll::DLL$", ListPrinter)
     printer.add_printer("dll::Node", "^dll::Node$", NodePrinter)
     printer.add_printer("dll::DLL::Iterator", "^dll::DLL::Iterator<", IteratorPrinter)
+    printer.add_printer("dll::DLL::reverse_iterator", "^std::reverse_iterator<dll::DLL::Iterator<",
+                        ReverseIteratorPrinter)
     return printer
 
 

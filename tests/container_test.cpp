@@ -306,10 +306,8 @@ TEST(Noexcept, HoldsForEverythingThatCannotThrow) {
     static_assert(std::is_nothrow_move_assignable_v<DLL>);
     static_assert(std::is_nothrow_default_constructible_v<DLL>);
     DLL::iterator it;
-    DLL::const_reverse_iterator rit;
     static_assert(noexcept(++it)&& noexcept(--it)&& noexcept(it++)&& noexcept(it--));
     static_assert(noexcept(*it)&& noexcept(it == it)&& noexcept(it != it));
-    static_assert(noexcept(++rit)&& noexcept(--rit)&& noexcept(rit.base()));
     static_assert(noexcept(DLL::const_iterator(it))&& noexcept(DLL::reverse_iterator(it)));
     static_assert(!noexcept(list.push_back(0)) && !noexcept(list.insert(list.cend(), 0)));
 }

@@ -340,27 +340,18 @@ TEST_P(Iteration, StepsBackFromEndToTheBackNode) {
     EXPECT_TRUE(it == list.end());
 }
 
-// Made from any forward iterator, a reverse one stands where std::reverse_iterator would, and
-// gives the same iterator back from base().
-TEST_P(Iteration, ReverseIteratorsAgreeWithStdReverseIterator) {
+// The reverse ends hold the forward ones, and read the values next to them.
+TEST_P(Iteration, ReverseEndsHoldTheForwardEnds) {
+    const DLL& constant = list;
     EXPECT_TRUE(list.rbegin().base() == list.end());
     EXPECT_TRUE(list.rend().base() == list.begin());
-    for (auto it = list.begin();; ++it) {
-        const DLL::reverse_iterator reverse { it };
-        EXPECT_TRUE(reverse.base() == it);
-        if (it == list.begin()) {
-            EXPECT_TRUE(reverse == list.rend());
-        } else {
-            EXPECT_EQ(&*reverse, &*std::reverse_iterator(it));
-            const DLL::const_reverse_iterator constant = reverse;
-            EXPECT_TRUE(constant.base() == DLL::const_iterator(it));
-        }
-        if (it == list.end())
-            break;
-    }
+    EXPECT_TRUE(constant.rbegin().base() == list.cend());
+    EXPECT_TRUE(list.crend().base() == list.cbegin());
+    EXPECT_EQ(std::distance(list.rbegin(), list.rend()),
+              static_cast<std::ptrdiff_t>(values.size()));
     if (!values.empty()) {
-        EXPECT_EQ(*std::prev(list.rend()), values.front());
-        EXPECT_EQ(*list.rbegin(), values.back());
+        EXPECT_EQ(&*list.rbegin(), &list.getLast()->data);
+        EXPECT_EQ(&*std::prev(list.crend()), &list.getFirst()->data);
     }
 }
 
@@ -408,6 +399,9 @@ TEST(IteratorTypes, AreBidirectionalWithTheStandardTraits) {
     static_assert(!std::is_convertible_v<DLL::const_iterator, DLL::iterator>);
     static_assert(
         std::is_same_v<decltype(std::declval<const DLL&>().begin()), DLL::const_iterator>);
+    static_assert(std::is_same_v<DLL::reverse_iterator, std::reverse_iterator<DLL::iterator>>);
+    static_assert(
+        std::is_same_v<DLL::const_reverse_iterator, std::reverse_iterator<DLL::const_iterator>>);
     using ReverseTraits = std::iterator_traits<DLL::reverse_iterator>;
     using ConstReverseTraits = std::iterator_traits<DLL::const_reverse_iterator>;
     static_assert(
@@ -415,7 +409,6 @@ TEST(IteratorTypes, AreBidirectionalWithTheStandardTraits) {
     static_assert(std::is_same_v<ReverseTraits::reference, int&>);
     static_assert(std::is_same_v<ConstReverseTraits::reference, const int&>);
     static_assert(std::is_convertible_v<DLL::reverse_iterator, DLL::const_reverse_iterator>);
-    static_assert(!std::is_convertible_v<DLL::const_reverse_iterator, DLL::reverse_iterator>);
     static_assert(!std::is_convertible_v<DLL::iterator, DLL::reverse_iterator>);
     static_assert(std::is_constructible_v<DLL::reverse_iterator, DLL::iterator>);
     static_assert(std::is_constructible_v<DLL::const_reverse_iterator, DLL::iterator>);
@@ -459,15 +452,16 @@ TEST(IteratorValidity, InsertInvalidatesNoIterator) {
     EXPECT_EQ(*std::prev(end), 4) << "an end() from before the insert steps back to the new node";
     EXPECT_EQ(*std::next(at.back()), 4);
     EXPECT_TRUE(std::next(at.back(), 2) == end);
-    EXPECT_EQ(Values(fromBack, rend), (Values { 3, 2, 1 })) << "a reverse iterator keeps its node";
-    EXPECT_EQ(*std::prev(fromBack), 4);
+    EXPECT_EQ(Values(fromBack, rend), (Values { 4, 3, 2, 1 }))
+        << "an rbegin() from before the insert holds end(), and reads the new back node";
 }
 
 TEST(IteratorValidity, ARemovalInvalidatesOnlyIteratorsToTheRemovedNode) {
     DLL list;
     fill(list, demo);
     const auto at = iteratorsTo(list);
-    const DLL::reverse_iterator atFifty { at[6] };
+    // Reads 20 and holds 30: neither is removed.
+    const DLL::reverse_iterator atTwenty { at[3] };
     list.deletePosition(4); // the middle: 40
     list.deletePosition(0); // the front: 0
     list.deleteValue(60);   // the back
@@ -477,8 +471,7 @@ TEST(IteratorValidity, ARemovalInvalidatesOnlyIteratorsToTheRemovedNode) {
     EXPECT_TRUE(std::next(at[5]) == list.end());
     EXPECT_TRUE(std::prev(list.end()) == at[5]);
     EXPECT_EQ(Values(at[1], list.end()), (Values { 10, 20, 30, 50 }));
-    EXPECT_EQ(Values(atFifty, list.rend()), (Values { 50, 30, 20, 10 }));
-    EXPECT_TRUE(atFifty == list.rbegin());
+    EXPECT_EQ(Values(atTwenty, list.rend()), (Values { 20, 10 }));
 }
 
 TEST(IteratorValidity, AMoveHandsIteratorsOverToTheListThatTakesTheNodes) {

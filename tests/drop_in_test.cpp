@@ -224,6 +224,60 @@ std::vector<Scenario> scenarios() {
                     }
                 }
             }),
+        // As a primer's exercises write them: std's functions unqualified, with no using-directive,
+        // found by argument-dependent lookup on the list itself.
+        scenario("UnqualifiedCallsOfStdsFunctions",
+                 [](Trace& t, auto* tag) {
+                     using L = ListOf<decltype(tag)>;
+                     L lst;
+                     L lst3;
+                     std::copy(five.begin(), five.end(), back_inserter(lst));
+                     std::copy(five.begin(), five.begin() + 3, front_inserter(lst3));
+                     t.list("back_inserter", lst);
+                     t.list("front_inserter", lst3);
+                     std::fill_n(inserter(lst, std::next(begin(lst), 2)), 2, 9);
+                     t.list("inserter", lst);
+                     t.note("size", static_cast<long long>(size(lst)));
+                     t.note("empty", empty(lst));
+                     t.note("empty of an empty list", empty(L {}));
+                     t.note("distance(begin, end)", distance(begin(lst), end(lst)));
+                     t.note("distance(cbegin, cend)", distance(cbegin(lst3), cend(lst3)));
+                     const L& constant = lst;
+                     t.note("*rbegin", *rbegin(constant));
+                     t.note("*prev(rend)", *std::prev(rend(lst)));
+                     t.note("distance(crbegin, crend)", distance(crbegin(lst3), crend(lst3)));
+#if defined(__cpp_lib_ssize) && __cpp_lib_ssize >= 201902L
+                     t.note("ssize", ssize(lst));
+#endif
+                 }),
+        // The reference's own uses of std::reverse_iterator, and what a reverse iterator holds
+        // through changes to the list.
+        scenario("StdReverseIterator",
+                 [](Trace& t, auto* tag) {
+                     using L = ListOf<decltype(tag)>;
+                     L l { 5, 6, 7, 8 };
+                     const std::reverse_iterator<typename L::iterator> r { l.rbegin() };
+                     t.note("*r", *r);
+                     t.note("r.base() is end()", r.base() == l.end());
+                     // Deduction copies a reverse iterator, as for any class template.
+                     const auto rl = std::reverse_iterator { l.rbegin() };
+                     t.note("rl is a reverse_iterator",
+                            std::is_same_v<decltype(rl), const typename L::reverse_iterator>);
+                     t.list("walked from rl", L(rl, l.rend()));
+                     t.list("walked forwards from rl's base", L(std::next(rl, 2).base(), l.end()));
+                     t.list("reversed twice", L(std::make_reverse_iterator(l.rend()),
+                                                std::make_reverse_iterator(l.rbegin())));
+                     t.note("make_reverse_iterator(end) is rbegin",
+                            std::make_reverse_iterator(l.end()) == l.rbegin());
+                     // It holds the node after the one it reads.
+                     const auto before = l.rbegin();
+                     l.push_back(9);
+                     t.note("rbegin from before push_back", *before);
+                     const auto second = std::next(l.rbegin());
+                     l.erase(std::prev(second.base()));
+                     t.note("after erasing the node it read", *second);
+                     t.list("after", l);
+                 }),
     };
 }
 
@@ -240,6 +294,30 @@ TEST_P(AsStdList, TheListObservesWhatStdListDoes) {
 
 INSTANTIATE_TEST_SUITE_P(Scenarios, AsStdList, testing::ValuesIn(scenarios()),
                          [](const auto& test) { return std::string(test.param.name); });
+
+// What argument-dependent lookup finds for the list is std's own functions, so a caller's
+// using-directive or using-declarations beside it name the same ones: no call is ambiguous.
+TEST(UnqualifiedStdFunctions, AreNotAmbiguousBesideAUsingDirectiveOrDeclarations) {
+    DLL list { 1, 2, 3 };
+    {
+        using namespace std;
+        DLL copy;
+        copy_n(begin(list), size(list), back_inserter(copy));
+        *inserter(copy, end(copy)) = 4;
+        *front_inserter(copy) = 0;
+        EXPECT_EQ(valuesOf(copy), (Values { 0, 1, 2, 3, 4 }));
+        EXPECT_FALSE(empty(copy));
+        EXPECT_EQ(distance(rbegin(copy), rend(copy)), 5);
+        EXPECT_EQ(distance(cbegin(copy), cend(copy)), 5);
+    }
+    {
+        using std::begin;
+        using std::end;
+        using std::size;
+        EXPECT_EQ(distance(begin(list), end(list)), 3);
+        EXPECT_EQ(size(list), 3U);
+    }
+}
 
 // Assignment writes the values into the nodes the target has, making only the missing ones and
 // freeing only the surplus.

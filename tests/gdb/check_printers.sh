@@ -13,7 +13,7 @@ output=$("$gdb" -batch -nx -ex "source $printers" -ex 'break inspect' -ex run -e
     -ex 'print reverseOnValue' -ex 'print reverseAtEnd' -ex 'print reverseDetached' \
     -ex 'print constReverseOnValue' -ex 'print constReverseAtEnd' -ex 'print constReverseDetached' \
     -ex 'print firstWithoutLength' -ex 'print lastWithoutLength' -ex 'print unreadable' \
-    -ex kill "$subject" 2>&1)
+    -ex 'print reverseInMiddle' -ex kill "$subject" 2>&1)
 status=0
 for expected in \
     '$1 = dll::DLL, empty' \
@@ -42,7 +42,8 @@ for expected in \
     '$24 = dll::DLL::const_reverse_iterator not attached to any list' \
     '$25 = dll::DLL, broken: its length is 0 but an end is set' \
     '$26 = dll::DLL, broken: its length is 0 but an end is set' \
-    '$27 = dll::DLL::iterator on a node that cannot be read at 0x10'; do
+    '$27 = dll::DLL::iterator on a node that cannot be read at 0x10' \
+    '$28 = dll::DLL::reverse_iterator -> 2'; do
     if ! printf '%s\n' "$output" | grep -qxF "$expected"; then
         echo "gdb did not print: $expected"
         status=1

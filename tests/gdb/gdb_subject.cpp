@@ -42,6 +42,7 @@ int main() {
     [[maybe_unused]] const DLL::const_reverse_iterator constReverseAtEnd = several.crend();
     [[maybe_unused]] const DLL::const_reverse_iterator constReverseDetached;
     [[maybe_unused]] DLL::iterator unreadable; // will stand on wild's unreadable node
+    [[maybe_unused]] const DLL::reverse_iterator reverseInMiddle = std::next(cycle.rbegin());
 
     auto* back = const_cast<Node*>(cycle.getLast());
     back->nextNode = const_cast<Node*>(cycle.getFirst());
