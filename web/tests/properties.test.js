@@ -297,10 +297,10 @@ describe('every member\'s events replayed to its end and back give exactly its s
     }
 
     test('for sequences of members on both lists', async (t) => {
-        const count = runs(100).numRuns;
+        const count = runs(50).numRuns;
         const called = new Set();
         let calls = 0;
-        await fc.assert(fc.asyncProperty(fc.array(member, { minLength: 1, maxLength: 30 }), async (members) => {
+        await fc.assert(fc.asyncProperty(fc.array(member, { minLength: 1, maxLength: 60, size: 'medium' }), async (members) => {
             await session.restart();
             for (const m of members) {
                 const entry = entryFor(m, (list) => session.length(list));
@@ -309,7 +309,7 @@ describe('every member\'s events replayed to its end and back give exactly its s
                 calls += 1;
                 runAndReplay(entry);
             }
-        }), runs(100));
+        }), runs(50));
         t.diagnostic(`${count} sequences, ${calls} members, of ${called.size} operations`);
         assert.deepEqual([...called].sort(), [...names].sort(), 'every operation was run');
     });
