@@ -427,8 +427,8 @@ TEST(TheWalk, OfMergeGoesAlongOursAndAlongEachRunOfTheOther) {
 
 // Without working memory the sort merges runs of 1, 2, 4, ... nodes in place. Each pass walks
 // the list once to find its runs, and each comparison then steps one node on (a step past the
-// back, onto null, is not told: at most one a pass). (A tool that takes over operator new[], such as valgrind, leaves
-// nothing to refuse.)
+// back, onto null, is not told: at most one a pass). A tool that takes over operator new[], such
+// as valgrind, leaves nothing to refuse.
 TEST(TheWalk, OfTheSortInPlaceStepsOnceANodeEachPassAndOnceAComparison) {
     refuseWorkingMemory = true;
     int* probe = new (std::nothrow) int[1];

@@ -190,7 +190,7 @@ describe('any fragment in the address is taken or refused with a message, and no
             const tally = { unread: 0, refused: 0, taken: 0 };
             await fc.assert(fc.asyncProperty(fragment, (text) => assertTakenOrRefused(text, tally)),
                 { ...runs(count), examples });
-            t.diagnostic(`${count} cases and ${examples.length} examples: ${tally.unread} not read as a history, ` +
+            t.diagnostic(`${count} cases, the ${examples.length} examples among them: ${tally.unread} not read as a history, ` +
                 `${tally.refused} refused at a call, ${tally.taken} taken`);
         });
     }
