@@ -174,24 +174,28 @@ const percentEscapes = fc.tuple(plausibleHistory, fc.array(fc.boolean(), { maxLe
     });
 
 describe('any fragment in the address is taken or refused with a message, and nothing refused reaches the module', () => {
-    // Each kind of text, with the number of cases it is tried with.
+    // Each kind of text, with the number of cases it is tried with, and the outcomes it must
+    // reach in them (a generator that stopped making them would test less than it says).
     const kinds = [
-        ['any string', fc.string({ maxLength: 60 }), 1000],
-        ['arbitrary Unicode', fc.string({ unit: 'binary', maxLength: 60 }), 1000],
-        ['calls of any name on any list with any values, at any step', anyCalls, 1000],
-        ['a history that the page could make, changed in up to three places', mutatedHistory, 1500],
-        ['a history with its characters percent-escaped, and escapes of any bytes after it', percentEscapes, 500],
+        ['any string', fc.string({ maxLength: 60 }), 1000, []],
+        ['arbitrary Unicode', fc.string({ unit: 'binary', maxLength: 60 }), 1000, []],
+        ['calls of any name on any list with any values, at any step', anyCalls, 1000, ['refused']],
+        ['a history that the page could make, changed in up to three places', mutatedHistory, 1500, ['refused', 'taken']],
+        ['a history with its characters percent-escaped, and escapes of any bytes after it', percentEscapes, 500,
+            ['refused', 'taken']],
     ];
     // The fragments that once went wrong, tried first: an inherited property, a bad escape.
     const examples = [['#at=1&ops=A.toString()'], ['#at=1&ops=A.insert(1)%E0'], ['#at=1&ops=A.constructor()'],
         ['#at=1&ops=A.__proto__()'], ['#at=2&ops=A.insert(1);A.hasOwnProperty(1)'], ['%'], ['#at=1&ops=A.insert(1)%']];
-    for (const [name, fragment, count] of kinds) {
+    for (const [name, fragment, count, reached] of kinds) {
         test(name, async (t) => {
             const tally = { unread: 0, refused: 0, taken: 0 };
+            const { numRuns } = runs(count);
             await fc.assert(fc.asyncProperty(fragment, (text) => assertTakenOrRefused(text, tally)),
                 { ...runs(count), examples });
-            t.diagnostic(`${count} cases, the ${examples.length} examples among them: ${tally.unread} not read as a history, ` +
-                `${tally.refused} refused at a call, ${tally.taken} taken`);
+            t.diagnostic(`${numRuns} cases, the ${examples.length} examples among them: ${tally.unread} not read as a ` +
+                `history, ${tally.refused} refused at a call, ${tally.taken} taken`);
+            if (numRuns >= count) for (const outcome of reached) assert.ok(tally[outcome] > 0, `none ${outcome}`);
         });
     }
 
