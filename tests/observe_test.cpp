@@ -10,6 +10,7 @@
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <fstream>
@@ -18,10 +19,27 @@
 #include <iterator>
 #include <list>
 #include <map>
+#include <new>
 #include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
+
+namespace {
+bool refuseWorkingMemory = false; // NOLINT(cppcoreguidelines-avoid-non-const-global-variables)
+} // namespace
+
+// The sort asks for its working memory with the nothrow new[]: refused, as the free-store tests
+// refuse it, it sorts in place.
+void* operator new[](std::size_t size, const std::nothrow_t& /*tag*/) noexcept {
+    if (refuseWorkingMemory)
+        return nullptr;
+    try {
+        return ::operator new[](size);
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+}
 
 namespace {
 
@@ -405,6 +423,43 @@ TEST(TheWalk, OfMergeGoesAlongOursAndAlongEachRunOfTheOther) {
     DLL other { 25, 26, 27, 45 };
     EXPECT_EQ(walkedBy({ &ours, &other }, [&] { ours.merge(other); }),
               (std::vector<int> { 0, 10, 20, 30, 26, 27, 40 }));
+}
+
+// Without working memory the sort merges runs of 1, 2, 4, ... nodes in place. Each pass walks
+// the list once to find its runs, and each comparison then steps one node on (a step past the
+// back, onto null, is not told: at most one a pass). A tool that takes over operator new[], such
+// as valgrind, leaves nothing to refuse.
+TEST(TheWalk, OfTheSortInPlaceStepsOnceANodeEachPassAndOnceAComparison) {
+    refuseWorkingMemory = true;
+    int* probe = new (std::nothrow) int[1];
+    refuseWorkingMemory = false;
+    if (probe != nullptr) {
+        delete[] probe;
+        GTEST_SKIP() << "operator new[] is taken over here";
+    }
+    const std::vector<int> values = many(150); // past smallSort, so the sort asks for memory
+    DLL list(values.begin(), values.end());
+    DLL other;
+    Model model = Model::of(list, other);
+    std::vector<Told> events;
+    int comparisons = 0;
+    {
+        const Listening listening { events };
+        refuseWorkingMemory = true;
+        list.sort([&comparisons](int x, int y) {
+            ++comparisons;
+            return x < y;
+        });
+        refuseWorkingMemory = false;
+    }
+    replay(model, events);
+    EXPECT_TRUE(model == Model::of(list, other));
+    EXPECT_TRUE(std::is_sorted(list.begin(), list.end()));
+    const auto steps = std::count_if(events.begin(), events.end(),
+                                     [](const Told& event) { return event.what == What::reached; });
+    const int passes = 8; // runs of 1 to 128 nodes, below 150
+    EXPECT_LE(steps, passes * 150 + comparisons);
+    EXPECT_GE(steps, passes * 150 + comparisons - passes);
 }
 
 // A write that leaves a field as it was is invisible to a replay: the chain's writes of a new

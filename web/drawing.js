@@ -25,9 +25,9 @@
         return undefined;
     }
 
-    function makeNode() {
+    function makeNode(again = '') {
         const element = document.createElement('li');
-        element.className = 'node';
+        element.className = again ? `node ${again}` : 'node';
         for (const part of ['link prev', 'data', 'link next', 'address']) {
             const cell = document.createElement('span');
             cell.className = part;
@@ -107,9 +107,12 @@
         list.dataset.first = hex(shot.first);
         list.dataset.last = hex(shot.last);
         list.dataset.length = shot.length;
+        // Mid-step an end may name a node no chain reaches (a list's first cleared before its
+        // last): its address, then.
         const boxes = shot.nodes;
-        const valueAt = (address) => boxes[address === shot.first ? 0 : boxes.length - 1].data;
-        const end = (address) => (address === null ? 'null' : addresses ? hex(address) : `[${valueAt(address)}]`);
+        const valueAt = (address) => boxes[address === shot.first ? 0 : boxes.length - 1]?.data;
+        const end = (address) => (address === null ? 'null'
+            : addresses || valueAt(address) === undefined ? hex(address) : `[${valueAt(address)}]`);
         list.querySelector('.ends').textContent =
             `length ${shot.length} · first → ${end(shot.first)} · last → ${end(shot.last)}`;
     }
@@ -129,11 +132,13 @@
 
     // Places each node's element in chain order, reusing the element of every surviving node.
     function drawFull(nodes, shot, was, options) {
+        for (const again of nodes.querySelectorAll(':scope > .again')) again.remove();
         let cursor = nodes.firstElementChild;
         const placed = new Set();
         for (const [i, node] of shot.nodes.entries()) {
-            // A broken chain may come back to a node; it is drawn again, unkeyed.
-            let element = placed.has(node.address) ? makeNode() : drawn.get(node.address);
+            // A broken chain may come back to a node; it is drawn again, unkeyed, until the next
+            // drawing.
+            let element = placed.has(node.address) ? makeNode('again') : drawn.get(node.address);
             if (element === undefined) {
                 element = makeNode();
                 drawn.set(node.address, element);

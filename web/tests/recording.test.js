@@ -59,61 +59,8 @@ function runChecked(call) {
     return recorded.events;
 }
 
-// A small generator with a seed, so that a failing sequence can be run again.
-function randomOf(seed) {
-    let state = seed >>> 0;
-    return (n) => {
-        state = (Math.imul(state, 1664525) + 1013904223) >>> 0;
-        return state % n;
-    };
-}
-
-// Every operation the page offers, with arguments that hold for the lists as they stand.
-function nextCall(random) {
-    const length = (which) => session.snapshot(which).length;
-    const which = random(2) === 0 ? 'A' : 'B';
-    const value = () => random(21) - 10; // few values, so that unique, remove and deleteValue find some
-    const calls = [
-        () => ['insert', which, value()],
-        () => ['display', which],
-        () => ['deletePosition', which, random(length(which) + 3) - 1], // some fail
-        () => ['deleteValue', which, value()],
-        () => ['push_front', which, value()],
-        () => length(which) > 0 && ['pop_front', which],
-        () => length(which) > 0 && ['pop_back', which],
-        () => ['insertAt', which, random(length(which) + 1), value()],
-        () => length(which) > 0 && ['eraseAt', which, random(length(which))],
-        () => random(8) === 0 && ['clear', which],
-        () => ['sort', which, false],
-        () => ['sort', which, true],
-        () => ['reverse', which],
-        () => ['unique', which],
-        () => ['remove', which, value()],
-        () => ['merge', null],
-        () => ['splice', null, random(length('A') + 1)],
-        () => length(which) < 300 && ['insertRandom', which, random(120), random(1000)],
-    ];
-    for (;;) {
-        const call = calls[random(calls.length)]();
-        if (call) return call;
-    }
-}
-
 describe('no write goes unrecorded', () => {
-    for (const seed of [1, 2, 3, 4, 5, 6]) {
-        test(`random calls of every operation on both lists replay to their snapshots (seed ${seed})`, () => {
-            const random = randomOf(seed);
-            fill('A', [5, -3, 8, 0, 8]);
-            fill('B', [2, 2, -7]);
-            const seen = new Set();
-            for (let i = 0; i < 150; ++i) {
-                const call = nextCall(random);
-                seen.add(call[0]);
-                runChecked(call);
-            }
-            assert.ok(seen.size >= 15, `only ${[...seen]} were called`);
-        });
-    }
+    // Random sequences of every operation on both lists: properties.test.js, with fast-check.
 
     // Past smallSort nodes a sort goes by radix, or by comparison for other orders: each relinks.
     const sorts = [

@@ -1,0 +1,320 @@
+// Properties of the page's logic, checked with fast-check over generated inputs, each failure
+// shrunk to its smallest case: any fragment in the address is taken or refused, never thrown on,
+// and nothing refused reaches the module; every history the page makes reads back as it was
+// made; and every member's events, replayed to its end and back, give exactly its snapshots.
+// Build the module first: cmake --workflow --preset web. DLL_PROPERTY_SEED replays a run, and
+// DLL_PROPERTY_RUNS=N runs each property N times.
+'use strict';
+const assert = require('node:assert/strict');
+const fs = require('node:fs');
+const path = require('node:path');
+const vm = require('node:vm');
+const { describe, test, before } = require('node:test');
+const fc = require('fast-check');
+const { ListSession } = require('../bindings.js');
+const { Replay, describe: described } = require('../replay.js');
+
+const build = process.env.DLL_WEB_BUILD || path.join(__dirname, '..', '..', 'build', 'web');
+const factory = require(path.join(build, 'list-module.js'));
+
+// The page's classic scripts, loaded as the page loads them: each hangs its part on window.
+globalThis.window = {};
+for (const file of ['demonstration.js', 'fields.js', 'history.js']) {
+    const name = path.join(__dirname, '..', file);
+    vm.runInThisContext(fs.readFileSync(name, 'utf8'), { filename: name });
+}
+const { parse, encode, replay, check, clearConsole } = window.listHistory;
+const { operations, prepare } = window.listFields;
+
+const seed = process.env.DLL_PROPERTY_SEED === undefined ? undefined : Number(process.env.DLL_PROPERTY_SEED);
+const runs = (count) => ({ numRuns: Number(process.env.DLL_PROPERTY_RUNS || count), ...(seed === undefined ? {} : { seed }) });
+
+let session;
+before(async () => {
+    session = await ListSession.open(factory);
+});
+
+// --- What the page can make
+
+const intMin = -2147483648;
+const intMax = 2147483647;
+const names = Object.keys(operations);
+
+// An entry of every operation, with values a person's fields and the seed can hold.
+function entryOf(field) {
+    const fields = { value: fc.integer({ min: intMin, max: intMax }), index: fc.integer({ min: intMin, max: intMax }),
+        count: fc.integer({ min: 0, max: 1000000 }) };
+    return fc.oneof(
+        ...names.map((name) => {
+            const operation = operations[name];
+            return fc.record({
+                name: fc.constant(name),
+                which: operation.intoA ? fc.constant('A') : fc.constantFrom('A', 'B'),
+                values: fc.tuple(...(operation.args || []).map((arg) => field[arg] || fields[arg]),
+                    ...(operation.seeded ? [field.seed || fc.integer({ min: 0, max: 4294967295 })] : [])),
+            }).map((entry) => ({ ...entry, values: [...entry.values] }));
+        }),
+        fc.constant({ name: clearConsole }),
+    );
+}
+const historyOf = (entry) => fc.array(entry, { minLength: 1, maxLength: 12 })
+    .chain((entries) => fc.record({ entries: fc.constant(entries), at: fc.integer({ min: 0, max: entries.length }) }));
+
+// Any history the page makes, and one of small values, so that most of its calls hold where they
+// stand and a mutation lands near the line between taken and refused.
+const anyHistory = historyOf(entryOf({}));
+const small = fc.integer({ min: -3, max: 3 });
+const plausibleHistory = historyOf(entryOf({ value: small, index: fc.integer({ min: -1, max: 4 }),
+    count: fc.integer({ min: 0, max: 30 }), seed: fc.integer({ min: 0, max: 9 }) }));
+
+// --- Reading the address
+
+// The session as the history's replay uses it, keeping each call it sends to the module.
+function spyOn(real) {
+    return {
+        sent: [],
+        restart: () => real.restart(),
+        length: (which) => real.length(which),
+        run(method, which, ...args) {
+            const result = real.run(method, which, ...args);
+            this.sent.push({ method, which, args, result });
+            return result;
+        },
+    };
+}
+
+// The fragment read as the page reads it, and every call in it checked and made, as loading it
+// and pressing Forward to its end do: { taken } or { refused: message }, and what was sent.
+async function readAddress(fragment) {
+    const spy = spyOn(session);
+    const read = parse(fragment);
+    if (read.error !== undefined) return { refused: read.error, sent: spy.sent };
+    const replayed = await replay(spy, read.entries, read.entries.length);
+    return { entries: read.entries, ...(replayed.error === undefined ? { taken: true } : { refused: replayed.error }), sent: spy.sent };
+}
+
+// What must hold of any fragment: a message if refused; only calls that were checked sent, in
+// the history's order, up to the one refused; none of them broke a precondition.
+async function assertTakenOrRefused(fragment, tally) {
+    const read = await readAddress(fragment);
+    for (const { result } of read.sent)
+        assert.equal(result.failure, undefined, `${JSON.stringify(fragment)} reached the module unchecked: ${result.failure}`);
+    if (read.entries === undefined) {
+        assert.ok(typeof read.refused === 'string' && read.refused.length > 0, 'refused with a message');
+        assert.deepEqual(read.sent, [], 'a history not read sends nothing');
+        tally.unread += 1;
+        return;
+    }
+    let upTo = read.entries.length;
+    if (read.taken) {
+        tally.taken += 1;
+    } else {
+        const which = /^its operation (\d+), /.exec(read.refused);
+        assert.ok(which !== null, `a refusal names its operation: ${read.refused}`);
+        upTo = Number(which[1]) - 1;
+        assert.notEqual(read.entries[upTo].name, clearConsole);
+        tally.refused += 1;
+    }
+    const made = read.entries.slice(0, upTo).filter((entry) => entry.name !== clearConsole);
+    assert.deepEqual(read.sent.map(({ method }) => method), made.map((entry) => operations[entry.name].method || entry.name));
+}
+
+// One change to a fragment's text, at a place given as a fraction of its length.
+const piece = fc.oneof(
+    fc.constantFrom(';', ',', '(', ')', '.', '&', '=', '#', '%', '%E0', '%25', '%3B', '%28', '%C3%A9', 'A.', 'B.', '-', '+',
+        'console.clear()', 'toString', 'constructor', '__proto__', 'hasOwnProperty', 'valueOf', 'at=', '&ops='),
+    fc.string({ unit: 'binary', maxLength: 3 }),
+);
+const mutation = fc.oneof(
+    fc.record({ kind: fc.constant('delete'), at: fc.nat(), length: fc.integer({ min: 1, max: 6 }) }),
+    fc.record({ kind: fc.constant('insert'), at: fc.nat(), text: piece }),
+    fc.record({ kind: fc.constant('replace'), at: fc.nat(), text: piece }),
+    { weight: 3, arbitrary: fc.record({ kind: fc.constant('number'), at: fc.nat(), text: fc.constantFrom('2147483648',
+        '-2147483649', '1000001', '4294967296', '-1', '0', '00', '+0', '-0', '999999999', '1000000000', '1e3', '0x10', '',
+        '2000000', '1', '2', '5', '9') }) },
+    { weight: 2, arbitrary: fc.record({ kind: fc.constant('duplicate'), at: fc.nat(), length: fc.nat(40) }) },
+);
+function mutate(text, { kind, at, length, text: put }) {
+    const i = at % (text.length + 1);
+    switch (kind) {
+    case 'delete': return text.slice(0, i) + text.slice(i + length);
+    case 'insert': return text.slice(0, i) + put + text.slice(i);
+    case 'replace': return text.slice(0, i) + put + text.slice(i + 1);
+    case 'duplicate': return text.slice(0, i + length) + text.slice(i, i + length) + text.slice(i + length);
+    default: {
+        const numbers = [...text.matchAll(/[0-9]+/g)];
+        if (numbers.length === 0) return text;
+        const number = numbers[at % numbers.length];
+        return text.slice(0, number.index) + put + text.slice(number.index + number[0].length);
+    }
+    }
+}
+const mutatedHistory = fc.tuple(plausibleHistory, fc.array(mutation, { minLength: 1, maxLength: 3 }), fc.boolean())
+    .map(([history, changes, hash]) => (hash ? '#' : '') + changes.reduce(mutate, encode(history)));
+
+// Calls of any name, the page's and others', on any list, with any values, at any step.
+const anyCall = fc.record({
+    which: fc.oneof({ weight: 4, arbitrary: fc.constantFrom('A', 'B') }, fc.constantFrom('C', 'a', '')),
+    name: fc.oneof(fc.constantFrom(...names, 'toString', 'constructor', '__proto__', 'valueOf', 'length', 'run', 'clear()'),
+        fc.stringMatching(/^[A-Za-z_]{1,8}$/)),
+    values: fc.array(fc.oneof(fc.integer({ min: -5, max: 5 }).map(String),
+        fc.constantFrom('2147483648', '-2147483649', '+1', '-0', '1000001', '4294967295', '4294967296', '')), { maxLength: 3 }),
+}).map(({ which: list, name, values }) => (name === 'clear()' ? 'console.clear()' : `${list}.${name}(${values.join(',')})`));
+const anyCalls = fc.tuple(fc.array(anyCall, { minLength: 1, maxLength: 6 }), fc.nat())
+    .map(([calls, at]) => `#at=${at % (calls.length + 2)}&ops=${calls.join(';')}`);
+
+// A history with some of its characters percent-escaped, as a link may come, and perhaps
+// escapes of any bytes after it.
+const percentEscapes = fc.tuple(plausibleHistory, fc.array(fc.boolean(), { maxLength: 80 }),
+    fc.array(fc.integer({ min: 0, max: 255 }), { maxLength: 3 }))
+    .map(([history, escape, bytes]) => {
+        const hex = (code) => `%${code.toString(16).toUpperCase().padStart(2, '0')}`;
+        const text = [...encode(history)].map((c, i) => (escape[i] ? hex(c.charCodeAt(0)) : c)).join('');
+        return text + bytes.map(hex).join('');
+    });
+
+describe('any fragment in the address is taken or refused with a message, and nothing refused reaches the module', () => {
+    // Each kind of text, with the number of cases it is tried with, and the outcomes it must
+    // reach in them (a generator that stopped making them would test less than it says).
+    const kinds = [
+        ['any string', fc.string({ maxLength: 60 }), 1000, []],
+        ['arbitrary Unicode', fc.string({ unit: 'binary', maxLength: 60 }), 1000, []],
+        ['calls of any name on any list with any values, at any step', anyCalls, 1000, ['refused']],
+        ['a history that the page could make, changed in up to three places', mutatedHistory, 1500, ['refused', 'taken']],
+        ['a history with its characters percent-escaped, and escapes of any bytes after it', percentEscapes, 500,
+            ['refused', 'taken']],
+    ];
+    // The fragments that once went wrong, tried first: an inherited property, a bad escape.
+    const examples = [['#at=1&ops=A.toString()'], ['#at=1&ops=A.insert(1)%E0'], ['#at=1&ops=A.constructor()'],
+        ['#at=1&ops=A.__proto__()'], ['#at=2&ops=A.insert(1);A.hasOwnProperty(1)'], ['%'], ['#at=1&ops=A.insert(1)%']];
+    for (const [name, fragment, count, reached] of kinds) {
+        test(name, async (t) => {
+            const tally = { unread: 0, refused: 0, taken: 0 };
+            const { numRuns } = runs(count);
+            await fc.assert(fc.asyncProperty(fragment, (text) => assertTakenOrRefused(text, tally)),
+                { ...runs(count), examples });
+            t.diagnostic(`${numRuns} cases, the ${examples.length} examples among them: ${tally.unread} not read as a ` +
+                `history, ${tally.refused} refused at a call, ${tally.taken} taken`);
+            if (numRuns >= count) for (const outcome of reached) assert.ok(tally[outcome] > 0, `none ${outcome}`);
+        });
+    }
+
+    test('the two fragments that once went wrong are each refused with their message', () => {
+        assert.match(parse('#at=1&ops=A.toString()').error, /unknown operation, "toString"/);
+        assert.match(parse('#at=1&ops=A.insert(1)%E0').error, /not readable text/);
+    });
+});
+
+describe('every history the page can make reads back to the same calls', () => {
+    test('in the address as written, and escaped as a link may be', (t) => {
+        let count = 0;
+        fc.assert(fc.property(anyHistory, (history) => {
+            count += 1;
+            const written = encode(history);
+            const expected = { entries: history.entries, at: history.at };
+            for (const fragment of [written, `#${written}`, `#${encodeURI(written)}`, `#${encodeURIComponent(written)}`])
+                assert.deepEqual(parse(fragment), expected, fragment);
+        }), runs(2000));
+        t.diagnostic(`${count} histories`);
+    });
+});
+
+// --- Replaying a member's events
+
+// A member on list A or B as a person makes it, with an index as a fraction of the list it
+// lands in; the page's own check turns it into the call, or says it is not one to make.
+const which = fc.constantFrom('A', 'B');
+const value = fc.integer({ min: -10, max: 10 }); // few values, so that unique, remove and deleteValue find some
+const member = fc.oneof(
+    fc.record({ name: fc.constantFrom('insert', 'push_front', 'deleteValue', 'remove'), which, value }),
+    fc.record({ name: fc.constantFrom('display', 'pop_front', 'pop_back', 'sort', 'sortGreater', 'reverse', 'unique'), which }),
+    fc.record({ name: fc.constant('clear'), which }),
+    fc.record({ name: fc.constant('deletePosition'), which, index: fc.integer({ min: -2, max: 12 }) }), // some fail
+    fc.record({ name: fc.constantFrom('insertAt', 'eraseAt'), which, place: fc.nat(), value }),
+    fc.record({ name: fc.constant('merge'), which: fc.constant('A') }),
+    fc.record({ name: fc.constant('splice'), which: fc.constant('A'), place: fc.nat() }),
+    fc.record({ name: fc.constant('insertRandom'), which, count: fc.integer({ min: 0, max: 150 }), seed: fc.nat() }),
+);
+
+// The entry a member makes on the lists as they stand, or null where the page would not make it.
+function entryFor({ name, which: list, value: v, index, place, count, seed: s }, lengthOf) {
+    const length = lengthOf(list);
+    if (name === 'insertRandom' && length + count > 400) return null; // lists of a few hundred nodes
+    const valuesOf = {
+        insertAt: () => [place % (length + 1), v],
+        eraseAt: () => [place % Math.max(length, 1)],
+        splice: () => [place % (length + 1)],
+        deletePosition: () => [index],
+        insertRandom: () => [count, s],
+    };
+    const values = Object.hasOwn(valuesOf, name) ? valuesOf[name]() : v === undefined ? [] : [v];
+    const entry = { name, which: list, values };
+    return check(entry, lengthOf).error === undefined ? entry : null;
+}
+
+// The macro each kind of event comes from: the line an event names must hold it.
+const pointOf = { made: /DLL_MADE/, freed: /DLL_FREE/, reached: /DLL_REACH/, wrote: /DLL_(WRITE|SWAP|EXCHANGE)/ };
+
+// Everything the replay knows at a step: both lists and every node it holds, linked or not.
+const stateOf = (state) => JSON.stringify([state.lists, [...state.nodes.entries()].sort(([x], [y]) => x - y)]);
+
+describe('every member\'s events replayed to its end and back give exactly its snapshots', () => {
+    let sources;
+    before(() => {
+        sources = session.sources();
+    });
+    const both = () => ({ A: session.snapshot('A'), B: session.snapshot('B') });
+
+    // Runs the entry, then replays its events forward, each from a line that holds its macro
+    // and each freed node unlinked first, to the snapshots after; then back, through the same
+    // states, to the snapshots before.
+    function runAndReplay(entry) {
+        const made = prepare(entry.name, entry.which, entry.values, (list) => session.length(list));
+        const before = both();
+        const result = session.run(made.method, made.target, ...made.args);
+        assert.equal(result.failure, undefined, `${made.text}: ${result.failure}`);
+        const after = both();
+        const recorded = session.events();
+        assert.ok(recorded.recorded, `${made.text}: ${recorded.count} events, past the bound`);
+        const { events } = recorded;
+        const state = new Replay(before);
+        const every = Math.max(1, Math.floor(events.length / 40)); // the states compared on the way back
+        const seen = [stateOf(state)];
+        for (const [i, event] of events.entries()) {
+            const lines = sources[event.file];
+            assert.ok(lines !== undefined && event.line >= 1 && event.line <= lines.length, `${made.text}: ${described(event)}`);
+            assert.match(lines[event.line - 1], pointOf[event.what], `${made.text}: ${described(event)}`);
+            if (event.what === 'freed') {
+                const node = state.node(event.node);
+                assert.deepEqual([node?.next, node?.prev], [null, null], `${made.text}: a node freed linked`);
+            }
+            state.apply(event);
+            if ((i + 1) % every === 0) seen[i + 1] = stateOf(state);
+        }
+        for (const list of ['A', 'B']) assert.deepEqual(state.snapshot(list), after[list], `${made.text}: list ${list} at its end`);
+        for (let at = events.length; at > 0; --at) {
+            if (seen[at] !== undefined) assert.equal(stateOf(state), seen[at], `${made.text}: back at step ${at}`);
+            state.back();
+        }
+        assert.equal(stateOf(state), seen[0], `${made.text}: back at its start`);
+        for (const list of ['A', 'B']) assert.deepEqual(state.snapshot(list), before[list], `${made.text}: list ${list} back at its start`);
+    }
+
+    test('for sequences of members on both lists', async (t) => {
+        const count = runs(50).numRuns;
+        const called = new Set();
+        let calls = 0;
+        await fc.assert(fc.asyncProperty(fc.array(member, { minLength: 1, maxLength: 60, size: 'medium' }), async (members) => {
+            await session.restart();
+            for (const m of members) {
+                const entry = entryFor(m, (list) => session.length(list));
+                if (entry === null) continue;
+                called.add(entry.name);
+                calls += 1;
+                runAndReplay(entry);
+            }
+        }), runs(50));
+        t.diagnostic(`${count} sequences, ${calls} members, of ${called.size} operations`);
+        assert.deepEqual([...called].sort(), [...names].sort(), 'every operation was run');
+    });
+});
