@@ -288,6 +288,7 @@
         });
         if (location.hash.length > 1) await load(location.hash);
         else show(current);
+        await document.fonts.ready; // the page's own fonts, so that what is measured is final
         document.body.dataset.ready = 'true';
     }
 

@@ -569,6 +569,38 @@ describe('the layout', () => {
         assert.deepEqual(await places(), start, 'with errors');
     });
 
+    // Every glyph in the fonts the page ships, so that no machine's own fonts change its metrics.
+    test('every text is drawn in the page\'s own fonts, the arrows and the source\'s lines too', async () => {
+        await open({ viewport: { width: 1366, height: 768 } });
+        await insertAll([1, 2, 3]);
+        await call('display()');
+        await call('deleteValue(value)', { Value: 2 });
+        await call('insert at index', { Index: '9' }); // an error shown
+        await button('Step through').click();
+        for (let i = 0; i < 3; ++i) await button('Step forward').click();
+        const cdp = await page.context().newCDPSession(page);
+        await cdp.send('DOM.enable');
+        await cdp.send('CSS.enable');
+        const { root } = await cdp.send('DOM.getDocument', { depth: -1 });
+        const elements = [];
+        const walk = (node) => {
+            if (node.nodeType === 1) elements.push(node);
+            for (const child of [...(node.children || []), ...(node.pseudoElements || [])]) walk(child);
+        };
+        walk(root);
+        const others = new Set();
+        let custom = 0;
+        for (const { nodeId } of elements) {
+            const { fonts } = await cdp.send('CSS.getPlatformFontsForNode', { nodeId });
+            for (const font of fonts) {
+                if (font.isCustomFont) custom += font.glyphCount;
+                else others.add(font.familyName);
+            }
+        }
+        assert.deepEqual([...others], []);
+        assert.ok(custom > 1000, `${custom} glyphs in the page's fonts`);
+    });
+
     test('at 390 px nothing is wider than the window, and each label stays with its field', async () => {
         await open({ viewport: { width: 390, height: 844 } });
         await call('insert count random values', { Count: 40 });
