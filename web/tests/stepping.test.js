@@ -277,11 +277,26 @@ describe('the controls', () => {
         await button('Close the step-through').click();
     });
 
-    test('while stepping, nothing else runs', async () => {
+    // Back, Forward, Play the demonstration and the operations' buttons, each off or not.
+    const offs = () => page.locator('#back, #forward, #play, #step-open, [data-op]').evaluateAll((controls) =>
+        Object.fromEntries(controls.map((control) => [control.id || control.dataset.op, control.disabled])));
+
+    test('while stepping, nothing else runs: its controls are off, and Step through closes it', async () => {
+        await call('Back'); // so that Back and Forward are both on before
+        const before = await offs();
+        assert.equal(before.back || before.forward || before.play || before.insert, false);
         await button('Step through').click();
         assert.equal(await page.locator('#operations').evaluate((form) => form.inert), true);
-        await button('Close the step-through').click();
+        const held = await offs();
+        assert.deepEqual(Object.keys(held).filter((name) => !held[name]), ['step-open']);
+        await button('Step through').click();
+        assert.equal(await page.locator('.stepping').isHidden(), true);
         assert.equal(await page.locator('#operations').evaluate((form) => form.inert), false);
+        assert.deepEqual(await offs(), before);
+        await button('Step through').click();
+        await button('Close the step-through').click();
+        assert.deepEqual(await offs(), before);
+        await call('Forward');
     });
 
     test('with reduced motion a step animates nothing', async () => {
