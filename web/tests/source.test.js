@@ -72,6 +72,7 @@ describe('a line reads as the code without the macro', () => {
             '    for (Node* node = first; node != nullptr; node = node->prevNode)'],
         ['    DLL_WRITE(DLL_REACH(at)->nextNode) = DLL_EXCHANGE(f, DLL_MADE(new Node { 1 }));',
             '    at->nextNode = std::exchange(f, new Node { 1 });'],
+        ['    DLL_SWAP(ends, Ends { first, last });', '    std::swap(ends, Ends { first, last });'],
         ['//   DLL_FREE(node);                delete node', '//   DLL_FREE(node);                delete node'],
         ['#define DLL_FREE(node) delete node', '#define DLL_FREE(node) delete node'],
         ['        DLL_EXPECTS(first != nullptr, "pop_front");', '        DLL_EXPECTS(first != nullptr, "pop_front");'],
