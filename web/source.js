@@ -116,8 +116,12 @@
                 items.push(item);
             }
             list.replaceChildren(...items);
-            // On a short window the panel starts below the fold: bring its line into view.
-            list.querySelector('[aria-current="true"]')?.scrollIntoView({ block: 'nearest' });
+            // On a short window the panel starts below the fold: bring its line into view, and the
+            // two after it, so that the line does not stand on the window's edge.
+            const current = list.querySelector('[aria-current="true"]');
+            (current.nextElementSibling?.nextElementSibling ?? current.nextElementSibling ?? current)
+                .scrollIntoView({ block: 'nearest' });
+            current.scrollIntoView({ block: 'nearest' });
         }
 
         return { show, clear };

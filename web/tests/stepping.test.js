@@ -323,6 +323,7 @@ describe('in a window of 1366×768', () => {
             return box.top >= 0 && box.bottom <= window.innerHeight;
         });
         assert.ok(await inView(page.locator('#source [aria-current="true"]')), 'the line');
+        assert.ok(await inView(page.locator('#source [aria-current="true"] + li + li')), 'the second line after it');
         assert.ok(await inView(page.locator('.node[data-cursor]')), 'the cursor\'s node');
         assert.deepEqual(await axeViolations(page), []);
     });
