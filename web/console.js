@@ -27,7 +27,8 @@
             if (text.length > cutAt) {
                 // The start is drawn from the attribute, so the log's text stays the output.
                 chunk.classList.add('cut');
-                chunk.dataset.start = `${text.slice(0, cutAt)} … (${(text.length - cutAt).toLocaleString('en')} more characters)`;
+                const more = text.length - cutAt;
+                chunk.dataset.start = `${text.slice(0, cutAt)} … (${more.toLocaleString('en')} more ${more === 1 ? 'character' : 'characters'})`;
             }
             chunk.append(full);
             pane.append(chunk);

@@ -24,6 +24,7 @@
     let stepper = null;
     let previous = null; // the snapshots of both lists before the last operation, and after it
     let current = null;
+    let held = false; // while a member is stepped through, nothing else runs
 
     const chosen = () => form.elements.which.value;
     const nextFrame = () => new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve)));
@@ -55,11 +56,14 @@
 
     function updateButtons() {
         const buttons = [...form.querySelectorAll('[data-op]')];
-        const heir = (button) => () => buttons.slice(buttons.indexOf(button)).find((b) => !b.disabled) ?? byId('value');
+        // Held, the focus goes to Step through, which closes the step-through.
+        const heldOr = (heir) => () => (held ? byId('step-open') : heir());
+        const heir = (button) => heldOr(() => buttons.slice(buttons.indexOf(button)).find((b) => !b.disabled) ?? byId('value'));
         for (const button of buttons)
-            setDisabled(button, wantsNode(button.dataset.op, current[chosen()].length), heir(button));
-        setDisabled(byId('back'), history.at === 0, () => byId('forward').disabled ? byId('play') : byId('forward'));
-        setDisabled(byId('forward'), history.at === history.entries.length, () => byId('back').disabled ? byId('play') : byId('back'));
+            setDisabled(button, held || wantsNode(button.dataset.op, current[chosen()].length), heir(button));
+        setDisabled(byId('back'), held || history.at === 0, heldOr(() => (byId('forward').disabled ? byId('play') : byId('forward'))));
+        setDisabled(byId('forward'), held || history.at === history.entries.length, heldOr(() => (byId('back').disabled ? byId('play') : byId('back'))));
+        setDisabled(byId('play'), held, heldOr(() => byId('play')));
         byId('step').textContent = history.describe();
         saveSoon();
     }
@@ -254,11 +258,13 @@
             scroller,
             addresses: () => byId('addresses').checked,
             sources: session.sources(),
-            // While a member is stepped through, nothing else runs; the step-through takes the
-            // operations' place.
+            // While a member is stepped through, nothing else runs: the step-through takes the
+            // operations' place, and Back, Forward and Play are off; Step through closes it.
             hold(on) {
-                for (const element of [form, document.querySelector('.history')]) element.inert = on;
+                held = on;
+                form.inert = on;
                 form.hidden = on;
+                updateButtons();
             },
             closed: () => drawLists(),
         });
@@ -288,6 +294,7 @@
         });
         if (location.hash.length > 1) await load(location.hash);
         else show(current);
+        await document.fonts.ready; // the page's own fonts, so that what is measured is final
         document.body.dataset.ready = 'true';
     }
 

@@ -92,7 +92,8 @@
         if (operation === undefined) return { error: `there is no operation "${name}".` };
         const fields = operation.args || [];
         if (which !== 'A' && (operation.intoA || which !== 'B')) return { error: `${name} is not an operation on list ${which}.` };
-        if (values.length !== fields.length + (operation.seeded ? 1 : 0)) return { error: `${name} takes ${fields.length} values.` };
+        const takes = fields.length + (operation.seeded ? 1 : 0);
+        if (values.length !== takes) return { error: `${name} takes ${plural(takes, 'value')}.` };
         for (const [i, field] of fields.entries()) {
             const read = checkInt(String(values[i]), field, ...rangeOf(field));
             if (read.error !== undefined) return { field, error: read.error };

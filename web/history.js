@@ -7,11 +7,12 @@
     'use strict';
 
     const { steps } = window.listDemonstration;
-    const { operations, callText, prepare, wantsNode } = window.listFields;
+    const { operations, callText, prepare, wantsNode, plural } = window.listFields;
 
     const clearConsole = 'clearConsole'; // the one entry that is the page's, not the list's
+    // A member that takes B into A names B last, as the page shows it: A.merge(B), A.splice(2,B).
     const textOf = (entry) => (entry.name === clearConsole ? 'console.clear()'
-        : `${entry.which}.${entry.name}(${entry.values.join(',')})`);
+        : `${entry.which}.${entry.name}(${[...entry.values, ...(operations[entry.name]?.intoA ? ['B'] : [])].join(',')})`);
 
     function encode({ entries, at }) {
         return entries.length === 0 ? '' : `at=${at}&ops=${entries.map(textOf).join(';')}`;
@@ -34,13 +35,17 @@
                 entries.push({ name: clearConsole });
                 continue;
             }
-            const call = /^([AB])\.([A-Za-z_]+)\(((?:[+-]?[0-9]+(?:,[+-]?[0-9]+)*)?)\)$/.exec(item);
-            if (call === null) return { error: `"${item}" is not an operation on A or B.` };
+            // B after the values, for a member that takes B into A, as the page now writes it; the
+            // older form leaves it out.
+            const call = /^([AB])\.([A-Za-z_]+)\(((?:[+-]?[0-9]+(?:,[+-]?[0-9]+)*)?)(,?B)?\)$/.exec(item);
+            const misplacedB = call !== null && call[4] !== undefined && (call[4] === ',B') !== (call[3] !== '');
+            if (call === null || misplacedB) return { error: `"${item}" is not an operation on A or B.` };
             if (!Object.hasOwn(operations, call[2])) return { error: `it names an unknown operation, "${call[2]}".` };
+            if (call[4] !== undefined && !operations[call[2]].intoA) return { error: `${call[2]} does not take B: "${item}".` };
             entries.push({ name: call[2], which: call[1], values: call[3] === '' ? [] : call[3].split(',').map(Number) });
         }
         const at = Number(form[1]);
-        if (at > entries.length) return { error: `its step ${at} is past its ${entries.length} operations.` };
+        if (at > entries.length) return { error: `its step ${at} is past its ${plural(entries.length, 'operation')}.` };
         return { entries, at };
     }
 

@@ -1,28 +1,106 @@
 // The source panel: the lines of the header around an event's line, that line highlighted, the
 // member's call above them. The lines are the module's own copy of the headers it was compiled
-// from, so that the line an event names is the line shown.
+// from, so that the line an event names is the line shown; each is shown as a reader reads it,
+// without the observation macros that record the member's work. A classic script; Node
+// requires it.
 (function (exports) {
     'use strict';
 
     const around = 6; // lines shown on each side of the event's
+
+    // How each observation macro reads, from its arguments: the code it stands for without
+    // DLL_OBSERVE. A macro that is a statement of its own and nothing else reads as ''. An
+    // argument with spaces in it (not a name, a member or a call) keeps its parentheses, so that
+    // `DLL_WRITE(a ? b : c) = v` still says what it assigns.
+    const readings = {
+        DLL_WRITE: ([field]) => grouped(field),
+        DLL_REACH: ([node]) => grouped(node),
+        DLL_MADE: ([made]) => made,
+        DLL_FREE: ([node]) => `delete ${node}`,
+        DLL_SWAP: ([a, b]) => `std::swap(${a}, ${b})`,
+        DLL_EXCHANGE: ([field, value]) => `std::exchange(${field}, ${value})`,
+    };
+    const grouped = (text) => (/\s/.test(text) ? `(${text})` : text);
+
+    // The arguments of the call whose '(' is at open: { args, end } (end: past its ')'), or null
+    // when the line does not close it.
+    function argumentsAt(code, open) {
+        const args = [];
+        let depth = 0;
+        let start = open + 1;
+        for (let i = open; i < code.length; ++i) {
+            const c = code[i];
+            if (c === '(' || c === '{' || c === '[') ++depth;
+            else if (c === ')' || c === '}' || c === ']') {
+                if (--depth === 0) {
+                    args.push(code.slice(start, i).trim());
+                    return { args, end: i + 1 };
+                }
+            } else if (c === ',' && depth === 1) {
+                args.push(code.slice(start, i).trim());
+                start = i + 1;
+            }
+        }
+        return null;
+    }
+
+    // The code with every observation macro in it rewritten, its arguments first.
+    function rewrite(code, table) {
+        const macro = /\b(DLL_[A-Z_]+)\s*\(/g;
+        let result = '';
+        let from = 0;
+        for (let found = macro.exec(code); found !== null; found = macro.exec(code)) {
+            if (!Object.hasOwn(table, found[1])) continue;
+            const open = found.index + found[0].length - 1;
+            const call = argumentsAt(code, open);
+            if (call === null) continue;
+            const reading = table[found[1]](call.args.map((arg) => rewrite(arg, table)));
+            // A statement that reads as nothing takes its semicolon with it.
+            const end = reading === '' ? call.end + (/^\s*;/.exec(code.slice(call.end))?.[0].length ?? 0) : call.end;
+            result += code.slice(from, found.index) + reading;
+            from = end;
+            macro.lastIndex = end;
+        }
+        return result + code.slice(from);
+    }
+
+    // A header's line as a reader reads it: its code without the observation macros, its
+    // comment and a preprocessor line as they are. A line that held only an observation
+    // statement reads as blank.
+    function readable(line, table = readings) {
+        if (/^\s*#/.test(line)) return line;
+        const comment = line.indexOf('//');
+        const code = comment < 0 ? line : line.slice(0, comment);
+        const read = rewrite(code, table);
+        if (read === code) return line;
+        if (/^\s*$/.test(read) && comment < 0) return '';
+        return read + (comment < 0 ? '' : line.slice(comment));
+    }
 
     // element: the panel's region; sources: { file: lines } (bindings' sources()).
     function createSourcePanel(element, sources) {
         const heading = element.querySelector('.source-member');
         const where = element.querySelector('.source-where');
         const list = element.querySelector('.source-lines');
+        const read = new Map(); // file: its lines as read, made when first shown
+
+        const linesOf = (file) => {
+            if (!read.has(file)) read.set(file, (sources[file] || []).map((line) => readable(line)));
+            return read.get(file);
+        };
 
         // No event: the panel says what the step shows instead.
-        function clear(member, note) {
+        function clear(member, text) {
             heading.textContent = member;
-            where.textContent = note;
+            where.textContent = text;
             list.replaceChildren();
         }
 
         function show(member, file, line) {
-            const lines = sources[file] || [];
+            const lines = linesOf(file);
             heading.textContent = member;
-            where.textContent = `${file}, line ${line}`;
+            // Said once, beside the place, not on each line.
+            where.textContent = `${file}, line ${line}, shown without the macros that record each step`;
             const from = Math.max(1, line - around);
             const to = Math.min(lines.length, line + around);
             list.start = from;
@@ -38,12 +116,16 @@
                 items.push(item);
             }
             list.replaceChildren(...items);
-            // On a short window the panel starts below the fold: bring its line into view.
-            list.querySelector('[aria-current="true"]')?.scrollIntoView({ block: 'nearest' });
+            // On a short window the panel starts below the fold: bring its line into view, and the
+            // two after it, so that the line does not stand on the window's edge.
+            const current = list.querySelector('[aria-current="true"]');
+            (current.nextElementSibling?.nextElementSibling ?? current.nextElementSibling ?? current)
+                .scrollIntoView({ block: 'nearest' });
+            current.scrollIntoView({ block: 'nearest' });
         }
 
         return { show, clear };
     }
 
-    exports.createSourcePanel = createSourcePanel;
-})(window.listSource = {});
+    Object.assign(exports, { createSourcePanel, readable, readings });
+})(typeof module === 'object' ? module.exports : (window.listSource = {}));

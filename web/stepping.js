@@ -11,7 +11,7 @@
     const hex = (address) => (address === null ? '' : `0x${address.toString(16)}`);
     const cells = { prev: '.prev', data: '.data', next: '.next' };
     const headerNames = { next: 'nextNode', prev: 'prevNode', data: 'data' };
-    const marks = ['cursor', 'written', 'old', 'new', 'made', 'freed'];
+    const marks = ['cursor', 'written', 'old', 'new', 'unchanged', 'made', 'freed'];
 
     // page: { lists: { A, B } (the list elements), scroller, addresses() (whether addresses show),
     // sources, hold(on) (the page's other controls held while stepping), closed() (draw as
@@ -132,9 +132,12 @@
             case 'freed': return `${capital(nameOf(event.node))} is freed, both its links cleared.`;
             case 'reached': return `The walk steps onto ${nameOf(event.node)}.`;
             default:
+                if (event.before === event.after) {
+                    const value = event.field === 'length' || event.field === 'data' ? event.after : nameOf(event.after);
+                    return `${capital(who)} is set to ${value} again, as it was: the write changes nothing.`;
+                }
                 if (event.field === 'length') return `${event.list}'s length goes from ${event.before} to ${event.after}.`;
                 if (event.field === 'data') return `${capital(who)} goes from ${event.before} to ${event.after}.`;
-                if (event.before === event.after) return `${capital(who)} is set to ${nameOf(event.after)} again, as it was.`;
                 if (event.after === null) return `${capital(who)} is cleared: it pointed to ${nameOf(event.before)}.`;
                 if (event.before === null) return `${capital(who)} now points to ${nameOf(event.after)}.`;
                 return `${capital(who)} now points to ${nameOf(event.after)}, no longer to ${nameOf(event.before)}.`;
@@ -173,16 +176,16 @@
             if (event.what === 'made') nodeElement(event.node)?.setAttribute('data-made', '');
             if (event.what === 'freed') nodeElement(event.node)?.setAttribute('data-freed', '');
             if (event.what !== 'wrote') return;
+            const written = { old: markValue(event, event.before), new: markValue(event, event.after) };
+            if (event.before === event.after) written.unchanged = ''; // a write that leaves the field as it was
             if (event.list !== null) {
-                Object.assign(page.lists[event.list].dataset,
-                    { written: event.field, old: markValue(event, event.before), new: markValue(event, event.after) });
+                Object.assign(page.lists[event.list].dataset, { written: event.field, ...written });
                 return;
             }
             const element = nodeElement(event.node);
             if (element === null) return;
             element.dataset.written = event.field;
-            const cell = element.querySelector(cells[event.field]);
-            Object.assign(cell.dataset, { old: markValue(event, event.before), new: markValue(event, event.after) });
+            Object.assign(element.querySelector(cells[event.field]).dataset, written);
         }
 
         function render() {

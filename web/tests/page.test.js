@@ -303,10 +303,14 @@ describe('the history', () => {
         ['text that is no history', '#steps=4', /does not read/],
         ['a call cut short', '#at=1&ops=A.insert(1', /is not an operation/],
         ['a value past int', '#at=1&ops=A.insert(2147483648)', /2147483647/],
-        ['a step past its end', '#at=3&ops=A.insert(1)', /past its 1 operations/],
-        ['a step one past its end', '#at=2&ops=A.insert(1)', /its step 2 is past its 1 operations/],
+        ['a step past its end', '#at=3&ops=A.insert(1)', /past its 1 operation\./],
+        ['a step one past its end', '#at=2&ops=A.insert(1)', /its step 2 is past its 1 operation\./],
+        ['a step past two operations', '#at=3&ops=A.insert(1);A.insert(2)', /past its 2 operations\./],
         ['a merge into B', '#at=1&ops=B.merge()', /not an operation on list B/],
-        ['too few values', '#at=1&ops=A.insertAt(1)', /takes 2 values/],
+        ['too few values', '#at=1&ops=A.insertAt(1)', /insertAt takes 2 values\./],
+        ['a call without its value', '#at=1&ops=A.insert()', /insert takes 1 value\./],
+        ['B given to a member that does not take it', '#at=1&ops=A.insert(1,B)', /insert does not take B/],
+        ['B before the index', '#at=1&ops=A.splice(B,0)', /is not an operation/],
         ['a pop from an empty list', '#at=1&ops=A.pop_front()', /needs a node/],
         ['a pop from an empty list, before the last call', '#at=2&ops=A.pop_back();A.insert(1)', /operation 1.*needs a node/],
         ['an index past the list', '#at=2&ops=A.insert(1);A.eraseAt(5)', /index must be from 0 to 0/],
@@ -336,6 +340,16 @@ describe('the history', () => {
         assert.match(await alertText(), /refused: index must be from 0 to 0/);
         assert.deepEqual([await valuesOf('A'), await fragment()], [[], '']);
     });
+
+    // merge and splice as the page shows them, B named, and as the address first wrote them.
+    for (const [spelling, ops] of [['as the page shows them', 'A.merge(B);A.splice(1,B)'], ['in the old form', 'A.merge();A.splice(1)']]) {
+        test(`a history may spell merge and splice ${spelling}, and the page writes B in them`, async () => {
+            await open({}, `#at=6&ops=A.insert(1);A.insert(5);B.insert(3);${ops.split(';')[0]};B.insert(4);${ops.split(';')[1]}`);
+            assert.equal(await alertText(), '');
+            assert.deepEqual([await valuesOf('A'), await valuesOf('B')], [[1, 4, 3, 5], []]);
+            assert.equal(await fragment(), '#at=6&ops=A.insert(1);A.insert(5);B.insert(3);A.merge(B);B.insert(4);A.splice(1,B)');
+        });
+    }
 
     test('a history pasted into the address bar is loaded', async () => {
         await page.evaluate(() => { location.hash = 'at=2&ops=A.insert(8);A.push_front(9)'; });
@@ -567,6 +581,38 @@ describe('the layout', () => {
         await call('insert count random values', { Count: '1000001' });
         assert.notEqual(await alertText(), '');
         assert.deepEqual(await places(), start, 'with errors');
+    });
+
+    // Every glyph in the fonts the page ships, so that no machine's own fonts change its metrics.
+    test('every text is drawn in the page\'s own fonts, the arrows and the source\'s lines too', async () => {
+        await open({ viewport: { width: 1366, height: 768 } });
+        await insertAll([1, 2, 3]);
+        await call('display()');
+        await call('deleteValue(value)', { Value: 2 });
+        await call('insert at index', { Index: '9' }); // an error shown
+        await button('Step through').click();
+        for (let i = 0; i < 3; ++i) await button('Step forward').click();
+        const cdp = await page.context().newCDPSession(page);
+        await cdp.send('DOM.enable');
+        await cdp.send('CSS.enable');
+        const { root } = await cdp.send('DOM.getDocument', { depth: -1 });
+        const elements = [];
+        const walk = (node) => {
+            if (node.nodeType === 1) elements.push(node);
+            for (const child of [...(node.children || []), ...(node.pseudoElements || [])]) walk(child);
+        };
+        walk(root);
+        const others = new Set();
+        let custom = 0;
+        for (const { nodeId } of elements) {
+            const { fonts } = await cdp.send('CSS.getPlatformFontsForNode', { nodeId });
+            for (const font of fonts) {
+                if (font.isCustomFont) custom += font.glyphCount;
+                else others.add(font.familyName);
+            }
+        }
+        assert.deepEqual([...others], []);
+        assert.ok(custom > 1000, `${custom} glyphs in the page's fonts`);
     });
 
     test('at 390 px nothing is wider than the window, and each label stays with its field', async () => {

@@ -10,6 +10,7 @@ const path = require('node:path');
 const { pathToFileURL } = require('node:url');
 const { describe, test, before, after } = require('node:test');
 const { launchChromium, axeViolations } = require('./chromium');
+const { readable } = require('../source.js');
 
 const root = path.join(__dirname, '..', '..');
 const build = process.env.DLL_WEB_BUILD || path.join(root, 'build', 'web');
@@ -64,6 +65,7 @@ function drawn(which) {
                 written: node.dataset.written,
                 old: cell ? cell.dataset.old : undefined,
                 new: cell ? cell.dataset.new : undefined,
+                unchanged: cell ? cell.hasAttribute('data-unchanged') : false,
                 made: node.hasAttribute('data-made'),
                 freed: node.hasAttribute('data-freed'),
             };
@@ -76,7 +78,11 @@ async function shown() {
     const source = page.getByRole('region', { name: 'Source' });
     const line = source.locator('[aria-current="true"]');
     const current = await line.count() === 1
-        ? await line.evaluate((item) => ({ file: item.dataset.file, line: Number(item.dataset.line), text: item.textContent }))
+        ? await line.evaluate((item) => ({
+            file: item.dataset.file, line: Number(item.dataset.line), text: item.textContent,
+            number: item.parentElement.start + [...item.parentElement.children].indexOf(item), // as the list numbers it
+            where: item.closest('section').querySelector('.source-where').textContent,
+        }))
         : null;
     return {
         place: await page.locator('#step-place').textContent(),
@@ -134,8 +140,8 @@ describe('stepping through deletePosition(4) of the demonstration run', () => {
             { cursor: 40, write: [40, 'next', at[50], ''], macro: 'DLL_WRITE',
                 says: 'Node 40\'s nextNode is cleared: it pointed to node 50.' },
             { cursor: 40, list: ['length', '7', '6'], macro: 'DLL_WRITE', says: 'A\'s length goes from 7 to 6.' },
-            { cursor: 40, write: [40, 'next', '', ''], macro: 'DLL_WRITE',
-                says: 'Node 40\'s nextNode is set to null again, as it was.' },
+            { cursor: 40, write: [40, 'next', '', ''], macro: 'DLL_WRITE', unchanged: true,
+                says: 'Node 40\'s nextNode is set to null again, as it was: the write changes nothing.' },
             { cursor: 40, write: [40, 'prev', at[30], ''], macro: 'DLL_WRITE',
                 says: 'Node 40\'s prevNode is cleared: it pointed to node 30.' },
             { cursor: 40, freed: 40, macro: 'DLL_FREE', says: 'Node 40 is freed, both its links cleared.' },
@@ -150,8 +156,15 @@ describe('stepping through deletePosition(4) of the demonstration run', () => {
             const { place, says, current } = await shown();
             assert.equal(place, `step ${i + 1} of ${steps.length}`);
             assert.equal(says, expected.says, `step ${i + 1}`);
-            assert.equal(current.text, header(current.file)[current.line - 1], `step ${i + 1}: the line is the header's`);
-            assert.match(current.text, new RegExp(expected.macro), `step ${i + 1}`);
+            // The header's line, numbered as in the file, as a reader reads it: without its macro.
+            const line = header(current.file)[current.line - 1];
+            assert.match(line, new RegExp(expected.macro), `step ${i + 1}`);
+            assert.equal(current.text, readable(line), `step ${i + 1}: the line is the header's`);
+            assert.doesNotMatch(current.text, /DLL_/, `step ${i + 1}`);
+            assert.equal(current.number, current.line, `step ${i + 1}: numbered as in the file`);
+            assert.match(current.where, new RegExp(`^${current.file}, line ${current.line}, shown without the macros that record each step$`));
+            assert.deepEqual(list.nodes.filter((node) => node.unchanged).map((node) => node.value),
+                expected.unchanged ? [expected.write[0]] : [], `step ${i + 1}: marked as changing nothing`);
             const value = (node) => node.value;
             assert.deepEqual(list.nodes.filter((node) => node.cursor).map(value), [expected.cursor], `step ${i + 1}: cursor`);
             const written = list.nodes.filter((node) => node.written).map((node) => [node.value, node.written, node.old, node.new]);
@@ -264,11 +277,26 @@ describe('the controls', () => {
         await button('Close the step-through').click();
     });
 
-    test('while stepping, nothing else runs', async () => {
+    // Back, Forward, Play the demonstration and the operations' buttons, each off or not.
+    const offs = () => page.locator('#back, #forward, #play, #step-open, [data-op]').evaluateAll((controls) =>
+        Object.fromEntries(controls.map((control) => [control.id || control.dataset.op, control.disabled])));
+
+    test('while stepping, nothing else runs: its controls are off, and Step through closes it', async () => {
+        await call('Back'); // so that Back and Forward are both on before
+        const before = await offs();
+        assert.equal(before.back || before.forward || before.play || before.insert, false);
         await button('Step through').click();
         assert.equal(await page.locator('#operations').evaluate((form) => form.inert), true);
-        await button('Close the step-through').click();
+        const held = await offs();
+        assert.deepEqual(Object.keys(held).filter((name) => !held[name]), ['step-open']);
+        await button('Step through').click();
+        assert.equal(await page.locator('.stepping').isHidden(), true);
         assert.equal(await page.locator('#operations').evaluate((form) => form.inert), false);
+        assert.deepEqual(await offs(), before);
+        await button('Step through').click();
+        await button('Close the step-through').click();
+        assert.deepEqual(await offs(), before);
+        await call('Forward');
     });
 
     test('with reduced motion a step animates nothing', async () => {
@@ -295,6 +323,7 @@ describe('in a window of 1366×768', () => {
             return box.top >= 0 && box.bottom <= window.innerHeight;
         });
         assert.ok(await inView(page.locator('#source [aria-current="true"]')), 'the line');
+        assert.ok(await inView(page.locator('#source [aria-current="true"] + li + li')), 'the second line after it');
         assert.ok(await inView(page.locator('.node[data-cursor]')), 'the cursor\'s node');
         assert.deepEqual(await axeViolations(page), []);
     });
