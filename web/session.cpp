@@ -71,28 +71,50 @@ constexpr Source sources[] = {
 
 // The last member's events, as the observation points told them, up to a bound: past it the
 // member still runs, but nothing of it is kept, and the page shows it before and after only.
-// Nothing here allocates once the session is made, so that recording, and handing the events
-// over, leave the nodes' addresses as a run without them would.
+// The bound counts the steps (made, freed, reached, wrote, decided); the calls, returns and
+// variables told between them are their context, kept up to a bound of their own, three for
+// each step: no member the page offers tells more than 14 for 6 steps (an insert's frames and
+// link's variables), so none passes it before the steps' bound. Nothing here allocates once the
+// session is made, so that recording, and handing the events over, leave the nodes' addresses
+// as a run without them would.
 class Recording {
 public:
     static constexpr std::size_t bound = 20000;
+    static constexpr std::size_t contextBound = 3 * bound;
 
-    // An event as the hook was told it.
+    // An event as the hook was told it, in as little room as the writes alone took, since most
+    // events are writes. What a local or a decision told is copied, since it lives only while it
+    // is told: its name (or test) in where, its value in after, a decision's ints in before and
+    // after, and its flags. A walk's reach keeps its variable's name in before.
     struct Told {
         dll::observe::What what;
+        std::uint8_t flags; // local: 1 its value is a node's address; decided: 1 it held, 2 ints
         const void* where;
         std::intptr_t before;
         std::intptr_t after;
         const char* file;
         int line;
+
+        // A frame's function, a variable's name or a test's text; null for the other kinds.
+        [[nodiscard]] const char* name() const noexcept {
+            using dll::observe::What;
+            if (what == What::reached)
+                return reinterpret_cast<const char*>(
+                    before); // NOLINT(*-reinterpret-cast,performance-no-int-to-ptr)
+            if (what == What::called || what == What::returned || what == What::local ||
+                what == What::decided)
+                return static_cast<const char*>(where);
+            return nullptr;
+        }
     };
 
-    Recording() { told.reserve(bound); }
+    Recording() { told.reserve(bound + contextBound); }
 
     // One recording listens at a time: the session's, while a member runs.
     void start() noexcept {
         told.clear();
         count = 0;
+        context = 0;
         listening = this;
         dll::observe::hook = on ? &Recording::hear : nullptr;
     }
@@ -102,7 +124,7 @@ public:
     }
     void setOn(bool recording) noexcept { on = recording; }
 
-    [[nodiscard]] bool over() const noexcept { return count > bound; }
+    [[nodiscard]] bool over() const noexcept { return count > bound || context > contextBound; }
     [[nodiscard]] std::size_t size() const noexcept { return count; }
     // None past the bound.
     [[nodiscard]] const std::vector<Told>& events() const noexcept { return told; }
@@ -110,22 +132,54 @@ public:
 private:
     static void hear(dll::observe::What what, const void* where, std::intptr_t before,
                      std::intptr_t after, const char* file, int line) noexcept {
+        using dll::observe::What;
         Recording& self = *listening;
-        if (++self.count <= bound)
-            self.told.push_back({ what, where, before, after, file, line });
-        else
-            self.told.clear(); // keeps its capacity: nothing is freed or allocated
+        if (what <= What::wroteLink) { // the steps but decisions: most events, kept as before
+            if (what == What::reached && before != 0)
+                ++self.context; // the walk's variable, handed over as a local of its own
+            if (++self.count > bound || self.context > contextBound) {
+                self.told.clear(); // keeps its capacity: nothing is freed or allocated
+                return;
+            }
+            self.told.push_back({ what, 0, where, before, after, file, line });
+            return;
+        }
+        ++(what == What::decided ? self.count : self.context);
+        if (self.over()) {
+            self.told.clear();
+            return;
+        }
+        if (what == What::local) {
+            const auto& local = *static_cast<const dll::observe::Local*>(where);
+            self.told.push_back({ what, local.pointer ? std::uint8_t { 1 } : std::uint8_t { 0 },
+                                  local.name, 0, local.value, file, line });
+        } else if (what == What::decided) {
+            const auto& decision = *static_cast<const dll::observe::Decision*>(where);
+            const auto flags =
+                static_cast<std::uint8_t>((decision.outcome ? 1 : 0) + (decision.compared ? 2 : 0));
+            self.told.push_back(
+                { what, flags, decision.test, decision.left, decision.right, file, line });
+        } else { // a frame
+            self.told.push_back({ what, 0, where, before, after, file, line });
+        }
     }
 
     static inline Recording* listening = nullptr;
     std::vector<Told> told;
     std::size_t count { 0 };
+    std::size_t context { 0 };
     bool on { true };
 };
 
 // An event in the page's terms, seven ints: what (0 made, 1 freed, 2 reached, 3 wrote), the
 // node's address or, for a list's own field, the list (0 for A, 1 for B), the field (see Field),
-// before, after, the file's index in the files handed with them, and the line.
+// before, after, the file's index in the files handed with them, and the line. The context and
+// the decisions name what they tell by its index in the names handed with them:
+//   4 called     name: the function, before: the line it was called from (0: not known)
+//   5 returned   name: the function
+//   6 local      name: the variable, field: 1 if its value is a node's address, after: the value
+//   7 decided    name: the test's text, field: 1 if it held, + 2 if it compared two ints, which
+//                are before and after
 enum Field : std::int32_t { noField = -1, data, next, prev, length, first, last };
 constexpr std::size_t eventWords = 7;
 
@@ -272,8 +326,9 @@ public:
         return shot;
     }
 
-    // The last member's events: { recorded, count, bound, files, events } (see Field), or, past
-    // the bound, recorded false and no events. A write on the stack is left out (see placeOf).
+    // The last member's events: { recorded, count, bound, files, names, events } (see Field), or,
+    // past a bound, recorded false and no events. count is the steps'. A write on the stack is
+    // left out (see placeOf).
     [[nodiscard]] val events() {
         val result = val::object();
         result.set("count", static_cast<double>(recording.size()));
@@ -281,6 +336,8 @@ public:
         result.set("recorded", !recording.over());
         std::array<const char*, std::size(sources)> files {};
         std::size_t fileCount = 0;
+        std::array<const char*, maxNames> names {};
+        std::size_t nameCount = 0;
         std::size_t words = 0;
         const DLL* const lists[2] = { &a, &b };
         for (const Recording::Told& event : recording.events()) {
@@ -295,30 +352,48 @@ public:
                 ++file;
             if (file == fileCount)
                 files.at(fileCount++) = name;
-            const std::array<std::int32_t, eventWords> flat {
-                wrote ? 3 : static_cast<std::int32_t>(event.what),
-                static_cast<std::int32_t>(place.target),
-                place.field,
-                static_cast<std::int32_t>(event.before),
-                static_cast<std::int32_t>(event.after),
-                static_cast<std::int32_t>(file),
-                event.line
+            std::int32_t target = static_cast<std::int32_t>(place.target);
+            std::int32_t field = place.field;
+            const auto put = [&](const std::array<std::int32_t, eventWords>& flat) {
+                std::copy(flat.begin(), flat.end(),
+                          eventBuffer.begin() + static_cast<std::ptrdiff_t>(words));
+                words += eventWords;
             };
-            std::copy(flat.begin(), flat.end(),
-                      eventBuffer.begin() + static_cast<std::ptrdiff_t>(words));
-            words += eventWords;
+            const char* const named = event.name();
+            if (event.what == dll::observe::What::reached && named != nullptr) {
+                // The walk's variable, which holds the node it reaches, then the reach.
+                put({ 6, static_cast<std::int32_t>(indexOf(named, names, nameCount)), 1, 0,
+                      static_cast<std::int32_t>(place.target), static_cast<std::int32_t>(file),
+                      event.line });
+            } else if (named != nullptr) {
+                target = static_cast<std::int32_t>(indexOf(named, names, nameCount));
+                field = event.flags; // 0 for a frame
+            }
+            put({ wrote ? 3 : static_cast<std::int32_t>(event.what) - (isNew(event.what) ? 1 : 0),
+                  target, field,
+                  event.what == dll::observe::What::reached
+                      ? 0
+                      : static_cast<std::int32_t>(event.before),
+                  static_cast<std::int32_t>(event.after), static_cast<std::int32_t>(file),
+                  event.line });
         }
-        val names = val::array();
+        val fileNames = val::array();
         for (std::size_t file = 0; file < fileCount; ++file)
-            names.call<void>("push", val(files.at(file)));
-        result.set("files", names);
+            fileNames.call<void>("push", val(files.at(file)));
+        result.set("files", fileNames);
+        val told = val::array();
+        for (std::size_t at = 0; at < nameCount; ++at)
+            told.call<void>("push", val(names.at(at)));
+        result.set("names", told);
         result.set("events", val::global("Int32Array")
                                  .new_(emscripten::typed_memory_view(words, eventBuffer.data())));
         return result;
     }
 
-    // How many events the last member made, without handing them over.
+    // How many steps the last member made, without handing them over, and whether they were kept
+    // (a member may pass the context's bound alone).
     [[nodiscard]] double eventCount() const { return static_cast<double>(recording.size()); }
+    [[nodiscard]] bool recorded() const { return !recording.over(); }
 
     // { name: text } of each header the module was compiled from.
     static val headerSources() {
@@ -345,6 +420,29 @@ private:
         return capture.str();
     }
 
+    // The kinds past the writes, which the page numbers from 4.
+    static bool isNew(dll::observe::What what) {
+        return what != dll::observe::What::made && what != dll::observe::What::freed &&
+               what != dll::observe::What::reached;
+    }
+
+    // The headers hold fewer names (functions, variables and tests) than this.
+    static constexpr std::size_t maxNames = 512;
+
+    // The name's index among those handed over, added if new. A name is most often the very
+    // pointer it was before.
+    static std::size_t indexOf(const char* name, std::array<const char*, maxNames>& names,
+                               std::size_t& count) {
+        for (std::size_t at = 0; at < count; ++at)
+            if (names.at(at) == name)
+                return at;
+        for (std::size_t at = 0; at < count; ++at)
+            if (std::strcmp(names.at(at), name) == 0)
+                return at;
+        names.at(count) = name;
+        return count++;
+    }
+
     static const char* baseName(const char* path) {
         const char* const slash = std::strrchr(path, '/');
         return slash != nullptr ? slash + 1 : path;
@@ -357,7 +455,7 @@ private:
     DLL b;
     Recording recording;
     std::vector<std::int32_t> eventBuffer =
-        std::vector<std::int32_t>(eventWords * Recording::bound);
+        std::vector<std::int32_t>(eventWords * (Recording::bound + Recording::contextBound));
 };
 
 } // namespace
@@ -389,6 +487,7 @@ EMSCRIPTEN_BINDINGS(list_session) {
         .function("snapshot", &Session::snapshot)
         .function("events", &Session::events)
         .function("eventCount", &Session::eventCount)
+        .function("recorded", &Session::recorded)
         .function("setRecording", &Session::setRecording)
         .class_function("headerSources", &Session::headerSources);
 }

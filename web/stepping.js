@@ -38,7 +38,7 @@
             close();
             offered = null;
             const note = byId('step-note');
-            if (count.count > count.bound) {
+            if (count.count > count.bound || count.recorded === false) {
                 note.textContent = `${made.text} made ${count.count.toLocaleString('en')} events, more than the ` +
                     `${count.bound.toLocaleString('en')} the page records: it is shown before and after only.`;
             } else if (before.A.summary || before.B.summary || after.A.summary || after.B.summary) {
@@ -131,6 +131,8 @@
             case 'made': return `A new node is made, holding ${event.after}, its links null.`;
             case 'freed': return `${capital(nameOf(event.node))} is freed, both its links cleared.`;
             case 'reached': return `The walk steps onto ${nameOf(event.node)}.`;
+            case 'decided': return `The test ${event.test} ${event.outcome ? 'holds' : 'does not hold'}` +
+                `${event.left === null ? '' : `, for ${event.left} and ${event.right}`}.`;
             default:
                 if (event.before === event.after) {
                     const value = event.field === 'length' || event.field === 'data' ? event.after : nameOf(event.after);
@@ -213,11 +215,11 @@
 
         // --- Moving
 
-        // Applies the next event, without drawing it.
+        // Applies the next step, and the context that comes with it, without drawing it.
         function advance() {
             const event = stepping.events[stepping.at];
             stepping.ghost = event.what === 'freed' ? stepping.freed.get(event.node) : null;
-            stepping.replay.apply(event);
+            for (const applied of stepping.applied[stepping.at]) stepping.replay.apply(applied);
             stepping.at += 1;
             if (event.what === 'reached') stepping.cursor = event.node;
             stepping.cursors.push(stepping.cursor);
@@ -231,7 +233,7 @@
 
         function back() {
             if (stepping === null || stepping.at === 0) return;
-            stepping.replay.back();
+            for (let i = stepping.applied[stepping.at - 1].length; i > 0; --i) stepping.replay.back();
             stepping.at -= 1;
             stepping.cursors.pop();
             stepping.cursor = stepping.cursors[stepping.cursors.length - 1];
@@ -270,14 +272,16 @@
 
         function start() {
             if (offered === null) return;
-            const events = offered.events();
+            const all = offered.events();
+            const steps = stepsOf(all);
             stepping = {
-                replay: new Replay(offered.before), events, at: 0, homes: homesOf(offered.before), which: offered.which,
+                replay: new Replay(offered.before), events: steps.map((step) => step.event),
+                applied: steps.map((step) => step.applied), at: 0, homes: homesOf(offered.before), which: offered.which,
                 cursor: null, cursors: [null], ghost: null, freed: new Map(), shown: offered.before,
             };
             // Each freed node as it stood when freed, so that Back can draw it fading again.
             const probe = new Replay(offered.before);
-            for (const event of events) {
+            for (const event of all) {
                 if (event.what === 'freed') stepping.freed.set(event.node, { ...probe.node(event.node) });
                 probe.apply(event);
             }
@@ -318,5 +322,22 @@
         return { offer, withdraw, close, get open() { return stepping !== null; } };
     }
 
+    // The calls, returns and variables are context: each is applied with the step that follows
+    // it, and those after the last step with that one, so that a step is a counted event.
+    const context = new Set(['called', 'returned', 'local']);
+    function stepsOf(events) {
+        const steps = [];
+        let pending = [];
+        for (const event of events) {
+            pending.push(event);
+            if (context.has(event.what)) continue;
+            steps.push({ event, applied: pending });
+            pending = [];
+        }
+        if (steps.length > 0) steps[steps.length - 1].applied.push(...pending);
+        return steps;
+    }
+
     exports.createStepper = createStepper;
+    exports.stepsOf = stepsOf;
 })(window.listStepping = {});
