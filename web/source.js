@@ -19,7 +19,20 @@
         DLL_FREE: ([node]) => `delete ${node}`,
         DLL_SWAP: ([a, b]) => `std::swap(${a}, ${b})`,
         DLL_EXCHANGE: ([field, value]) => `std::exchange(${field}, ${value})`,
+        DLL_FRAME: () => '',
+        DLL_CALLED: () => '',
+        DLL_SEE: () => '',
+        DLL_SEE_ONE: () => '',
+        DLL_SEE_TWO: () => '',
+        DLL_SEE_PICK: () => '',
+        DLL_LOCAL: ([, value]) => value,
+        DLL_WALK: ([, node]) => grouped(node),
+        DLL_DECIDE: ([test]) => test,
+        DLL_COMPARE: ([left, op, right]) => `${left} ${op} ${right}`,
+        DLL_COMPARE_BY: ([pred, left, right]) => `${pred}(${left}, ${right})`,
     };
+    // A helper's last parameter, under DLL_OBSERVE the line it was called from: a word, not a call.
+    const hiddenWords = /\s*\bDLL_CALLER\b/g;
     const grouped = (text) => (/\s/.test(text) ? `(${text})` : text);
 
     // The arguments of the call whose '(' is at open: { args, end } (end: past its ')'), or null
@@ -61,7 +74,7 @@
             from = end;
             macro.lastIndex = end;
         }
-        return result + code.slice(from);
+        return (result + code.slice(from)).replace(hiddenWords, '');
     }
 
     // A header's line as a reader reads it: its code without the observation macros, its

@@ -253,7 +253,11 @@ function entryFor({ name, which: list, value: v, index, place, count, seed: s },
 }
 
 // The macro each kind of event comes from: the line an event names must hold it.
-const pointOf = { made: /DLL_MADE/, freed: /DLL_FREE/, reached: /DLL_REACH/, wrote: /DLL_(WRITE|SWAP|EXCHANGE)/ };
+const pointOf = {
+    made: /DLL_MADE/, freed: /DLL_FREE/, reached: /DLL_(REACH|WALK)/, wrote: /DLL_(WRITE|SWAP|EXCHANGE)/,
+    called: /DLL_(FRAME|CALLED)/, returned: /DLL_(FRAME|CALLED)/, local: /DLL_(SEE|LOCAL|WALK)/,
+    decided: /DLL_(DECIDE|COMPARE)/,
+};
 
 // Everything the replay knows at a step: both lists and every node it holds, linked or not.
 const stateOf = (state) => JSON.stringify([state.lists, [...state.nodes.entries()].sort(([x], [y]) => x - y)]);

@@ -27,8 +27,8 @@ describe('every line of every header, as the panel shows it', () => {
         const left = [];
         for (const [file, lines] of Object.entries(sources)) {
             for (const [i, line] of lines.entries()) {
-                for (const [, name] of codeOf(readable(line)).matchAll(/\b(DLL_[A-Z_]+)\s*\(/g))
-                    if (name !== 'DLL_EXPECTS') left.push(`${file}:${i + 1}: ${name}`);
+                for (const [, name, call] of codeOf(readable(line)).matchAll(/\b(DLL_[A-Z_]+)\b(\s*\()?/g))
+                    if (name !== 'DLL_EXPECTS' && (call !== undefined || name === 'DLL_CALLER')) left.push(`${file}:${i + 1}: ${name}`);
             }
         }
         assert.deepEqual(left, []);
@@ -73,6 +73,14 @@ describe('a line reads as the code without the macro', () => {
         ['    DLL_WRITE(DLL_REACH(at)->nextNode) = DLL_EXCHANGE(f, DLL_MADE(new Node { 1 }));',
             '    at->nextNode = std::exchange(f, new Node { 1 });'],
         ['    DLL_SWAP(ends, Ends { first, last });', '    std::swap(ends, Ends { first, last });'],
+        ['        if (DLL_COMPARE(index, <, 0) || DLL_COMPARE(index, >=, length)) {', '        if (index < 0 || index >= length) {'],
+        ['            for (int i = DLL_LOCAL(i, 0); i < index; DLL_LOCAL(i, ++i))', '            for (int i = 0; i < index; ++i)'],
+        ['                node = DLL_WALK(node, node->nextNode);', '                node = node->nextNode;'],
+        ['        if (DLL_DECIDE(node != nullptr))', '        if (node != nullptr)'],
+        ['        if (DLL_COMPARE_BY(comp, tail->data, ours->data))', '        if (comp(tail->data, ours->data))'],
+        ['    void unlink(Node* head, Node* tail, int count DLL_CALLER) noexcept {', '    void unlink(Node* head, Node* tail, int count) noexcept {'],
+        ['        DLL_SEE(prev, next);', ''],
+        ['        DLL_FRAME();', ''],
         ['//   DLL_FREE(node);                delete node', '//   DLL_FREE(node);                delete node'],
         ['#define DLL_FREE(node) delete node', '#define DLL_FREE(node) delete node'],
         ['        DLL_EXPECTS(first != nullptr, "pop_front");', '        DLL_EXPECTS(first != nullptr, "pop_front");'],
