@@ -148,7 +148,7 @@
 
         function mark(event) {
             clearMarks();
-            const cursor = nodeElement(stepping.cursor);
+            const cursor = nodeElement(stepping.cursor) ?? (stepping.cursor === null ? null : ghostElement(stepping.cursor));
             if (cursor !== null) cursor.dataset.cursor = '';
             if (event === undefined) return;
             if (event.what === 'made') nodeElement(event.node)?.setAttribute('data-made', '');
@@ -190,7 +190,7 @@
                 : sentence(event);
             if (event === undefined) panel.clear(offered.text, 'Step forward to see its first event.');
             else panel.show(offered.text, event.file, event.line);
-            buttons.back.disabled = at === 0;
+            buttons.back.disabled = at === 0 && !stepping.tidy;
             buttons.forward.disabled = at === events.length;
             buttons.end.disabled = at === events.length;
             buttons.tidy.disabled = at !== events.length || stepping.tidy;
@@ -318,6 +318,15 @@
         function redraw() {
             if (stepping !== null) render();
         }
+
+        // Where the step-through stands, as copies, for the page's tests to read.
+        exports.view = () => (stepping === null ? null : {
+            at: stepping.at, count: stepping.events.length, tidy: stepping.tidy,
+            event: stepping.at === 0 ? null : { ...stepping.events[stepping.at - 1] },
+            nodes: [...stepping.replay.nodes.values()].map((node) => ({ ...node })),
+            lists: { A: { ...stepping.replay.lists.A }, B: { ...stepping.replay.lists.B } },
+            freed: [...freedSoFar().keys()],
+        });
 
         return { offer, withdraw, close, redraw, get open() { return stepping !== null; } };
     }

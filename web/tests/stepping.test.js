@@ -53,7 +53,8 @@ function drawn(which) {
         written: list.dataset.written,
         old: list.dataset.old,
         new: list.dataset.new,
-        nodes: [...list.querySelectorAll('.node[data-address]')].map((node) => {
+        // A node freed by the step is drawn as a freed box, with its value.
+        nodes: [...list.querySelectorAll('.node[data-address], .node[data-freed]')].map((node) => {
             const cell = node.dataset.written && node.querySelector(`.${node.dataset.written}`);
             return {
                 address: node.dataset.address,
