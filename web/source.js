@@ -38,8 +38,10 @@
                 items.push(item);
             }
             list.replaceChildren(...items);
-            // On a short window the panel starts below the fold: bring its line into view.
-            list.querySelector('[aria-current="true"]')?.scrollIntoView({ block: 'nearest' });
+            // Where the lines scroll in a box of their own, the step's line is brought into view
+            // there, with the lines after it; the page itself holds still.
+            const current = list.querySelector('[aria-current="true"]');
+            if (current !== null && list.scrollHeight > list.clientHeight) list.scrollTop = current.offsetTop - list.offsetTop - list.clientHeight / 3;
         }
 
         return { show, clear };

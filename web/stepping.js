@@ -281,9 +281,20 @@
             }
             page.hold(true);
             controls.hidden = false;
+            document.body.dataset.stepping = '';
             open.setAttribute('aria-expanded', 'true');
             render();
-            buttons.forward.focus();
+            buttons.forward.focus({ preventScroll: true });
+            bringIntoView();
+        }
+
+        // The rows and the step-through in view together, once, as it opens: at the top of the
+        // page where both fit below it, or else the step-through just below the rows held at the
+        // window's top.
+        function bringIntoView() {
+            const held = getComputedStyle(page.scroller).position === 'sticky';
+            const below = held ? controls.getBoundingClientRect().top + window.scrollY - page.scroller.offsetHeight - 4 : 0;
+            window.scrollTo(0, Math.max(0, below));
         }
 
         function close() {
@@ -292,6 +303,7 @@
             stepping = null;
             clearMarks();
             controls.hidden = true;
+            delete document.body.dataset.stepping;
             open.setAttribute('aria-expanded', 'false');
             panel.clear('', '');
             page.hold(false);
