@@ -123,7 +123,7 @@
         return element;
     }
 
-    function drawEnds(list, ends, valueAt, addresses) {
+    function drawEnds(list, ends, valueAt, addresses, arrows) {
         list.dataset.first = hex(ends.first);
         list.dataset.last = hex(ends.last);
         list.dataset.length = ends.length;
@@ -133,7 +133,8 @@
             return addresses || value === undefined ? hex(address) : `[${value}]`;
         };
         list.querySelector('.ends').textContent =
-            `length ${ends.length} · first → ${end(ends.first)} · last → ${end(ends.last)}`;
+            `length ${ends.length} · first → ${end(ends.first)} · last → ${end(ends.last)}` +
+            (arrows ? '' : ` · past ${arrowLimit} nodes, each link is drawn beside its box, not as an arrow`);
     }
 
     function drawSummary(nodes, shot, was, addresses) {
@@ -325,7 +326,7 @@
             list.toggleAttribute('data-arrows', !arrowsOn[row]);
             if (!arrowsOn[row]) list.dataset.arrows = 'off';
             const valueAt = (address) => (nodes.get(address) || freed.get(address))?.data;
-            drawEnds(list, ends, valueAt, options.addresses);
+            drawEnds(list, ends, valueAt, options.addresses, arrowsOn[row] || summary);
             if (summary) {
                 drawSummary(nodesElement, summaries[row], marks.was, options.addresses);
                 continue;

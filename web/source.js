@@ -41,7 +41,7 @@
             // Where the lines scroll in a box of their own, the step's line is brought into view
             // there, with the lines after it; the page itself holds still.
             const current = list.querySelector('[aria-current="true"]');
-            if (current !== null && list.scrollHeight > list.clientHeight) list.scrollTop = current.offsetTop - list.offsetTop - list.clientHeight / 3;
+            if (current !== null && list.scrollHeight > list.clientHeight) list.scrollTop = current.offsetTop - list.offsetTop - list.clientHeight / 6;
         }
 
         return { show, clear };

@@ -90,16 +90,21 @@
             return names;
         }
 
+        // The values two nodes hold, before the member or made by it: a sentence of the member
+        // never names a node by such a value alone.
+        function twinsOf(before, events) {
+            const values = [...before.A.nodes, ...before.B.nodes].map((node) => node.data);
+            for (const event of events) if (event.what === 'made') values.push(event.after);
+            return new Set(values.filter((value, i) => values.indexOf(value) !== i));
+        }
+
         // The node as a sentence names it; short: as the write line does.
         function nameOf(address, short = false) {
             if (address === null) return 'null';
             const node = stepping.replay.node(address) || stepping.freed.get(address);
             if (node === undefined || node.address !== address) return `the node at ${hex(address)}`;
-            let twins = 0;
-            for (const other of stepping.replay.nodes.values()) if (other.data === node.data) twins += 1;
-            if (!stepping.replay.nodes.has(address)) twins += 1;
             const name = stepping.names.get(address);
-            if (twins < 2 || name === undefined) return short ? String(node.data) : `node ${node.data}`;
+            if (!stepping.twins.has(node.data) || name === undefined) return short ? String(node.data) : `node ${node.data}`;
             return short ? `${name.short}(${node.data})` : `node ${name.place} (${node.data})`;
         }
 
@@ -271,7 +276,7 @@
             const events = offered.events();
             stepping = {
                 replay: new Replay(offered.before), events, at: 0, places: heldPlaces(offered.before, events, offered.which),
-                names: namesOf(offered.before, events), cursor: null, cursors: [null], freed: new Map(), tidy: false,
+                names: namesOf(offered.before, events), twins: twinsOf(offered.before, events), cursor: null, cursors: [null], freed: new Map(), tidy: false,
             };
             // Each freed node as it stood when freed, so that Back can draw it fading again.
             const probe = new Replay(offered.before);

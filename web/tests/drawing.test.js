@@ -7,7 +7,7 @@ const assert = require('node:assert/strict');
 const path = require('node:path');
 const { pathToFileURL } = require('node:url');
 const { describe, test, before, after } = require('node:test');
-const { launchChromium } = require('./chromium');
+const { launchChromium, axeViolations } = require('./chromium');
 
 const root = path.join(__dirname, '..', '..');
 const build = process.env.DLL_WEB_BUILD || path.join(root, 'build', 'web');
@@ -273,4 +273,97 @@ describe('every step of every member is drawn as the state it stands at', () => 
         const old = steps[6].arrows.find((arrow) => arrow.old);
         assert.deepEqual([old.from, old.to], [at[30], at[40]], 'the old arrow, to node 40, faded');
     });
+});
+
+describe('what the step-through says and shows', () => {
+    test('a node is named by its place before the member where another holds the same value', async () => {
+        await runLast([...inserts('A', [5, 4, 5]), 'A.remove(5)']);
+        await page.getByRole('button', { name: 'Step through', exact: true }).click();
+        const says = [];
+        const writes = [];
+        for (let more = true; more;) {
+            await stepClick('step-forward');
+            says.push(await page.locator('#step-says').textContent());
+            writes.push(await page.locator('#step-write').textContent());
+            more = await page.locator('#step-forward').isEnabled();
+        }
+        assert.ok(says.includes('Node #1 of A (5) is freed, both its links cleared.'), says.join('\n'));
+        assert.ok(says.includes('Node #3 of A (5) is freed, both its links cleared.'), says.join('\n'));
+        assert.ok(says.some((line) => /node 4\b/.test(line)), 'a value held once is named by it alone');
+        assert.ok(!says.some((line) => /node 5\b/.test(line)), 'never by a value two nodes hold');
+        assert.ok(writes.some((line) => line.startsWith('A#3(5).prevNode')), writes.join('\n'));
+        await page.getByRole('button', { name: 'Close the step-through', exact: true }).click();
+    });
+
+    test('Show addresses works while stepping, the arrows following the wider boxes', async () => {
+        await runLast([...inserts('A', [1, 2, 3]), 'A.reverse()']);
+        await page.getByRole('button', { name: 'Step through', exact: true }).click();
+        await stepClick('step-forward');
+        await page.getByLabel('Show addresses').check();
+        const cells = await page.locator('#list-A .node[data-address]').evaluateAll((nodes) =>
+            nodes.map((node) => [node.dataset.next || 'null', node.querySelector('[data-field="next"]').textContent]));
+        for (const [next, shown] of cells) assert.equal(shown, next);
+        assertDrawn(await read(), 'with addresses');
+        await page.getByLabel('Show addresses').uncheck();
+        await page.getByRole('button', { name: 'Close the step-through', exact: true }).click();
+    });
+
+    test(`past ${300} nodes a list's links are glyphs, the list marked and saying so`, async () => {
+        await page.evaluate((hash) => { location.hash = hash; }, 'at=2&ops=A.insertRandom(301,7);B.insert(1)');
+        await settled();
+        const list = page.getByRole('region', { name: 'List A' });
+        assert.equal(await list.getAttribute('data-arrows'), 'off');
+        assert.match(await list.locator('.ends').textContent(), /past 300 nodes, each link is drawn beside its box/);
+        assert.equal(await page.locator('svg.arrows [data-from^="0x"]').count(), 0, 'no node\'s arrow: B\'s one node links to none');
+        assert.equal(await page.locator('svg.arrows [data-from="B"]').count(), 2, 'B\'s first and last');
+        assert.equal(await page.locator('svg.arrows [data-from="A"]').count(), 0);
+        assert.equal(await page.getByRole('region', { name: 'List B' }).getAttribute('data-arrows'), null);
+    });
+});
+
+// The rows being stepped and the step's line, with the two lines after it, inside the window,
+// the page not scrolled while stepping; and a picture of each.
+describe('the step-through in the window', () => {
+    for (const [width, height] of [[1366, 768], [390, 844]]) {
+        test(`at ${width}×${height} the stepped row and the step's line are in view at every step of a sort`, async () => {
+            const context = await browser.newContext({ viewport: { width, height }, reducedMotion: 'reduce' });
+            const small = await context.newPage();
+            const seen = [];
+            small.on('pageerror', (error) => seen.push(error.message));
+            await small.goto(`${pageUrl}#at=13&ops=${[...inserts('A', values(12, 9)), 'A.sort()'].join(';')}`);
+            await small.locator('body[data-ready]:not([data-busy]):not([data-saving])').waitFor();
+            await small.evaluate(() => window.scrollTo(0, document.documentElement.scrollHeight)); // a learner at the lower buttons
+            await small.getByRole('button', { name: 'Step through', exact: true }).click();
+            const scrolled = await small.evaluate(() => window.scrollY);
+            const count = await small.evaluate(() => window.listStepping.view().count);
+            for (let at = 1; at <= count; ++at) {
+                await small.evaluate(() => document.getElementById('step-forward').click());
+                const where = await small.evaluate(() => {
+                    const inside = (element) => {
+                        const box = element.getBoundingClientRect();
+                        return box.top >= 0 && box.bottom <= innerHeight && box.left >= 0 && box.right <= innerWidth;
+                    };
+                    const line = document.querySelector('#source [aria-current="true"]');
+                    const after = [line?.nextElementSibling, line?.nextElementSibling?.nextElementSibling].filter(Boolean);
+                    // Inside the box the lines scroll in, too.
+                    const lines = line?.parentElement.getBoundingClientRect();
+                    const shown = (element) => {
+                        const box = element.getBoundingClientRect();
+                        return inside(element) && box.top >= lines.top - 1 && box.bottom <= lines.bottom + 1;
+                    };
+                    const row = document.querySelector('#list-A .nodes');
+                    const rowBox = row.getBoundingClientRect();
+                    return { line: line !== null && shown(line), after: after.length === 2 && after.every(shown),
+                        row: rowBox.top >= 0 && rowBox.bottom <= innerHeight, scrollY: window.scrollY };
+                });
+                assert.deepEqual(where, { line: true, after: true, row: true, scrollY: scrolled }, `step ${at}`);
+                if (at === Math.round(count / 2)) {
+                    await small.screenshot({ path: path.join(build, `step-through-${width}.png`) });
+                    if (width === 1366) assert.deepEqual(await axeViolations(small), [], 'axe-core, mid-sort');
+                }
+            }
+            assert.deepEqual(seen, []);
+            await context.close();
+        });
+    }
 });

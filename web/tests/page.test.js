@@ -626,7 +626,11 @@ describe('the layout', () => {
                     if (at.left < view.left || at.right > view.right || at.top < view.top || at.bottom > view.bottom)
                         return `cut off by ${element.className || element.tagName}`;
                 }
-                return at.top >= 0 && at.bottom <= innerHeight ? 'seen' : 'out of the window';
+                if (at.top < 0 || at.bottom > innerHeight) return 'out of the window';
+                // Above every label it passes: what shows at its corners and centre is the box.
+                const points = [[at.left + 3, at.top + 3], [at.right - 3, at.bottom - 3], [(at.left + at.right) / 2, (at.top + at.bottom) / 2]];
+                const under = points.map(([x, y]) => document.elementFromPoint(x, y)).find((element) => !box.contains(element));
+                return under === undefined ? 'seen' : `under ${under.className || under.tagName}`;
             }, { address, part });
             assert.equal(seen, 'seen', `at ${part} of the slide`);
         }
