@@ -95,7 +95,7 @@ async function assertAccessible(when) {
 }
 
 describe('the demonstration run', () => {
-    before(() => open());
+    before(() => open({ viewport: { width: 1366, height: 768 } }));
 
     test('plays to the program\'s own output, each drawn state matching its line', async () => {
         const expected = execFileSync(program, { encoding: 'utf8' });
@@ -122,7 +122,7 @@ describe('the demonstration run', () => {
                         node.querySelector('.prev').textContent, node.querySelector('.next').textContent]));
                 for (const [prev, next, prevShown, nextShown] of links) assert.deepEqual([prevShown, nextShown], [prev, next]);
                 await page.waitForFunction(() => document.getAnimations().length === 0);
-                await page.screenshot({ path: path.join(root, 'docs', 'page.png'), fullPage: true });
+                await page.screenshot({ path: path.join(root, 'docs', 'page.png') }); // the window, as it opens
                 await assertAccessible('mid-demonstration');
             }
         }
