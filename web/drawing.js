@@ -217,6 +217,7 @@
     // arrows: [{ key, link, from, to, fromElement, toElement, kind }]. Rects are read first, all
     // at once, then the paths written, so that the page lays out once.
     function drawArrows(svg, arrows) {
+        if (arrows.length === 0 && svg.paths.size === 0) return; // nothing to measure
         const origin = svg.getBoundingClientRect();
         const box = (element) => {
             const rect = element.getBoundingClientRect();
