@@ -367,3 +367,21 @@ describe('the step-through in the window', () => {
         });
     }
 });
+
+describe('a node the member makes', () => {
+    const cases = [
+        ['push_front stands before the old first node', [...inserts('A', [1, 2]), 'A.push_front(5)'], [5, 1, 2]],
+        ['insert at an index stands between its neighbours', [...inserts('A', [1, 2, 3]), 'A.insertAt(1,7)'], [1, 7, 2, 3]],
+        ['insert stands after the old last node', [...inserts('A', [1, 2]), 'A.insert(5)'], [1, 2, 5]],
+    ];
+    for (const [name, ops, order] of cases) {
+        test(name, async () => {
+            await runLast(ops);
+            await page.getByRole('button', { name: 'Step through', exact: true }).click();
+            await stepClick('step-end');
+            const { boxes } = (await read()).rows.A;
+            assert.deepEqual([...boxes].sort((a, b) => a.x - b.x).map((box) => box.value), order);
+            await page.getByRole('button', { name: 'Close the step-through', exact: true }).click();
+        });
+    }
+});
