@@ -266,7 +266,7 @@
                 form.hidden = on;
                 updateButtons();
             },
-            closed: () => drawLists(),
+            closed: () => drawLists(true), // the boxes slide back into chain order
         });
         form.addEventListener('click', (event) => {
             const button = event.target.closest('[data-op]');
@@ -282,9 +282,7 @@
             });
         }
         form.elements.which.forEach((radio) => radio.addEventListener('change', updateButtons));
-        byId('addresses').addEventListener('change', () => {
-            if (!stepper.open) drawLists();
-        });
+        byId('addresses').addEventListener('change', () => (stepper.open ? stepper.redraw() : drawLists()));
         byId('clear-console').addEventListener('click', () => act(clearTheConsole));
         byId('play').addEventListener('click', () => act(play));
         byId('forward').addEventListener('click', () => act(() => move(history.at + 1)));

@@ -1,18 +1,26 @@
-// Draws a list's snapshot: a box `prev | data | next` for each node, in chain order, keyed by its
-// address, so that a node that survives an operation keeps its element. What changed is read
-// off the two snapshots, before and after; nothing here knows what an operation does.
+// Draws a state: a box `prev | data | next` for each node, keyed by its address, at the place a
+// layout gives it, and each link an arrow to the box it points at. The state is what the code
+// holds (nodes by address, each list's first, last and length); nothing here walks a chain or
+// knows what an operation does. What changed is read off the snapshots before and after.
 (function (exports) {
     'use strict';
 
+    const { chainPlaces } = window.listLayout;
+    const { route } = window.listArrows;
+
     const motionLimit = 300; // longer lists move without animation
+    const arrowLimit = 300; // past it a list's links are drawn as glyphs beside each box
     const duration = 350;
+    const rows = ['A', 'B'];
+    const svgNS = 'http://www.w3.org/2000/svg';
 
     const hex = (address) => (address === null ? '' : `0x${address.toString(16)}`);
     const reducedMotion = () => window.matchMedia('(prefers-reduced-motion: reduce)').matches;
 
-    // The drawn nodes of every list, by address, so that a node spliced or merged from one list
-    // into another keeps its element too.
+    // The boxes of every list, by address, so that a node spliced or merged from one list into
+    // another keeps its element too; and the boxes of freed nodes, faded where they stood.
     const drawn = new Map();
+    const ghosts = new Map();
 
     const changedFields = (node, was) => ['prev', 'data', 'next'].filter((field) => was.get(node.address)[field] !== node[field]);
 
@@ -25,15 +33,17 @@
         return undefined;
     }
 
-    function makeNode(again = '') {
+    function makeNode() {
         const element = document.createElement('li');
-        element.className = again ? `node ${again}` : 'node';
+        element.className = 'node';
         for (const part of ['link prev', 'data', 'link next', 'address']) {
             const cell = document.createElement('span');
             cell.className = part;
             cell.setAttribute('aria-hidden', 'true'); // the node's name says it in words
             element.append(cell);
         }
+        element.children[0].dataset.field = 'prev';
+        element.children[2].dataset.field = 'next';
         return element;
     }
 
@@ -47,8 +57,8 @@
     }
 
     // Writes only what differs from what the element shows, so that a long list redraws little.
-    // place: the node's place in the chain, from 1.
-    function fill(element, node, change, shot, addresses, place, was) {
+    // place: the box's place in its row, from 1, of length; ends: the list's first and last.
+    function fill(element, node, change, fields, ends, addresses, place, length) {
         const shown = element.shown || {};
         if (shown.address !== node.address || shown.addresses !== addresses) {
             element.dataset.address = hex(node.address);
@@ -71,56 +81,68 @@
             else element.dataset.changed = change;
         }
         // The cells whose field changed, not the whole node: its links, or its value.
-        const fields = change === 'changed' ? changedFields(node, was).join(' ') : '';
         if (fields !== (shown.fields || '')) {
             if (fields === '') delete element.dataset.changedFields;
             else element.dataset.changedFields = fields;
         }
-        const ends = (node.address === shot.first ? 1 : 0) + (node.address === shot.last ? 2 : 0);
-        if (ends !== shown.ends) {
-            element.classList.toggle('first', (ends & 1) !== 0);
-            element.classList.toggle('last', (ends & 2) !== 0);
+        const end = (node.address === ends.first ? 1 : 0) + (node.address === ends.last ? 2 : 0);
+        if (end !== shown.end) {
+            element.classList.toggle('first', (end & 1) !== 0);
+            element.classList.toggle('last', (end & 2) !== 0);
         }
         // The name is made only when something it says has changed: a long list redraws fast.
         let { name } = shown;
         if (shown.data !== node.data || shown.next !== node.next || shown.prev !== node.prev || shown.place !== place ||
-            shown.length !== shot.length || shown.change !== change) {
-            name = nameOf(node, place, shot.length, change);
+            shown.length !== length || shown.change !== change) {
+            name = nameOf(node, place, length, change);
             element.setAttribute('aria-label', name);
         }
-        element.shown = { ...node, change, addresses, name, place, length: shot.length, fields, ends };
+        element.shown = { ...node, change, addresses, name, place, length, fields, end };
     }
 
-    // A freed node leaves the chain's drawing at once (its attributes go first), and its box
-    // stays where it stood, faded and marked freed with its address, until the next drawing.
+    // A freed node's box: out of the lists' drawing (its attributes go, its value and cells
+    // stay), faded, dashed and marked freed with its address.
     function free(element, animate) {
         const address = element.dataset.address;
+        const value = element.dataset.value;
         for (const key of Object.keys(element.dataset)) delete element.dataset[key];
         element.className = 'node freed';
         element.dataset.freedAt = address;
+        element.dataset.value = value;
         element.removeAttribute('aria-label');
         element.setAttribute('aria-hidden', 'true');
+        element.shown = undefined;
         if (animate) element.animate([{ opacity: 1 }, { opacity: 0.6 }], { duration });
     }
 
-    function drawEnds(list, shot, addresses) {
-        list.dataset.first = hex(shot.first);
-        list.dataset.last = hex(shot.last);
-        list.dataset.length = shot.length;
-        // Mid-step an end may name a node no chain reaches (a list's first cleared before its
-        // last): its address, then.
-        const boxes = shot.nodes;
-        const valueAt = (address) => boxes[address === shot.first ? 0 : boxes.length - 1]?.data;
-        const end = (address) => (address === null ? 'null'
-            : addresses || valueAt(address) === undefined ? hex(address) : `[${valueAt(address)}]`);
+    // A freed box brought back (a step back over the free).
+    function revive(element) {
+        delete element.dataset.freedAt;
+        element.className = 'node';
+        element.removeAttribute('aria-hidden');
+        return element;
+    }
+
+    function drawEnds(list, ends, valueAt, addresses, arrows) {
+        list.dataset.first = hex(ends.first);
+        list.dataset.last = hex(ends.last);
+        list.dataset.length = ends.length;
+        const end = (address) => {
+            if (address === null) return 'null';
+            const value = valueAt(address);
+            return addresses || value === undefined ? hex(address) : `[${value}]`;
+        };
         list.querySelector('.ends').textContent =
-            `length ${shot.length} · first → ${end(shot.first)} · last → ${end(shot.last)}`;
+            `length ${ends.length} · first → ${end(ends.first)} · last → ${end(ends.last)}` +
+            (arrows ? '' : ` · past ${arrowLimit} nodes, each link is drawn beside its box, not as an arrow`);
     }
 
     function drawSummary(nodes, shot, was, addresses) {
         const elements = shot.nodes.map((node, i) => {
             const element = makeNode();
-            fill(element, node, changeOf(node, was), shot, addresses, i === 0 ? 1 : shot.length, was);
+            const change = changeOf(node, was);
+            fill(element, node, change, change === 'changed' ? changedFields(node, was).join(' ') : '', shot, addresses,
+                i === 0 ? 1 : shot.length, shot.length);
             return element;
         });
         const gap = document.createElement('li');
@@ -130,27 +152,268 @@
         nodes.replaceChildren(elements[0], gap, elements[1]);
     }
 
-    // Places each node's element in chain order, reusing the element of every surviving node.
-    function drawFull(nodes, shot, was, options) {
-        for (const again of nodes.querySelectorAll(':scope > .again')) again.remove();
+    // The labels the list's first and last arrows start from, at each end of its row.
+    function endLabels(nodes) {
+        let labels = nodes.endLabels;
+        if (labels === undefined) {
+            labels = ['first', 'last'].map((field) => {
+                const label = document.createElement('li');
+                label.className = 'end-label';
+                label.dataset.field = field;
+                label.setAttribute('aria-hidden', 'true'); // the list's line says it in words
+                return label;
+            });
+            nodes.endLabels = labels;
+        }
+        return labels;
+    }
+
+    // Puts the row's elements in the order given, moving only those out of place; a freed box
+    // with no place keeps its spot.
+    function order(nodes, elements) {
         let cursor = nodes.firstElementChild;
-        const placed = new Set();
-        for (const [i, node] of shot.nodes.entries()) {
-            // A broken chain may come back to a node; it is drawn again, unkeyed, until the next
-            // drawing.
-            let element = placed.has(node.address) ? makeNode('again') : drawn.get(node.address);
-            if (element === undefined) {
-                element = makeNode();
-                drawn.set(node.address, element);
-                if (options.animate) element.animate([{ opacity: 0 }, { opacity: 1 }], { duration });
-            }
-            placed.add(node.address);
-            fill(element, node, options.stepping ? undefined : changeOf(node, was), shot, options.addresses, i + 1, was);
-            while (cursor !== null && cursor.classList.contains('freed')) cursor = cursor.nextElementSibling;
+        for (const element of elements) {
+            while (cursor !== null && cursor.classList.contains('freed') && !cursor.placed) cursor = cursor.nextElementSibling;
             if (element === cursor) cursor = cursor.nextElementSibling;
             else nodes.insertBefore(element, cursor);
         }
+        // What is left after the last is no longer drawn here, but a freed box with no place.
+        while (cursor !== null) {
+            const next = cursor.nextElementSibling;
+            if (!(cursor.classList.contains('freed') && !cursor.placed) && !elements.includes(cursor)) cursor.remove();
+            cursor = next;
+        }
     }
+
+    // --- Arrows
+
+    function arrowLayer(scroller) {
+        let svg = scroller.querySelector(':scope > svg.arrows');
+        if (svg === null) {
+            svg = document.createElementNS(svgNS, 'svg');
+            svg.setAttribute('class', 'arrows');
+            svg.setAttribute('aria-hidden', 'true');
+            svg.setAttribute('width', '1');
+            svg.setAttribute('height', '1');
+            const defs = document.createElementNS(svgNS, 'defs');
+            for (const kind of ['plain', 'written', 'old', 'dangling']) {
+                const marker = document.createElementNS(svgNS, 'marker');
+                marker.id = `arrow-head-${kind}`;
+                for (const [key, value] of Object.entries({ viewBox: '0 0 10 10', refX: '10', refY: '5', markerWidth: '7',
+                    markerHeight: '7', orient: 'auto', markerUnits: 'userSpaceOnUse' })) marker.setAttribute(key, value);
+                const head = document.createElementNS(svgNS, 'path');
+                head.setAttribute('d', 'M0 1L10 5L0 9z');
+                head.setAttribute('class', `head ${kind}`);
+                marker.append(head);
+                defs.append(marker);
+            }
+            svg.append(defs);
+            svg.paths = new Map();
+            scroller.prepend(svg);
+        }
+        return svg;
+    }
+
+    // arrows: [{ key, link, from, to, fromElement, toElement, kind }]. Rects are read first, all
+    // at once, then the paths written, so that the page lays out once.
+    function drawArrows(svg, arrows) {
+        if (arrows.length === 0 && svg.paths.size === 0) return; // nothing to measure
+        const origin = svg.getBoundingClientRect();
+        const box = (element) => {
+            const rect = element.getBoundingClientRect();
+            return { left: rect.left - origin.left, top: rect.top - origin.top, right: rect.right - origin.left, bottom: rect.bottom - origin.top };
+        };
+        const boxes = new Map();
+        const boxOf = (element) => {
+            let found = boxes.get(element);
+            if (found === undefined) boxes.set(element, found = box(element));
+            return found;
+        };
+        const routes = arrows.map((arrow) => route(arrow.link, boxOf(arrow.fromElement), boxOf(arrow.holder), boxOf(arrow.toElement)));
+        const keep = new Set();
+        arrows.forEach((arrow, i) => {
+            let path = svg.paths.get(arrow.key);
+            if (path === undefined) {
+                path = document.createElementNS(svgNS, 'path');
+                svg.paths.set(arrow.key, path);
+                svg.append(path);
+                path.shown = {};
+            }
+            keep.add(arrow.key);
+            const { shown } = path;
+            if (shown.d !== routes[i]) path.setAttribute('d', routes[i]);
+            if (shown.link !== arrow.link) path.dataset.link = arrow.link;
+            if (shown.from !== arrow.from) path.dataset.from = arrow.from;
+            if (shown.to !== arrow.to) path.dataset.to = arrow.to;
+            if (shown.kind !== arrow.kind) {
+                path.setAttribute('class', `arrow ${arrow.link} ${arrow.kind}`);
+                path.setAttribute('marker-end', `url(#arrow-head-${arrow.kind})`);
+                for (const kind of ['written', 'old', 'dangling']) path.toggleAttribute(`data-${kind}`, arrow.kind === kind);
+            }
+            path.shown = { d: routes[i], link: arrow.link, from: arrow.from, to: arrow.to, kind: arrow.kind };
+        });
+        for (const [key, path] of svg.paths) {
+            if (!keep.has(key)) {
+                path.remove();
+                svg.paths.delete(key);
+            }
+        }
+    }
+
+    // --- The drawing
+
+    // state: { nodes: Map address → node, lists: { A, B } each { length, first, last }, places:
+    // Map address → { row, order }, freed: Map address → node (drawn faded at their places),
+    // summaries: { A?, B? } (a list drawn as a summary: its snapshot) }. marks: { changes: Map
+    // address → [change, fields], was (the nodes before, for a summary's marks), written (the
+    // link the step wrote: { link, from, before }) }. options: addresses, animate, freeing (a
+    // node no longer in the state leaves a faded box where it stood), again (a redraw of the
+    // same state: keep those boxes).
+    function render(state, scroller, marks, options) {
+        const { nodes, lists, places, freed = new Map(), summaries = {} } = state;
+        const { changes = new Map(), written = null } = marks;
+        const byRow = { A: [], B: [] };
+        const boxes = [...nodes.values(), ...freed.values()];
+        for (const node of boxes) {
+            const place = places.get(node.address) || { row: 'A', order: Infinity };
+            byRow[place.row].push([place.order, node.address]);
+        }
+        for (const row of rows) byRow[row].sort((a, b) => a[0] - b[0]);
+        const arrowsOn = Object.fromEntries(rows.map((row) => [row, summaries[row] === undefined && byRow[row].length <= arrowLimit]));
+
+        // Freed boxes: the state's, at their places; a node gone from the state leaves its box
+        // unplaced where it stood, when freeing; the rest go.
+        if (!options.again) {
+            for (const [address, element] of ghosts) {
+                if (!freed.has(address) && !nodes.has(address)) {
+                    element.remove();
+                    ghosts.delete(address);
+                }
+            }
+        }
+        for (const [address, element] of drawn) {
+            if (nodes.has(address)) continue;
+            drawn.delete(address);
+            if (freed.has(address) || options.freeing) {
+                free(element, options.animate && options.freeing);
+                ghosts.set(address, element);
+                element.placed = freed.has(address);
+            } else {
+                element.remove();
+            }
+        }
+        for (const [address, node] of freed) {
+            let element = ghosts.get(address);
+            if (element === undefined) {
+                element = makeNode();
+                fill(element, node, undefined, '', {}, options.addresses, 0, 0);
+                free(element, false);
+                ghosts.set(address, element);
+            }
+            element.placed = true;
+        }
+
+        const elements = {};
+        const lengths = {};
+        for (const row of rows) {
+            const list = rowElement(scroller, row);
+            const ends = lists[row];
+            const nodesElement = list.querySelector('.nodes');
+            const summary = summaries[row] !== undefined;
+            if (nodesElement.dataset.summary !== String(summary)) {
+                nodesElement.replaceChildren();
+                nodesElement.dataset.summary = summary;
+            }
+            list.toggleAttribute('data-arrows', !arrowsOn[row]);
+            if (!arrowsOn[row]) list.dataset.arrows = 'off';
+            const valueAt = (address) => (nodes.get(address) || freed.get(address))?.data;
+            drawEnds(list, ends, valueAt, options.addresses, arrowsOn[row] || summary);
+            if (summary) {
+                drawSummary(nodesElement, summaries[row], marks.was, options.addresses);
+                continue;
+            }
+            const live = byRow[row].filter(([, address]) => nodes.has(address));
+            lengths[row] = live.length;
+            const ordered = [];
+            let place = 0;
+            for (const [, address] of byRow[row]) {
+                const node = nodes.get(address);
+                if (node === undefined) {
+                    ordered.push(ghosts.get(address));
+                    continue;
+                }
+                let element = drawn.get(address);
+                if (element === undefined) {
+                    element = ghosts.has(address) ? revive(ghosts.get(address)) : makeNode();
+                    ghosts.delete(address);
+                    drawn.set(address, element);
+                    if (options.animate && options.fadeIn) element.animate([{ opacity: 0 }, { opacity: 1 }], { duration });
+                }
+                place += 1;
+                const [change, fields = ''] = changes.get(address) || [];
+                fill(element, node, change, fields, ends, options.addresses, place, live.length);
+                ordered.push(element);
+            }
+            const [firstLabel, lastLabel] = endLabels(nodesElement);
+            firstLabel.textContent = ends.first === null ? 'first: null' : 'first';
+            lastLabel.textContent = ends.last === null ? 'last: null' : 'last';
+            order(nodesElement, [firstLabel, ...ordered, lastLabel]);
+            elements[row] = { firstLabel, lastLabel };
+        }
+
+        // The arrows: each non-null link of a box in a row drawn with arrows, to the box it
+        // points at, a freed one's marked dangling; the step's written link marked, and its old
+        // target faded.
+        const svg = arrowLayer(scroller);
+        const arrows = [];
+        const targetOf = (address) => {
+            const live = drawn.get(address);
+            if (live !== undefined && nodes.has(address)) return [live, 'plain'];
+            const ghost = ghosts.get(address);
+            return ghost !== undefined ? [ghost, 'dangling'] : [undefined];
+        };
+        const rowOk = (address) => arrowsOn[(places.get(address) || { row: 'A' }).row];
+        const add = (link, from, holder, fromElement, to) => {
+            if (to === null) return;
+            const [toElement, kind] = targetOf(to);
+            if (toElement === undefined || !rowOk(to)) return;
+            const isWritten = written !== null && written.link === link && written.from === from;
+            arrows.push({ key: `${link} ${from}`, link, from: typeof from === 'string' ? from : hex(from), to: hex(to),
+                fromElement, holder, toElement, kind: kind === 'dangling' ? kind : isWritten ? 'written' : 'plain' });
+        };
+        for (const node of nodes.values()) {
+            if (!rowOk(node.address)) continue;
+            const element = drawn.get(node.address);
+            add('next', node.address, element, element, node.next);
+            add('prev', node.address, element, element, node.prev);
+        }
+        for (const row of rows) {
+            if (!arrowsOn[row]) continue;
+            const { firstLabel, lastLabel } = elements[row];
+            add('first', row, firstLabel, firstLabel, lists[row].first);
+            add('last', row, lastLabel, lastLabel, lists[row].last);
+        }
+        if (written !== null && written.before !== null) {
+            const fromElement = typeof written.from === 'string' ? elements[written.from]?.[`${written.link}Label`]
+                : drawn.get(written.from);
+            const [toElement] = targetOf(written.before);
+            if (fromElement !== undefined && toElement !== undefined && written.before !== written.after) {
+                const cell = typeof written.from === 'string' ? fromElement : fromElement.querySelector(`[data-field="${written.link}"]`);
+                arrows.push({ key: `old ${written.link} ${written.from}`, link: written.link,
+                    from: typeof written.from === 'string' ? written.from : hex(written.from), to: hex(written.before),
+                    fromElement: cell, holder: fromElement, toElement, kind: 'old' });
+            }
+        }
+        // A node's arrows start at its cell.
+        for (const arrow of arrows) {
+            if (arrow.kind !== 'old' && (arrow.link === 'next' || arrow.link === 'prev'))
+                arrow.fromElement = arrow.holder.children[arrow.link === 'next' ? 2 : 0];
+        }
+        drawArrows(svg, arrows);
+        return svg;
+    }
+
+    const rowElement = (scroller, row) => scroller.querySelector(`#list-${row}`);
 
     // Scrolls the rows so that the nodes the selector finds (those the operation changed, or the
     // step's) are in view, as many as fit from the first of them on.
@@ -166,57 +429,65 @@
         else if (right > view.right - margin) scroller.scrollLeft += right - (view.right - margin);
     }
 
-    // Each moved element starts where it stood and slides to its new place. Both rows scroll as
+    // Each moved element starts where it stood and slides to its new place, above every label
+    // while it moves; the arrows, drawn where the boxes end, fade in after. Both rows scroll as
     // one, so that a box moving between them stays inside what shows of them.
-    function slide(from) {
+    function slide(from, svg) {
+        let moved = false;
         for (const [element, rect] of from) {
             const to = element.getBoundingClientRect();
             const dx = rect.left - to.left;
             const dy = rect.top - to.top;
             if (dx !== 0 || dy !== 0) {
+                moved = true;
+                element.classList.add('sliding');
                 element.animate([{ transform: `translate(${dx}px, ${dy}px)` }, { transform: 'none' }],
-                    { duration: 2 * duration, easing: 'ease-in-out' });
+                    { duration: 2 * duration, easing: 'ease-in-out' }).finished.then(() => element.classList.remove('sliding'), () => {});
             }
         }
+        if (moved) svg.animate([{ opacity: 0 }, { opacity: 0, offset: 0.8 }, { opacity: 1 }], { duration: 2 * duration });
+    }
+
+    // Draws a state, as the step-through has it. marks: { written }; options: { addresses }.
+    function drawState(state, scroller, marks = {}, options = {}) {
+        lastDrawn = null;
+        const slideFrom = options.slide && !reducedMotion()
+            ? new Map([...drawn.values()].map((e) => [e, e.getBoundingClientRect()])) : null;
+        const svg = render(state, scroller, marks, { addresses: options.addresses, animate: false });
+        if (slideFrom !== null) slide(slideFrom, svg);
     }
 
     // lists: [{ list, before, after }], the list elements and their snapshots before and after
     // the last operation; scroller: the element both rows scroll in. options: addresses (show
-    // them), relinking (the operation moved nodes), stepping (a step of a replay: no marks of
-    // what changed, the step-through marks its event itself). A summary snapshot draws its two
-    // ends.
+    // them), relinking (the operation moved nodes). A snapshot is a chain: its order is the
+    // layout. A summary snapshot draws its two ends.
     let lastDrawn = null; // the snapshots the last drawing of a call drew
     function draw(lists, scroller, options = {}) {
         const was = new Map(lists.flatMap(({ before }) => before.nodes).map((node) => [node.address, node]));
-        const full = lists.filter(({ after }) => !after.summary);
-        const present = new Set(full.flatMap(({ after }) => after.nodes).map((node) => node.address));
-        const animate = !reducedMotion() && present.size <= motionLimit;
+        const after = Object.fromEntries(lists.map(({ list, after: shot }) => [list.id.slice(-1), shot]));
+        const nodes = new Map();
+        const summaries = {};
+        for (const row of rows) {
+            if (after[row].summary) summaries[row] = after[row];
+            else for (const node of after[row].nodes) nodes.set(node.address, node);
+        }
+        const animate = !reducedMotion() && nodes.size <= motionLimit;
+        const changes = new Map();
+        for (const node of nodes.values()) {
+            const change = changeOf(node, was);
+            if (change !== undefined) changes.set(node.address, [change, change === 'changed' ? changedFields(node, was).join(' ') : '']);
+        }
         // A redraw of the same call (say, addresses shown) keeps what it freed.
-        const again = !options.stepping && lastDrawn !== null && lists.every(({ after }, i) => after === lastDrawn[i]);
-        lastDrawn = options.stepping ? null : lists.map(({ after }) => after);
-        if (!again) for (const { list } of lists) for (const ghost of list.querySelectorAll('.node.freed')) ghost.remove();
-        for (const [address, element] of drawn) {
-            if (!present.has(address)) {
-                drawn.delete(address);
-                free(element, animate);
-            }
-        }
+        const again = lastDrawn !== null && rows.every((row) => after[row] === lastDrawn[row]);
+        lastDrawn = after;
         const from = animate && options.relinking ? new Map([...drawn.values()].map((e) => [e, e.getBoundingClientRect()])) : null;
-        for (const { list, after } of lists) {
-            const nodes = list.querySelector('.nodes');
-            const summary = !full.some((drawing) => drawing.list === list);
-            if (nodes.dataset.summary !== String(summary)) {
-                nodes.replaceChildren();
-                nodes.dataset.summary = summary;
-            }
-            drawEnds(list, after, options.addresses);
-            if (summary) drawSummary(nodes, after, was, options.addresses);
-            else drawFull(nodes, after, was, { addresses: options.addresses, animate, stepping: options.stepping });
-        }
-        if (!options.stepping) scrollToChange(scroller, '.node[data-changed]');
-        if (from !== null) slide(from);
+        const state = {
+            nodes, lists: Object.fromEntries(rows.map((row) => [row, after[row]])), places: chainPlaces(after), summaries,
+        };
+        const svg = render(state, scroller, { changes, was }, { addresses: options.addresses, animate, freeing: !again, again, fadeIn: true });
+        scrollToChange(scroller, '.node[data-changed]');
+        if (from !== null) slide(from, svg);
     }
 
-    exports.draw = draw;
-    exports.scrollToChange = scrollToChange;
+    Object.assign(exports, { draw, drawState, scrollToChange, arrowLimit });
 })(window.listDrawing = {});

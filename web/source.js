@@ -129,12 +129,10 @@
                 items.push(item);
             }
             list.replaceChildren(...items);
-            // On a short window the panel starts below the fold: bring its line into view, and the
-            // two after it, so that the line does not stand on the window's edge.
+            // Where the lines scroll in a box of their own, the step's line is brought into view
+            // there, with the lines after it; the page itself holds still.
             const current = list.querySelector('[aria-current="true"]');
-            (current.nextElementSibling?.nextElementSibling ?? current.nextElementSibling ?? current)
-                .scrollIntoView({ block: 'nearest' });
-            current.scrollIntoView({ block: 'nearest' });
+            if (current !== null && list.scrollHeight > list.clientHeight) list.scrollTop = current.offsetTop - list.offsetTop - list.clientHeight / 6;
         }
 
         return { show, clear };

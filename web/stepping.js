@@ -5,13 +5,15 @@
     'use strict';
 
     const { Replay } = window.listReplay;
-    const { draw, scrollToChange } = window.listDrawing;
+    const { drawState, scrollToChange } = window.listDrawing;
+    const { chainPlaces, heldPlaces } = window.listLayout;
 
     const byId = (id) => document.getElementById(id);
     const hex = (address) => (address === null ? '' : `0x${address.toString(16)}`);
     const cells = { prev: '.prev', data: '.data', next: '.next' };
     const headerNames = { next: 'nextNode', prev: 'prevNode', data: 'data' };
     const marks = ['cursor', 'written', 'old', 'new', 'unchanged', 'made', 'freed'];
+    const links = new Set(['next', 'prev', 'first', 'last']);
 
     // page: { lists: { A, B } (the list elements), scroller, addresses() (whether addresses show),
     // sources, hold(on) (the page's other controls held while stepping), closed() (draw as
@@ -22,12 +24,12 @@
         const controls = document.querySelector('.stepping');
         const buttons = {
             back: byId('step-back'), forward: byId('step-forward'), play: byId('step-play'),
-            pause: byId('step-pause'), end: byId('step-end'), close: byId('step-close'),
+            pause: byId('step-pause'), end: byId('step-end'), tidy: byId('step-tidy'), close: byId('step-close'),
         };
         const speed = byId('step-speed');
 
         let offered = null; // { text, which, before, events() }: the last member, if it can be stepped
-        let stepping = null; // { replay, events, at, homes, cursor, shown }
+        let stepping = null; // { replay, events, at, places, names, freed, cursor, cursors, tidy }
         let timer = null;
 
         // --- What is offered
@@ -45,7 +47,7 @@
                 note.textContent = `${made.text} ran on a list drawn as a summary: only a list drawn whole ` +
                     'can be stepped through.';
             } else {
-                offered = { text: made.text, which: made.which, before, events };
+                offered = { text: made.text, which: made.which, before, after, events };
                 note.textContent = `${made.text}: ${count.count.toLocaleString('en')} ` +
                     `${count.count === 1 ? 'event' : 'events'} recorded.`;
             }
@@ -62,66 +64,48 @@
 
         // --- The state at a step, drawn
 
-        // Where each node stood before the member, for the nodes no chain reaches: its list, and
-        // the node before it there (null at the front).
-        function homesOf(before) {
-            const homes = new Map();
-            for (const list of ['A', 'B']) {
-                for (const [i, node] of before[list].nodes.entries())
-                    homes.set(node.address, { list, after: i > 0 ? before[list].nodes[i - 1].address : null });
+        // The nodes freed so far, as they stood when freed: drawn faded where they stood, the
+        // target of any link still holding their address.
+        function freedSoFar() {
+            const gone = new Map();
+            for (const event of stepping.events.slice(0, stepping.at)) {
+                if (event.what === 'freed') gone.set(event.node, stepping.freed.get(event.node));
+                else if (event.what === 'made') gone.delete(event.node);
             }
-            return homes;
+            return gone;
         }
 
-        // Both lists as drawn at this step: each chain from first, and each node no chain reaches
-        // (made and not yet linked, unlinked and not yet freed, or cut off while a member
-        // relinks) after the node its prev link names, before the one its next link names, or
-        // else where it stood before (a node made by the member: at the back of its list).
-        function shots(ghost) {
-            const { replay, homes, which } = stepping;
-            const result = { A: replay.snapshot('A'), B: replay.snapshot('B') };
-            const listOf = new Map();
-            for (const list of ['A', 'B']) for (const node of result[list].nodes) listOf.set(node.address, list);
-            const loose = [...replay.nodes.values()].filter((node) => !listOf.has(node.address));
-            if (ghost !== null) loose.push(ghost);
-            const present = new Set(loose.map((node) => node.address));
-            const after = new Map();
-            const before = new Map();
-            const put = (map, key, node) => (map.has(key) ? map.get(key).push(node) : map.set(key, [node]));
-            for (const node of loose) {
-                if (listOf.has(node.prev)) put(after, node.prev, node);
-                else if (listOf.has(node.next)) put(before, node.next, node);
-                else {
-                    // The nearest node before it, as they stood, that is drawn now.
-                    let home = homes.get(node.address);
-                    let anchor = home === undefined ? undefined : home.after;
-                    while (anchor !== undefined && anchor !== null && !listOf.has(anchor) && !present.has(anchor))
-                        anchor = homes.get(anchor).after;
-                    if (home === undefined) home = { list: which };
-                    put(after, anchor === undefined ? `end ${home.list}` : anchor === null ? `start ${home.list}` : anchor, node);
-                }
+        // How a sentence names each node: by its value, or, where another node holds the same
+        // value, by its place in the drawing before the member too ("node #3 of A (4)").
+        function namesOf(before, events) {
+            const names = new Map();
+            for (const which of ['A', 'B'])
+                before[which].nodes.forEach((node, i) => names.set(node.address, { place: `#${i + 1} of ${which}`, short: `${which}#${i + 1}` }));
+            let made = 0;
+            for (const event of events) {
+                if (event.what !== 'made' || names.has(event.node)) continue;
+                made += 1;
+                names.set(event.node, { place: `new #${made}`, short: `new#${made}` });
             }
-            for (const list of ['A', 'B']) {
-                const placed = [];
-                const emit = (node) => {
-                    placed.push(node);
-                    for (const next of after.get(node.address) || []) emit(next);
-                };
-                for (const node of after.get(`start ${list}`) || []) emit(node);
-                for (const node of result[list].nodes) {
-                    for (const loosened of before.get(node.address) || []) emit(loosened);
-                    emit(node);
-                }
-                for (const node of after.get(`end ${list}`) || []) emit(node);
-                result[list].nodes = placed;
-            }
-            return result;
+            return names;
         }
 
-        function nameOf(address) {
+        // The values two nodes hold, before the member or made by it: a sentence of the member
+        // never names a node by such a value alone.
+        function twinsOf(before, events) {
+            const values = [...before.A.nodes, ...before.B.nodes].map((node) => node.data);
+            for (const event of events) if (event.what === 'made') values.push(event.after);
+            return new Set(values.filter((value, i) => values.indexOf(value) !== i));
+        }
+
+        // The node as a sentence names it; short: as the write line does.
+        function nameOf(address, short = false) {
             if (address === null) return 'null';
-            const node = stepping.replay.node(address) || stepping.ghost;
-            return node && node.address === address ? `node ${node.data}` : `the node at ${hex(address)}`;
+            const node = stepping.replay.node(address) || stepping.freed.get(address);
+            if (node === undefined || node.address !== address) return `the node at ${hex(address)}`;
+            const name = stepping.names.get(address);
+            if (!stepping.twins.has(node.data) || name === undefined) return short ? String(node.data) : `node ${node.data}`;
+            return short ? `${name.short}(${node.data})` : `node ${name.place} (${node.data})`;
         }
 
         // One plain sentence for the event.
@@ -151,7 +135,7 @@
         function writeText(event) {
             if (event.what !== 'wrote') return '';
             const value = (v) => markValue(event, v) || 'null';
-            const where = event.list !== null ? `${event.list}.${event.field}` : `${nameOf(event.node).replace(/^node /, '')}.${headerNames[event.field]}`;
+            const where = event.list !== null ? `${event.list}.${event.field}` : `${nameOf(event.node, true)}.${headerNames[event.field]}`;
             return `${where}: ${value(event.before)} → ${value(event.after)}`;
         }
 
@@ -170,13 +154,15 @@
         const nodeElement = (address) => (address === null ? null
             : document.querySelector(`.lists .node[data-address="${hex(address)}"]:not(.freed)`));
 
+        const ghostElement = (address) => document.querySelector(`.lists .node.freed[data-freed-at="${hex(address)}"]`);
+
         function mark(event) {
             clearMarks();
-            const cursor = nodeElement(stepping.cursor);
+            const cursor = nodeElement(stepping.cursor) ?? (stepping.cursor === null ? null : ghostElement(stepping.cursor));
             if (cursor !== null) cursor.dataset.cursor = '';
             if (event === undefined) return;
             if (event.what === 'made') nodeElement(event.node)?.setAttribute('data-made', '');
-            if (event.what === 'freed') nodeElement(event.node)?.setAttribute('data-freed', '');
+            if (event.what === 'freed') ghostElement(event.node)?.setAttribute('data-freed', '');
             if (event.what !== 'wrote') return;
             const written = { old: markValue(event, event.before), new: markValue(event, event.after) };
             if (event.before === event.after) written.unchanged = ''; // a write that leaves the field as it was
@@ -190,14 +176,21 @@
             Object.assign(element.querySelector(cells[event.field]).dataset, written);
         }
 
-        function render() {
-            const { at, events } = stepping;
+        // The link a step wrote, for its arrow to be marked and its old one shown faded.
+        const linkWrite = (event) => (event !== undefined && event.what === 'wrote' && links.has(event.field)
+            ? { link: event.field, from: event.list !== null ? event.list : event.node, before: event.before, after: event.after }
+            : null);
+
+        // The state at the step, at the places the boxes held before the member; tidied (at the
+        // end), in chain order as the page draws a list.
+        function render(slide = false) {
+            const { at, events, replay } = stepping;
             const event = events[at - 1];
-            const drawnShots = shots(stepping.ghost);
-            const lists = ['A', 'B'].map((which) =>
-                ({ list: page.lists[which], before: stepping.shown[which], after: drawnShots[which] }));
-            draw(lists, page.scroller, { addresses: page.addresses(), stepping: true });
-            stepping.shown = drawnShots;
+            const state = stepping.tidy
+                ? { nodes: replay.nodes, lists: replay.lists, places: chainPlaces(offered.after) }
+                : { nodes: replay.nodes, lists: replay.lists, places: stepping.places, freed: freedSoFar() };
+            drawState(state, page.scroller, { written: stepping.tidy ? null : linkWrite(event) },
+                { addresses: page.addresses(), slide });
             mark(event);
             scrollToChange(page.scroller, '.node[data-written], .node[data-made], .node[data-freed], .node[data-cursor]');
             byId('step-place').textContent = `step ${at} of ${events.length}`;
@@ -207,9 +200,10 @@
                 : sentence(event);
             if (event === undefined) panel.clear(offered.text, 'Step forward to see its first event.');
             else panel.show(offered.text, event.file, event.line);
-            buttons.back.disabled = at === 0;
+            buttons.back.disabled = at === 0 && !stepping.tidy;
             buttons.forward.disabled = at === events.length;
             buttons.end.disabled = at === events.length;
+            buttons.tidy.disabled = at !== events.length || stepping.tidy;
             if (at === events.length) pause();
         }
 
@@ -218,7 +212,6 @@
         // Applies the next step, and the context that comes with it, without drawing it.
         function advance() {
             const event = stepping.events[stepping.at];
-            stepping.ghost = event.what === 'freed' ? stepping.freed.get(event.node) : null;
             for (const applied of stepping.applied[stepping.at]) stepping.replay.apply(applied);
             stepping.at += 1;
             if (event.what === 'reached') stepping.cursor = event.node;
@@ -232,13 +225,17 @@
         }
 
         function back() {
-            if (stepping === null || stepping.at === 0) return;
+            if (stepping === null) return;
+            if (stepping.tidy) {
+                stepping.tidy = false;
+                render(true);
+                return;
+            }
+            if (stepping.at === 0) return;
             for (let i = stepping.applied[stepping.at - 1].length; i > 0; --i) stepping.replay.back();
             stepping.at -= 1;
             stepping.cursors.pop();
             stepping.cursor = stepping.cursors[stepping.cursors.length - 1];
-            const event = stepping.events[stepping.at - 1];
-            stepping.ghost = event !== undefined && event.what === 'freed' ? stepping.freed.get(event.node) : null;
             render();
         }
 
@@ -247,6 +244,15 @@
             if (stepping === null) return;
             while (stepping.at < stepping.events.length) advance();
             render();
+        }
+
+        // At the end: the boxes slide into chain order, as the page draws the lists after it.
+        function tidy() {
+            if (stepping === null || stepping.at !== stepping.events.length || stepping.tidy) return;
+            pause();
+            stepping.tidy = true;
+            render(true);
+            buttons.back.focus();
         }
 
         function play() {
@@ -274,10 +280,11 @@
             if (offered === null) return;
             const all = offered.events();
             const steps = stepsOf(all);
+            const events = steps.map((step) => step.event);
             stepping = {
-                replay: new Replay(offered.before), events: steps.map((step) => step.event),
-                applied: steps.map((step) => step.applied), at: 0, homes: homesOf(offered.before), which: offered.which,
-                cursor: null, cursors: [null], ghost: null, freed: new Map(), shown: offered.before,
+                replay: new Replay(offered.before), events, applied: steps.map((step) => step.applied), at: 0,
+                places: heldPlaces(offered.before, events, offered.which),
+                names: namesOf(offered.before, events), twins: twinsOf(offered.before, events), cursor: null, cursors: [null], freed: new Map(), tidy: false,
             };
             // Each freed node as it stood when freed, so that Back can draw it fading again.
             const probe = new Replay(offered.before);
@@ -287,9 +294,20 @@
             }
             page.hold(true);
             controls.hidden = false;
+            document.body.dataset.stepping = '';
             open.setAttribute('aria-expanded', 'true');
             render();
-            buttons.forward.focus();
+            buttons.forward.focus({ preventScroll: true });
+            bringIntoView();
+        }
+
+        // The rows and the step-through in view together, once, as it opens: at the top of the
+        // page where both fit below it, or else the step-through just below the rows held at the
+        // window's top.
+        function bringIntoView() {
+            const held = getComputedStyle(page.scroller).position === 'sticky';
+            const below = held ? controls.getBoundingClientRect().top + window.scrollY - page.scroller.offsetHeight - 4 : 0;
+            window.scrollTo(0, Math.max(0, below));
         }
 
         function close() {
@@ -298,6 +316,7 @@
             stepping = null;
             clearMarks();
             controls.hidden = true;
+            delete document.body.dataset.stepping;
             open.setAttribute('aria-expanded', 'false');
             panel.clear('', '');
             page.hold(false);
@@ -308,6 +327,7 @@
         buttons.forward.addEventListener('click', () => { pause(); forward(); });
         buttons.back.addEventListener('click', () => { pause(); back(); });
         buttons.end.addEventListener('click', end);
+        buttons.tidy.addEventListener('click', tidy);
         buttons.play.addEventListener('click', play);
         buttons.pause.addEventListener('click', pause);
         buttons.close.addEventListener('click', () => { close(); open.focus(); });
@@ -319,7 +339,21 @@
             keys[event.key]();
         });
 
-        return { offer, withdraw, close, get open() { return stepping !== null; } };
+        // Drawn again as it stands (addresses shown or hidden).
+        function redraw() {
+            if (stepping !== null) render();
+        }
+
+        // Where the step-through stands, as copies, for the page's tests to read.
+        exports.view = () => (stepping === null ? null : {
+            at: stepping.at, count: stepping.events.length, tidy: stepping.tidy,
+            event: stepping.at === 0 ? null : { ...stepping.events[stepping.at - 1] },
+            nodes: [...stepping.replay.nodes.values()].map((node) => ({ ...node })),
+            lists: { A: { ...stepping.replay.lists.A }, B: { ...stepping.replay.lists.B } },
+            freed: [...freedSoFar().keys()],
+        });
+
+        return { offer, withdraw, close, redraw, get open() { return stepping !== null; } };
     }
 
     // The calls, returns and variables are context: each is applied with the step that follows

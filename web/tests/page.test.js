@@ -95,7 +95,7 @@ async function assertAccessible(when) {
 }
 
 describe('the demonstration run', () => {
-    before(() => open());
+    before(() => open({ viewport: { width: 1366, height: 768 } }));
 
     test('plays to the program\'s own output, each drawn state matching its line', async () => {
         const expected = execFileSync(program, { encoding: 'utf8' });
@@ -122,7 +122,7 @@ describe('the demonstration run', () => {
                         node.querySelector('.prev').textContent, node.querySelector('.next').textContent]));
                 for (const [prev, next, prevShown, nextShown] of links) assert.deepEqual([prevShown, nextShown], [prev, next]);
                 await page.waitForFunction(() => document.getAnimations().length === 0);
-                await page.screenshot({ path: path.join(root, 'docs', 'page.png'), fullPage: true });
+                await page.screenshot({ path: path.join(root, 'docs', 'page.png') }); // the window, as it opens
                 await assertAccessible('mid-demonstration');
             }
         }
@@ -672,7 +672,11 @@ describe('the layout', () => {
                     if (at.left < view.left || at.right > view.right || at.top < view.top || at.bottom > view.bottom)
                         return `cut off by ${element.className || element.tagName}`;
                 }
-                return at.top >= 0 && at.bottom <= innerHeight ? 'seen' : 'out of the window';
+                if (at.top < 0 || at.bottom > innerHeight) return 'out of the window';
+                // Above every label it passes: what shows at its corners and centre is the box.
+                const points = [[at.left + 3, at.top + 3], [at.right - 3, at.bottom - 3], [(at.left + at.right) / 2, (at.top + at.bottom) / 2]];
+                const under = points.map(([x, y]) => document.elementFromPoint(x, y)).find((element) => !box.contains(element));
+                return under === undefined ? 'seen' : `under ${under.className || under.tagName}`;
             }, { address, part });
             assert.equal(seen, 'seen', `at ${part} of the slide`);
         }

@@ -54,7 +54,8 @@ function drawn(which) {
         written: list.dataset.written,
         old: list.dataset.old,
         new: list.dataset.new,
-        nodes: [...list.querySelectorAll('.node[data-address]')].map((node) => {
+        // A node freed by the step is drawn as a freed box, with its value.
+        nodes: [...list.querySelectorAll('.node[data-address], .node[data-freed]')].map((node) => {
             const cell = node.dataset.written && node.querySelector(`.${node.dataset.written}`);
             return {
                 address: node.dataset.address,
@@ -103,7 +104,7 @@ async function toDeletePosition() {
 }
 
 describe('stepping through deletePosition(4) of the demonstration run', () => {
-    before(() => open({ reducedMotion: 'reduce', viewport: { width: 1400, height: 1400 } }));
+    before(() => open({ reducedMotion: 'reduce', viewport: { width: 1366, height: 768 } }));
 
     const frames = path.join(build, 'step-frames');
     let before0;
@@ -124,7 +125,7 @@ describe('stepping through deletePosition(4) of the demonstration run', () => {
             const stepping = await page.locator('.stepping').boundingBox();
             await page.screenshot({
                 path: path.join(frames, `${String(i).padStart(2, '0')}.png`),
-                clip: { x: lists.x, y: lists.y, width: Math.min(lists.width, 960), height: stepping.y + stepping.height - lists.y },
+                clip: { x: lists.x, y: lists.y, width: lists.width, height: Math.min(stepping.y + stepping.height, 768) - lists.y },
             });
         };
 
@@ -439,26 +440,30 @@ describe('speed', () => {
         t.diagnostic('the click at about 1000 nodes (call, snapshots, redraw and layout), median of 15');
         for (const [op, median] of Object.entries(clicks)) t.diagnostic(`${op.padEnd(12)} ${median.toFixed(2)} ms`);
 
-        await call('clear()');
-        await call('insert count random values', { Count: 1000 });
-        await call('reverse()');
-        await button('Step through').click();
-        const steps = await page.evaluate(() => {
-            const times = { forward: [], back: [] };
-            for (const [name, id] of [['forward', 'step-forward'], ['back', 'step-back'], ['forward', 'step-forward']]) {
-                for (let i = 0; i < 25; ++i) {
-                    const start = performance.now();
-                    document.getElementById(id).click();
-                    void document.body.offsetHeight; // the layout is part of the redraw
-                    times[name].push(performance.now() - start);
+        // A step's redraw with its arrows (up to 300 nodes a list; past that, glyphs), in reverse().
+        for (const nodes of [50, 300, 1000]) {
+            await call('clear()');
+            await call('insert count random values', { Count: nodes });
+            await call('reverse()');
+            await button('Step through').click();
+            const steps = await page.evaluate(() => {
+                const times = { forward: [], back: [] };
+                for (const [name, id] of [['forward', 'step-forward'], ['back', 'step-back'], ['forward', 'step-forward']]) {
+                    for (let i = 0; i < 25; ++i) {
+                        const start = performance.now();
+                        document.getElementById(id).click();
+                        void document.body.offsetHeight; // the layout is part of the redraw
+                        times[name].push(performance.now() - start);
+                    }
                 }
-            }
-            const sorted = (list) => list.sort((a, b) => a - b);
-            return Object.fromEntries(Object.entries(times).map(([name, list]) =>
-                [name, { median: sorted(list)[list.length >> 1], worst: list[list.length - 1] }]));
-        });
-        t.diagnostic('a step of reverse() at 1000 nodes, its replay and redraw with its layout (headless Chromium)');
-        for (const [name, { median, worst }] of Object.entries(steps))
-            t.diagnostic(`step ${name.padEnd(8)} median ${median.toFixed(2)} ms, worst ${worst.toFixed(2)} ms`);
+                const sorted = (list) => list.sort((a, b) => a - b);
+                return Object.fromEntries(Object.entries(times).map(([name, list]) =>
+                    [name, { median: sorted(list)[list.length >> 1], worst: list[list.length - 1] }]));
+            });
+            await button('Close the step-through').click();
+            t.diagnostic(`a step of reverse() at ${nodes} nodes, its replay and redraw with its layout and arrows (headless Chromium)`);
+            for (const [name, { median, worst }] of Object.entries(steps))
+                t.diagnostic(`step ${name.padEnd(8)} median ${median.toFixed(2)} ms, worst ${worst.toFixed(2)} ms`);
+        }
     });
 });

@@ -1,0 +1,387 @@
+// Every step of every member, drawn exactly: members on both lists, each stepped forward through
+// every event and back to its start in headless Chromium, with the drawing read back at each
+// step (each box, each arrow's link, ends and where they lie on screen) against the replay's
+// state the page steps through. Needs the page (cmake --workflow --preset web) and a Chromium.
+'use strict';
+const assert = require('node:assert/strict');
+const path = require('node:path');
+const { pathToFileURL } = require('node:url');
+const { describe, test, before, after } = require('node:test');
+const { launchChromium, axeViolations } = require('./chromium');
+
+const root = path.join(__dirname, '..', '..');
+const build = process.env.DLL_WEB_BUILD || path.join(root, 'build', 'web');
+const pageUrl = pathToFileURL(path.join(build, 'index.html')).href;
+const hex = (address) => (address === null ? '' : `0x${address.toString(16)}`);
+
+let browser;
+let page;
+let errors;
+before(async () => {
+    browser = await launchChromium();
+    const context = await browser.newContext({ viewport: { width: 1366, height: 900 }, reducedMotion: 'reduce' });
+    page = await context.newPage();
+    errors = [];
+    page.on('pageerror', (error) => errors.push(error.message));
+    await page.goto(pageUrl);
+    await page.locator('body[data-ready]').waitFor();
+});
+after(() => browser?.close());
+
+const settled = () => page.locator('body[data-ready]:not([data-busy]):not([data-saving])').waitFor();
+
+// The drawing as it stands, read in one go: each row's ends, boxes (in the order they stand, at
+// their places in the rows' own coordinates) and freed boxes; each arrow's link, source and
+// target, how far its ends lie from its source's and its target's boxes, on screen; and the
+// step-through's state.
+const read = () => page.evaluate(() => {
+    const scroller = document.querySelector('.lists');
+    const origin = scroller.getBoundingClientRect();
+    const distance = (point, box) => Math.hypot(Math.max(box.left - point.x, 0, point.x - box.right),
+        Math.max(box.top - point.y, 0, point.y - box.bottom));
+    const rows = {};
+    for (const which of ['A', 'B']) {
+        const list = document.getElementById(`list-${which}`);
+        rows[which] = {
+            first: list.dataset.first, last: list.dataset.last, length: Number(list.dataset.length), arrows: list.dataset.arrows ?? null,
+            boxes: [...list.querySelectorAll('.node[data-address]')].map((node) => {
+                const box = node.getBoundingClientRect();
+                return { address: node.dataset.address, value: Number(node.dataset.value), next: node.dataset.next,
+                    prev: node.dataset.prev, x: Math.round(box.left - origin.left + scroller.scrollLeft), y: Math.round(box.top - origin.top) };
+            }),
+            freed: [...list.querySelectorAll('.node.freed')].map((node) => node.dataset.freedAt),
+        };
+    }
+    const arrows = [...document.querySelectorAll('svg.arrows [data-link]')].map((path) => {
+        const { link, from, to } = path.dataset;
+        const matrix = path.getScreenCTM();
+        const at = (length) => {
+            const point = path.getPointAtLength(length);
+            return new DOMPoint(point.x, point.y).matrixTransform(matrix);
+        };
+        const source = link === 'first' || link === 'last'
+            ? document.querySelector(`#list-${from} [data-field="${link}"]`)
+            : document.querySelector(`.lists .node[data-address="${from}"] [data-field="${link}"]`);
+        const target = document.querySelector(`.lists .node[data-address="${to}"]`) ??
+            document.querySelector(`.lists .node.freed[data-freed-at="${to}"]`);
+        return {
+            link, from, to, old: path.hasAttribute('data-old'), dangling: path.hasAttribute('data-dangling'),
+            written: path.hasAttribute('data-written'),
+            start: source === null ? Infinity : distance(at(0), source.getBoundingClientRect()),
+            end: target === null ? Infinity : distance(at(path.getTotalLength()), target.getBoundingClientRect()),
+        };
+    });
+    const view = window.listStepping.view();
+    view?.nodes.sort((a, b) => a.address - b.address); // the replay's own order is no part of the state
+    return { rows, arrows: arrows.sort((a, b) => (`${a.link}${a.from}${a.old}` < `${b.link}${b.from}${b.old}` ? -1 : 1)), view };
+});
+
+const arrowText = (arrow) => `${arrow.link} ${arrow.from} → ${arrow.to}${arrow.dangling ? ' dangling' : ''}`;
+const sorted = (list) => [...list].sort();
+
+// The drawing is the state: one box per node and none more, each with its value and links; a
+// freed box for each node freed so far; each list's ends; an arrow for every non-null link, to
+// the box it points at (a freed one's marked dangling), starting and ending within 4 px of its
+// source and target; and the write's old arrow, faded, where the step replaced a link.
+function assertDrawn(drawing, label) {
+    const { rows, arrows, view } = drawing;
+    const nodes = new Map(view.nodes.map((node) => [hex(node.address), node]));
+    const boxes = [...rows.A.boxes, ...rows.B.boxes];
+    assert.equal(boxes.length, nodes.size, `${label}: one box per node`);
+    for (const box of boxes) {
+        const node = nodes.get(box.address);
+        assert.ok(node !== undefined, `${label}: the box ${box.address} is a node`);
+        assert.deepEqual([box.value, box.next, box.prev], [node.data, hex(node.next), hex(node.prev)], `${label}: ${box.address}`);
+    }
+    assert.deepEqual(sorted([...rows.A.freed, ...rows.B.freed]), sorted(view.freed.map(hex)), `${label}: freed boxes`);
+    for (const which of ['A', 'B']) {
+        const { first, last, length } = view.lists[which];
+        assert.deepEqual([rows[which].first, rows[which].last, rows[which].length], [hex(first), hex(last), length], `${label}: ${which}'s ends`);
+    }
+    const freed = new Set(view.freed);
+    const expected = [];
+    const link = (name, from, to) => {
+        if (to !== null) expected.push(arrowText({ link: name, from, to: hex(to), dangling: freed.has(to) && !nodes.has(hex(to)) }));
+    };
+    for (const node of view.nodes) {
+        link('next', hex(node.address), node.next);
+        link('prev', hex(node.address), node.prev);
+    }
+    for (const which of ['A', 'B']) {
+        link('first', which, view.lists[which].first);
+        link('last', which, view.lists[which].last);
+    }
+    assert.deepEqual(sorted(arrows.filter((arrow) => !arrow.old).map(arrowText)), sorted(expected), `${label}: the arrows`);
+    for (const arrow of arrows) {
+        assert.ok(arrow.start <= 4 && arrow.end <= 4,
+            `${label}: ${arrowText(arrow)} starts ${arrow.start.toFixed(1)} px and ends ${arrow.end.toFixed(1)} px from its boxes`);
+    }
+    const { event } = view;
+    const replaced = event !== null && event.what === 'wrote' && ['next', 'prev', 'first', 'last'].includes(event.field) &&
+        event.before !== null && event.before !== event.after;
+    const from = event === null ? '' : event.list ?? hex(event.node);
+    assert.deepEqual(arrows.filter((arrow) => arrow.old).map(arrowText),
+        replaced ? [arrowText({ link: event.field, from, to: hex(event.before), dangling: false })] : [], `${label}: the old arrow`);
+    if (event !== null && event.what === 'wrote' && event.after !== null && ['next', 'prev', 'first', 'last'].includes(event.field)) {
+        assert.deepEqual(arrows.filter((arrow) => arrow.written).map((arrow) => [arrow.link, arrow.from, arrow.to]),
+            freed.has(event.after) ? [] : [[event.field, from, hex(event.after)]], `${label}: the written arrow`);
+    }
+}
+
+// What a drawing shows of the lists, without the places of boxes: their order, values, links, ends.
+const plain = ({ rows, arrows }) => ({
+    rows: Object.fromEntries(['A', 'B'].map((which) => {
+        const { first, last, length, boxes } = rows[which];
+        return [which, { first, last, length, boxes: boxes.map(({ address, value, next, prev }) => ({ address, value, next, prev })) }];
+    })),
+    arrows: sorted(arrows.filter((arrow) => !arrow.old).map(arrowText)),
+});
+
+// The vector between any two boxes both steps draw is the same: nothing moved.
+function assertStill(a, b, label) {
+    const places = (drawing) => new Map([...drawing.rows.A.boxes, ...drawing.rows.B.boxes].map((box) => [box.address, box]));
+    const was = places(a);
+    const common = [...places(b)].filter(([address]) => was.has(address));
+    if (common.length < 2) return;
+    const [, origin] = common[0];
+    const [, originWas] = [common[0][0], was.get(common[0][0])];
+    for (const [address, box] of common) {
+        const old = was.get(address);
+        const moved = Math.hypot(box.x - origin.x - (old.x - originWas.x), box.y - origin.y - (old.y - originWas.y));
+        assert.ok(moved <= 1, `${label}: ${address} moved ${moved} px`); // rounding aside
+    }
+}
+
+// A history, loaded through the address bar at its last call, and that call run by Forward.
+async function runLast(ops) {
+    await page.evaluate((hash) => { location.hash = hash; }, `at=${ops.length - 1}&ops=${ops.join(';')}`);
+    await settled();
+    const drawnBefore = await read();
+    await page.getByRole('button', { name: 'Forward', exact: true }).click();
+    await settled();
+    assert.equal(await page.locator('#alert').textContent(), '', ops.at(-1));
+    const drawnAfter = await read();
+    return { drawnBefore, drawnAfter };
+}
+
+const stepClick = (id) => page.evaluate((button) => document.getElementById(button).click(), id);
+
+// Steps the last call through to its end, Tidy, and back to its start, checking every step.
+async function stepAll(ops, still) {
+    const { drawnBefore, drawnAfter } = await runLast(ops);
+    await page.getByRole('button', { name: 'Step through', exact: true }).click();
+    const forward = [await read()];
+    assertDrawn(forward[0], 'step 0');
+    assert.deepEqual(plain(forward[0]), plain(drawnBefore), 'step 0 is the drawing before the member');
+    const { count } = forward[0].view;
+    for (let at = 1; at <= count; ++at) {
+        await stepClick('step-forward');
+        const drawing = await read();
+        assert.equal(drawing.view.at, at);
+        assertDrawn(drawing, `step ${at} of ${count}`);
+        if (still && drawing.view.event.what !== 'made') assertStill(forward[at - 1], drawing, `step ${at}`);
+        forward.push(drawing);
+    }
+    await stepClick('step-tidy');
+    const tidied = await read();
+    assert.deepEqual(plain(tidied), plain(drawnAfter), 'after Tidy, the drawing after the member');
+    await stepClick('step-back');
+    assert.deepEqual(await read(), forward[count], 'Back from Tidy, the end as it was stepped');
+    for (let at = count - 1; at >= 0; --at) {
+        await stepClick('step-back');
+        const drawing = await read();
+        assert.deepEqual(drawing, forward[at], `back at step ${at}`);
+    }
+    await page.getByRole('button', { name: 'Close the step-through', exact: true }).click();
+    assert.deepEqual(errors, []);
+    return forward;
+}
+
+// A seeded generator, so that a failure comes back the same.
+function generator(seed) {
+    let state = seed >>> 0;
+    return () => {
+        state = (state + 0x6d2b79f5) >>> 0;
+        let t = state;
+        t = Math.imul(t ^ (t >>> 15), t | 1);
+        t ^= t + Math.imul(t ^ (t >>> 7), t | 61);
+        return ((t ^ (t >>> 14)) >>> 0) / 4294967296;
+    };
+}
+const random = generator(2026);
+const integer = (low, high) => low + Math.floor(random() * (high - low + 1));
+const values = (count, span) => Array.from({ length: count }, () => integer(-span, span));
+const inserts = (which, list) => list.map((value) => `${which}.insert(${value})`);
+const ascending = (list) => [...list].sort((a, b) => a - b);
+
+const cases = [
+    ['sort() of 8 values with repeats', [...inserts('A', values(8, 3)), 'A.sort()']],
+    ['sort() of 20 values', [...inserts('A', values(20, 99)), 'A.sort()']],
+    ['sort(std::greater<>) of 50 values with repeats, on B', [...inserts('B', values(50, 12)), 'B.sortGreater()']],
+    ['sort() of 12 values on B, A long', [...inserts('A', values(5, 9)), ...inserts('B', values(12, 5)), 'B.sort()']],
+    ['sort(std::greater<>) of a sorted list', [...inserts('A', ascending(values(9, 20))), 'A.sortGreater()']],
+    ['merge of [1, 4, 6, 9] and [0, 2, 4, 7, 10]', [...inserts('A', [1, 4, 6, 9]), ...inserts('B', [0, 2, 4, 7, 10]), 'A.merge()']],
+    ['merge of interleaved lists with repeats', [...inserts('A', ascending(values(10, 6))), ...inserts('B', ascending(values(9, 6))), 'A.merge()']],
+    ['merge of a list before another', [...inserts('A', [1, 2, 3]), ...inserts('B', [7, 8, 9]), 'A.merge()']],
+    ['merge of a list after another', [...inserts('A', [7, 8, 9]), ...inserts('B', [1, 2]), 'A.merge()']],
+    ['merge into an empty list', [...inserts('B', [1, 2]), 'A.merge()']],
+    ['splice at the front', [...inserts('A', [1, 2, 3]), ...inserts('B', [7, 8]), 'A.splice(0)']],
+    ['splice in the middle', [...inserts('A', [1, 2, 3]), ...inserts('B', [7, 8]), 'A.splice(2)']],
+    ['splice at the end', [...inserts('A', [1, 2, 3]), ...inserts('B', [7, 8]), 'A.splice(3)']],
+    ['splice of an empty list', [...inserts('A', [1, 2]), 'A.splice(1)']],
+    ['unique', [...inserts('A', [1, 1, 2, 2, 2, 3, 1, 1]), 'A.unique()']],
+    ['remove, hit', [...inserts('B', [2, 1, 2, 2, 3, 2]), 'B.remove(2)']],
+    ['remove, missed', [...inserts('A', [2, 1, 3]), 'A.remove(9)']],
+    ['reverse', [...inserts('A', values(9, 5)), 'A.reverse()']],
+    ['reverse of one node', [...inserts('B', [4]), 'B.reverse()']],
+    ['insert', [...inserts('A', [1, 2]), 'A.insert(5)']],
+    ['insert into an empty list', ['A.insert(5)']],
+    ['push_front', [...inserts('B', [1, 2]), 'B.push_front(5)']],
+    ['insert at an index', [...inserts('A', [1, 2, 3]), 'A.insertAt(1,7)']],
+    ['pop_front', [...inserts('A', [1, 2, 3]), 'A.pop_front()']],
+    ['pop_back of the last node', [...inserts('B', [1]), 'B.pop_back()']],
+    ['deletePosition at the front', [...inserts('A', [1, 2, 3, 4]), 'A.deletePosition(0)']],
+    ['deletePosition in the middle', [...inserts('A', [1, 2, 3, 4]), 'A.deletePosition(2)']],
+    ['deletePosition missed', [...inserts('A', [1, 2]), 'A.deletePosition(9)']],
+    ['deleteValue, hit', [...inserts('B', [3, 1, 3]), 'B.deleteValue(3)']],
+    ['deleteValue, missed', [...inserts('A', [3, 1]), 'A.deleteValue(8)']],
+    ['erase at an index', [...inserts('A', [1, 2, 3]), 'A.eraseAt(2)']],
+];
+
+describe('every step of every member is drawn as the state it stands at', () => {
+    const relinking = /sort|merge|reverse|splice|unique|remove/;
+    for (const [name, ops] of cases) test(name, () => stepAll(ops, relinking.test(name)));
+
+    test('sort() of 20 values ends with its 20 boxes in order, after Tidy too', async () => {
+        const list = values(20, 99);
+        const steps = await stepAll([...inserts('A', list), 'A.sort()'], true);
+        assert.deepEqual(steps.at(-1).rows.A.boxes.length, 20);
+        await page.getByRole('button', { name: 'Step through', exact: true }).click();
+        await stepClick('step-end');
+        await stepClick('step-tidy');
+        assert.deepEqual((await read()).rows.A.boxes.map((box) => box.value), ascending(list));
+        await page.getByRole('button', { name: 'Close the step-through', exact: true }).click();
+        assert.equal(await page.locator('.lists .node').count(), 20, 'no box is left over');
+    });
+
+    test('deletePosition(4): at step 6 the bypass arrow runs from node 30 into node 50\'s box', async () => {
+        const steps = await stepAll([...inserts('A', [0, 10, 20, 30, 40, 50, 60]), 'A.deletePosition(4)'], false);
+        const at = Object.fromEntries(steps[0].rows.A.boxes.map((box) => [box.value, box.address]));
+        const bypass = steps[6].arrows.find((arrow) => arrow.link === 'next' && arrow.from === at[30] && !arrow.old);
+        assert.equal(bypass.to, at[50]);
+        assert.ok(bypass.written && bypass.end <= 4, JSON.stringify(bypass));
+        const old = steps[6].arrows.find((arrow) => arrow.old);
+        assert.deepEqual([old.from, old.to], [at[30], at[40]], 'the old arrow, to node 40, faded');
+    });
+});
+
+describe('what the step-through says and shows', () => {
+    test('a node is named by its place before the member where another holds the same value', async () => {
+        await runLast([...inserts('A', [5, 4, 5]), 'A.remove(5)']);
+        await page.getByRole('button', { name: 'Step through', exact: true }).click();
+        const says = [];
+        const writes = [];
+        for (let more = true; more;) {
+            await stepClick('step-forward');
+            says.push(await page.locator('#step-says').textContent());
+            writes.push(await page.locator('#step-write').textContent());
+            more = await page.locator('#step-forward').isEnabled();
+        }
+        assert.ok(says.includes('Node #1 of A (5) is freed, both its links cleared.'), says.join('\n'));
+        assert.ok(says.includes('Node #3 of A (5) is freed, both its links cleared.'), says.join('\n'));
+        assert.ok(says.some((line) => /node 4\b/.test(line)), 'a value held once is named by it alone');
+        assert.ok(!says.some((line) => /node 5\b/.test(line)), 'never by a value two nodes hold');
+        assert.ok(writes.some((line) => line.startsWith('A#3(5).prevNode')), writes.join('\n'));
+        await page.getByRole('button', { name: 'Close the step-through', exact: true }).click();
+    });
+
+    test('Show addresses works while stepping, the arrows following the wider boxes', async () => {
+        await runLast([...inserts('A', [1, 2, 3]), 'A.reverse()']);
+        await page.getByRole('button', { name: 'Step through', exact: true }).click();
+        await stepClick('step-forward');
+        await page.getByLabel('Show addresses').check();
+        const cells = await page.locator('#list-A .node[data-address]').evaluateAll((nodes) =>
+            nodes.map((node) => [node.dataset.next || 'null', node.querySelector('[data-field="next"]').textContent]));
+        for (const [next, shown] of cells) assert.equal(shown, next);
+        assertDrawn(await read(), 'with addresses');
+        await page.getByLabel('Show addresses').uncheck();
+        await page.getByRole('button', { name: 'Close the step-through', exact: true }).click();
+    });
+
+    test(`past ${300} nodes a list's links are glyphs, the list marked and saying so`, async () => {
+        await page.evaluate((hash) => { location.hash = hash; }, 'at=2&ops=A.insertRandom(301,7);B.insert(1)');
+        await settled();
+        const list = page.getByRole('region', { name: 'List A' });
+        assert.equal(await list.getAttribute('data-arrows'), 'off');
+        assert.match(await list.locator('.ends').textContent(), /past 300 nodes, each link is drawn beside its box/);
+        assert.equal(await page.locator('svg.arrows [data-from^="0x"]').count(), 0, 'no node\'s arrow: B\'s one node links to none');
+        assert.equal(await page.locator('svg.arrows [data-from="B"]').count(), 2, 'B\'s first and last');
+        assert.equal(await page.locator('svg.arrows [data-from="A"]').count(), 0);
+        assert.equal(await page.getByRole('region', { name: 'List B' }).getAttribute('data-arrows'), null);
+    });
+});
+
+// The rows being stepped and the step's line, with the two lines after it, inside the window,
+// the page not scrolled while stepping; and a picture of each.
+describe('the step-through in the window', () => {
+    for (const [width, height] of [[1366, 768], [390, 844]]) {
+        test(`at ${width}×${height} the stepped row and the step's line are in view at every step of a sort`, async () => {
+            const context = await browser.newContext({ viewport: { width, height }, reducedMotion: 'reduce' });
+            const small = await context.newPage();
+            const seen = [];
+            small.on('pageerror', (error) => seen.push(error.message));
+            await small.goto(`${pageUrl}#at=13&ops=${[...inserts('A', values(12, 9)), 'A.sort()'].join(';')}`);
+            await small.locator('body[data-ready]:not([data-busy]):not([data-saving])').waitFor();
+            await small.evaluate(() => window.scrollTo(0, document.documentElement.scrollHeight)); // a learner at the lower buttons
+            await small.getByRole('button', { name: 'Step through', exact: true }).click();
+            const scrolled = await small.evaluate(() => window.scrollY);
+            const count = await small.evaluate(() => window.listStepping.view().count);
+            for (let at = 1; at <= count; ++at) {
+                await small.evaluate(() => document.getElementById('step-forward').click());
+                const where = await small.evaluate(() => {
+                    const inside = (element) => {
+                        const box = element.getBoundingClientRect();
+                        return box.top >= 0 && box.bottom <= innerHeight && box.left >= 0 && box.right <= innerWidth;
+                    };
+                    const line = document.querySelector('#source [aria-current="true"]');
+                    const after = [line?.nextElementSibling, line?.nextElementSibling?.nextElementSibling].filter(Boolean);
+                    // Inside the box the lines scroll in, too.
+                    const lines = line?.parentElement.getBoundingClientRect();
+                    const shown = (element) => {
+                        const box = element.getBoundingClientRect();
+                        return inside(element) && box.top >= lines.top - 1 && box.bottom <= lines.bottom + 1;
+                    };
+                    const row = document.querySelector('#list-A .nodes');
+                    const rowBox = row.getBoundingClientRect();
+                    return { line: line !== null && shown(line), after: after.length === 2 && after.every(shown),
+                        row: rowBox.top >= 0 && rowBox.bottom <= innerHeight, scrollY: window.scrollY };
+                });
+                assert.deepEqual(where, { line: true, after: true, row: true, scrollY: scrolled }, `step ${at}`);
+                if (at === Math.round(count / 2)) {
+                    await small.screenshot({ path: path.join(build, `step-through-${width}.png`) });
+                    if (width === 1366) assert.deepEqual(await axeViolations(small), [], 'axe-core, mid-sort');
+                }
+            }
+            assert.deepEqual(seen, []);
+            await context.close();
+        });
+    }
+});
+
+describe('a node the member makes', () => {
+    const cases = [
+        ['push_front stands before the old first node', [...inserts('A', [1, 2]), 'A.push_front(5)'], [5, 1, 2]],
+        ['insert at an index stands between its neighbours', [...inserts('A', [1, 2, 3]), 'A.insertAt(1,7)'], [1, 7, 2, 3]],
+        ['insert stands after the old last node', [...inserts('A', [1, 2]), 'A.insert(5)'], [1, 2, 5]],
+    ];
+    for (const [name, ops, order] of cases) {
+        test(name, async () => {
+            await runLast(ops);
+            await page.getByRole('button', { name: 'Step through', exact: true }).click();
+            await stepClick('step-end');
+            const { boxes } = (await read()).rows.A;
+            assert.deepEqual([...boxes].sort((a, b) => a.x - b.x).map((box) => box.value), order);
+            await page.getByRole('button', { name: 'Close the step-through', exact: true }).click();
+        });
+    }
+});
