@@ -119,7 +119,7 @@ function assertDrawn(drawing, label) {
     const { event } = view;
     const replaced = event !== null && event.what === 'wrote' && ['next', 'prev', 'first', 'last'].includes(event.field) &&
         event.before !== null && event.before !== event.after;
-    const from = event === null ? '' : event.list ?? hex(event.node);
+    const from = event === null || event.what !== 'wrote' ? '' : event.list ?? hex(event.node);
     assert.deepEqual(arrows.filter((arrow) => arrow.old).map(arrowText),
         replaced ? [arrowText({ link: event.field, from, to: hex(event.before), dangling: false })] : [], `${label}: the old arrow`);
     if (event !== null && event.what === 'wrote' && event.after !== null && ['next', 'prev', 'first', 'last'].includes(event.field)) {
@@ -264,13 +264,16 @@ describe('every step of every member is drawn as the state it stands at', () => 
         assert.equal(await page.locator('.lists .node').count(), 20, 'no box is left over');
     });
 
-    test('deletePosition(4): at step 6 the bypass arrow runs from node 30 into node 50\'s box', async () => {
+    test('deletePosition(4): at the step that unlinks node 40, the bypass arrow runs from node 30 into node 50\'s box', async () => {
         const steps = await stepAll([...inserts('A', [0, 10, 20, 30, 40, 50, 60]), 'A.deletePosition(4)'], false);
         const at = Object.fromEntries(steps[0].rows.A.boxes.map((box) => [box.value, box.address]));
-        const bypass = steps[6].arrows.find((arrow) => arrow.link === 'next' && arrow.from === at[30] && !arrow.old);
+        // The walk and the decisions before it come first: the bypass is the first write of a link.
+        const written = steps.findIndex((step) => step.arrows.some((arrow) => arrow.written));
+        assert.ok(written > 5, `the bypass at step ${written}, after the walk`);
+        const bypass = steps[written].arrows.find((arrow) => arrow.link === 'next' && arrow.from === at[30] && !arrow.old);
         assert.equal(bypass.to, at[50]);
         assert.ok(bypass.written && bypass.end <= 4, JSON.stringify(bypass));
-        const old = steps[6].arrows.find((arrow) => arrow.old);
+        const old = steps[written].arrows.find((arrow) => arrow.old);
         assert.deepEqual([old.from, old.to], [at[30], at[40]], 'the old arrow, to node 40, faded');
     });
 });

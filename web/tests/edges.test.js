@@ -47,10 +47,11 @@ function drawn(which) {
             written: dataset.written, old: dataset.old, new: dataset.new });
         return {
             ...own(list),
-            nodes: [...list.querySelectorAll('[data-address]')].map((node) => {
+            // A freed node's box, left faded where it stood, names its address by data-freed-at.
+            nodes: [...list.querySelectorAll('[data-address], [data-freed-at]')].map((node) => {
                 const cell = node.querySelector('[data-old]');
                 return {
-                    address: node.dataset.address,
+                    address: node.dataset.address ?? node.dataset.freedAt,
                     value: node.dataset.value,
                     next: node.dataset.next,
                     prev: node.dataset.prev,
