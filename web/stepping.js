@@ -6,6 +6,8 @@
 
     const { Replay } = window.listReplay;
     const { draw, scrollToChange } = window.listDrawing;
+    const { stepsOf } = window.listSteps;
+    const { decisionSentence, closing } = window.listDecisions;
 
     const byId = (id) => document.getElementById(id);
     const hex = (address) => (address === null ? '' : `0x${address.toString(16)}`);
@@ -23,12 +25,23 @@
         const buttons = {
             back: byId('step-back'), forward: byId('step-forward'), play: byId('step-play'),
             pause: byId('step-pause'), end: byId('step-end'), close: byId('step-close'),
+            write: byId('step-next-write'), out: byId('step-out'),
         };
         const speed = byId('step-speed');
 
         let offered = null; // { text, which, before, events() }: the last member, if it can be stepped
-        let stepping = null; // { replay, events, at, homes, cursor, shown }
+        let stepping = null; // { replay, events, steps, at, homes, cursor, shown, views }
         let timer = null;
+        const locals = window.listLocals.createLocals({
+            layer: byId('step-tags'), line: byId('step-locals'), lists: page.lists, scroller: page.scroller,
+            nameOf: (address) => nameOf(address),
+        });
+        const calls = window.listCalls.createCalls(byId('step-calls'));
+        const predictor = window.listPrediction.createPredictor({
+            element: byId('question'), toggle: byId('step-predict'), lists: page.lists, sources: page.sources,
+            nameOf: (address) => nameOf(address),
+            answered: () => { advance(); render(); buttons.forward.focus(); },
+        });
 
         // --- What is offered
 
@@ -45,7 +58,7 @@
                 note.textContent = `${made.text} ran on a list drawn as a summary: only a list drawn whole ` +
                     'can be stepped through.';
             } else {
-                offered = { text: made.text, which: made.which, before, events };
+                offered = { text: made.text, which: made.which, member: made, before, events };
                 note.textContent = `${made.text}: ${count.count.toLocaleString('en')} ` +
                     `${count.count === 1 ? 'event' : 'events'} recorded.`;
             }
@@ -131,6 +144,7 @@
             case 'made': return `A new node is made, holding ${event.after}, its links null.`;
             case 'freed': return `${capital(nameOf(event.node))} is freed, both its links cleared.`;
             case 'reached': return `The walk steps onto ${nameOf(event.node)}.`;
+            case 'decided': return decisionSentence(event, stepping.view.frames.at(-1)?.function, page.sources[event.file]);
             default:
                 if (event.field === 'length') return `${event.list}'s length goes from ${event.before} to ${event.after}.`;
                 if (event.field === 'data') return `${capital(who)} goes from ${event.before} to ${event.after}.`;
@@ -186,8 +200,9 @@
         }
 
         function render() {
-            const { at, events } = stepping;
-            const event = events[at - 1];
+            const { at, steps } = stepping;
+            const event = at === 0 ? undefined : stepping.events[steps[at - 1].own];
+            const events = steps;
             const drawnShots = shots(stepping.ghost);
             const lists = ['A', 'B'].map((which) =>
                 ({ list: page.lists[which], before: stepping.shown[which], after: drawnShots[which] }));
@@ -205,52 +220,109 @@
             buttons.back.disabled = at === 0;
             buttons.forward.disabled = at === events.length;
             buttons.end.disabled = at === events.length;
+            const [write, out] = [stepping.plan.nextWrite(at), stepping.plan.stepOut(at)];
+            buttons.write.disabled = write === null;
+            buttons.out.disabled = out === null || out === at;
             if (at === events.length) pause();
+            learned(event);
+            page.placed(at);
+        }
+
+        // What the step adds for a learner: the variables' tags, the calls, a decision's way, the
+        // member's closing sentence at its end, and, when predicting, the verdict and the score.
+        function learned(event) {
+            const { at, view } = stepping;
+            locals.show(view.frames);
+            calls.show(view.frames, event);
+            const says = byId('step-says');
+            if (event !== undefined && event.what === 'decided') says.dataset.decision = event.outcome ? 'yes' : 'no';
+            else delete says.dataset.decision;
+            const parts = [says.textContent];
+            if (at === stepping.steps.length && at > 0) parts.push(closing(offered.member, stepping.events, offered.before));
+            const verdict = predictor.verdictAt(at);
+            if (verdict !== null && verdict.lead) parts.unshift(verdict.lead);
+            if (verdict !== null && verdict.score) parts.push(verdict.score);
+            says.textContent = parts.join(' ');
+            predictor.mark(at);
         }
 
         // --- Moving
 
-        // Applies the next event, without drawing it.
+        // The calls and variables as they stand at the step's own event and the values it gave
+        // (a member's last step also applies the returns after it).
+        const viewOf = (replay) => ({
+            frames: (replay.frames || []).map((frame) => ({ ...frame, locals: new Map(frame.locals) })),
+        });
+
+        // Applies the next step, the calls and variables told with it included, without drawing it.
         function advance() {
-            const event = stepping.events[stepping.at];
+            const { start, own, seen, end: after } = stepping.steps[stepping.at];
+            const event = stepping.events[own];
             stepping.ghost = event.what === 'freed' ? stepping.freed.get(event.node) : null;
-            stepping.replay.apply(event);
+            for (let i = start; i < after; ++i) {
+                stepping.replay.apply(stepping.events[i]);
+                if (i === seen - 1) stepping.view = viewOf(stepping.replay);
+            }
             stepping.at += 1;
             if (event.what === 'reached') stepping.cursor = event.node;
             stepping.cursors.push(stepping.cursor);
+            stepping.views.push(stepping.view);
         }
 
+        // Takes the last step back, without drawing it.
+        function retreat() {
+            const { start, end: after } = stepping.steps[stepping.at - 1];
+            for (let i = start; i < after; ++i) stepping.replay.back();
+            stepping.at -= 1;
+            stepping.cursors.pop();
+            stepping.cursor = stepping.cursors[stepping.cursors.length - 1];
+            stepping.views.pop();
+            stepping.view = stepping.views[stepping.views.length - 1];
+            const step = stepping.steps[stepping.at - 1];
+            const event = step === undefined ? undefined : stepping.events[step.own];
+            stepping.ghost = event !== undefined && event.what === 'freed' ? stepping.freed.get(event.node) : null;
+        }
+
+        // Whether it moved: when predicting, it may ask first, and the answer moves it.
         function forward() {
-            if (stepping === null || stepping.at === stepping.events.length) return;
+            if (stepping === null || stepping.at === stepping.steps.length) return false;
+            if (predictor.pending) return false;
+            if (predictor.ask(stepping.at, stepping.events[stepping.steps[stepping.at].own])) {
+                pause();
+                return false;
+            }
             advance();
             render();
+            return true;
         }
 
         function back() {
             if (stepping === null || stepping.at === 0) return;
-            stepping.replay.back();
-            stepping.at -= 1;
-            stepping.cursors.pop();
-            stepping.cursor = stepping.cursors[stepping.cursors.length - 1];
-            const event = stepping.events[stepping.at - 1];
-            stepping.ghost = event !== undefined && event.what === 'freed' ? stepping.freed.get(event.node) : null;
+            predictor.dismiss();
+            retreat();
             render();
         }
 
-        function end() {
+        // A jump to a place, asking nothing on the way.
+        function goTo(at) {
             pause();
-            if (stepping === null) return;
-            while (stepping.at < stepping.events.length) advance();
+            if (stepping === null || at === null) return;
+            predictor.dismiss();
+            const target = Math.max(0, Math.min(at, stepping.steps.length));
+            while (stepping.at < target) advance();
+            while (stepping.at > target) retreat();
             render();
         }
+
+        const end = () => goTo(stepping === null ? null : stepping.steps.length);
 
         function play() {
-            if (stepping === null || stepping.at === stepping.events.length) return;
+            if (stepping === null || stepping.at === stepping.steps.length) return;
             buttons.play.disabled = true;
             buttons.pause.disabled = false;
             buttons.pause.focus();
             const tick = () => {
-                forward();
+                if (!forward() && timer !== null) pause();
                 if (timer !== null) timer = setTimeout(tick, 1000 / Number(speed.value));
             };
             timer = setTimeout(tick, 1000 / Number(speed.value));
@@ -260,18 +332,22 @@
             const wasPlaying = timer !== null;
             if (timer !== null) clearTimeout(timer);
             timer = null;
-            buttons.play.disabled = stepping === null || stepping.at === stepping.events.length;
+            buttons.play.disabled = stepping === null || stepping.at === stepping.steps.length;
             buttons.pause.disabled = true;
             if (wasPlaying && document.activeElement === buttons.pause) (buttons.play.disabled ? buttons.back : buttons.play).focus();
         }
 
-        function start() {
+        // at: the place to open at (a link's step), or the start.
+        function start(at = 0) {
             if (offered === null) return;
             const events = offered.events();
+            const plan = stepsOf(events);
             stepping = {
-                replay: new Replay(offered.before), events, at: 0, homes: homesOf(offered.before), which: offered.which,
-                cursor: null, cursors: [null], ghost: null, freed: new Map(), shown: offered.before,
+                replay: new Replay(offered.before), events, plan, steps: plan.steps, at: 0, homes: homesOf(offered.before),
+                which: offered.which, cursor: null, cursors: [null], ghost: null, freed: new Map(), shown: offered.before,
+                view: { frames: [] }, views: [{ frames: [] }],
             };
+            predictor.reset();
             // Each freed node as it stood when freed, so that Back can draw it fading again.
             const probe = new Replay(offered.before);
             for (const event of events) {
@@ -281,38 +357,60 @@
             page.hold(true);
             controls.hidden = false;
             open.setAttribute('aria-expanded', 'true');
-            render();
+            if (at > 0) goTo(at);
+            else render();
             buttons.forward.focus();
         }
 
         function close() {
             if (stepping === null) return;
             pause();
+            predictor.dismiss();
+            locals.clear();
+            calls.clear();
             stepping = null;
             clearMarks();
             controls.hidden = true;
             open.setAttribute('aria-expanded', 'false');
             panel.clear('', '');
             page.hold(false);
+            page.placed(null);
             page.closed();
+        }
+
+        // Opens the step-through at a place, as a link names it: the number of steps it holds, or
+        // undefined when it can open.
+        function openAt(at) {
+            if (offered === null) return 0;
+            const count = stepsOf(offered.events()).steps.length;
+            if (at > count) return count;
+            if (stepping === null) start(at);
+            else goTo(at);
+            return undefined;
         }
 
         open.addEventListener('click', () => (stepping === null ? start() : close()));
         buttons.forward.addEventListener('click', () => { pause(); forward(); });
         buttons.back.addEventListener('click', () => { pause(); back(); });
         buttons.end.addEventListener('click', end);
+        buttons.write.addEventListener('click', () => goTo(stepping.plan.nextWrite(stepping.at)));
+        buttons.out.addEventListener('click', () => goTo(stepping.plan.stepOut(stepping.at)));
+        const shownSpeed = byId('step-speed-value');
+        const showSpeed = () => { shownSpeed.textContent = speed.value; };
+        speed.addEventListener('input', showSpeed);
+        showSpeed();
         buttons.play.addEventListener('click', play);
         buttons.pause.addEventListener('click', pause);
         buttons.close.addEventListener('click', () => { close(); open.focus(); });
         controls.addEventListener('keydown', (event) => {
             const keys = { ArrowRight: forward, ArrowLeft: back, End: end, Escape: () => { close(); open.focus(); } };
-            if (event.target.tagName === 'INPUT' || !Object.hasOwn(keys, event.key)) return;
+            if (['INPUT', 'SELECT'].includes(event.target.tagName) || !Object.hasOwn(keys, event.key)) return;
             event.preventDefault();
             if (event.key !== 'Escape') pause();
             keys[event.key]();
         });
 
-        return { offer, withdraw, close, get open() { return stepping !== null; } };
+        return { offer, withdraw, close, openAt, get open() { return stepping !== null; } };
     }
 
     exports.createStepper = createStepper;
