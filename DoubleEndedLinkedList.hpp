@@ -304,7 +304,10 @@ public:
 
     // --- The four operations
 
-    void insert(int value) { push_back(value); }
+    void insert(int value) {
+        DLL_FRAME();
+        push_back(value);
+    }
 
     void display() const { display(std::cout); }
 
@@ -317,23 +320,25 @@ public:
 
     // Negative indexes are rejected like those past the end.
     void deletePosition(int index) {
-        if (index < 0 || index >= length) {
+        DLL_FRAME();
+        if (DLL_COMPARE(index, <, 0) || DLL_COMPARE(index, >=, length)) {
             std::cout << "Invalid Index\n" << std::flush;
             return;
         }
-        Node* node = last;
-        if (index != length - 1) {
-            node = DLL_REACH(first);
-            for (int i = 0; i < index; ++i)
-                node = DLL_REACH(node->nextNode);
+        Node* node = DLL_LOCAL(node, last);
+        if (DLL_COMPARE(index, !=, length - 1)) {
+            node = DLL_WALK(node, first);
+            for (int i = DLL_LOCAL(i, 0); i < index; DLL_LOCAL(i, ++i))
+                node = DLL_WALK(node, node->nextNode);
         }
         destroy(node, node, 1);
     }
 
     void deleteValue(int value) {
-        Node* node = DLL_REACH(first);
-        while (node != nullptr && node->data != value)
-            node = DLL_REACH(node->nextNode);
+        DLL_FRAME();
+        Node* node = DLL_WALK(node, first);
+        while (DLL_DECIDE(node != nullptr) && DLL_COMPARE(node->data, !=, value))
+            node = DLL_WALK(node, node->nextNode);
         if (node != nullptr)
             destroy(node, node, 1);
     }
@@ -355,6 +360,7 @@ public:
 
     // Before pos (end() appends); if the allocation fails, the list is unchanged.
     iterator insert(const_iterator pos, int value) {
+        DLL_FRAME();
         expectOwnPosition(pos, "insert: the end of another list");
         Node* node = make(value);
         link(pos.node, node, node, 1);
@@ -363,6 +369,7 @@ public:
 
     // pos must be dereferenceable; returns the iterator after it.
     iterator erase(const_iterator pos) noexcept {
+        DLL_FRAME();
         DLL_EXPECTS(pos.node != nullptr, "erased an end");
         Node* next = pos.node->nextNode;
         destroy(pos.node, pos.node, 1);
@@ -405,19 +412,28 @@ public:
         return *emplace(cbegin(), std::forward<Args>(args)...);
     }
 
-    void push_back(int value) { insert(cend(), value); }
-    void push_front(int value) { insert(cbegin(), value); }
+    void push_back(int value) {
+        DLL_FRAME();
+        insert(cend(), value);
+    }
+    void push_front(int value) {
+        DLL_FRAME();
+        insert(cbegin(), value);
+    }
 
     void pop_front() noexcept {
+        DLL_FRAME();
         DLL_EXPECTS(first != nullptr, "pop_front on an empty list");
         destroy(first, first, 1);
     }
     void pop_back() noexcept {
+        DLL_FRAME();
         DLL_EXPECTS(last != nullptr, "pop_back on an empty list");
         destroy(last, last, 1);
     }
 
     void clear() noexcept {
+        DLL_FRAME();
         if (first != nullptr)
             destroy(first, last, length);
     }
@@ -563,16 +579,20 @@ private:
     static constexpr int longestEntry = 13; // "-2147483648->"
 
     // Counted before the allocation, so that a full list stays as it was.
-    [[nodiscard]] Node* make(int value) const {
+    [[nodiscard]] Node* make(int value DLL_CALLER) const {
+        DLL_CALLED();
         makeRoom(1);
         return DLL_MADE(new Node { value });
     }
 
     // The one way nodes join the list: the chain head..tail, of count nodes linked to each
     // other, goes in before next (at the back when next is null).
-    void link(Node* next, Node* head, Node* tail, int count) noexcept {
+    void link(Node* next, Node* head, Node* tail, int count DLL_CALLER) noexcept {
+        DLL_CALLED();
+        DLL_SEE(head, tail);
         assert(count > 0 && count <= INT_MAX - length);
         Node* prev = next != nullptr ? next->prevNode : last;
+        DLL_SEE(prev, next);
         DLL_WRITE(head->prevNode) = prev;
         DLL_WRITE(tail->nextNode) = next;
         DLL_WRITE(prev != nullptr ? prev->nextNode : first) = head;
@@ -582,10 +602,13 @@ private:
 
     // The one way nodes leave it: the chain head..tail, of count nodes, comes out whole, ending
     // in a null link. What takes it next (link, or release) sets or clears head's back link.
-    void unlink(Node* head, Node* tail, int count) noexcept {
+    void unlink(Node* head, Node* tail, int count DLL_CALLER) noexcept {
+        DLL_CALLED();
+        DLL_SEE(head, tail);
         assert(count > 0 && count <= length);
         Node* prev = head->prevNode;
         Node* next = tail->nextNode;
+        DLL_SEE(prev, next);
         DLL_WRITE(prev != nullptr ? prev->nextNode : first) = next;
         DLL_WRITE(next != nullptr ? next->prevNode : last) = prev;
         DLL_WRITE(tail->nextNode) = nullptr;
@@ -594,20 +617,23 @@ private:
     }
 
     // Removes head..tail and releases each of its nodes.
-    void destroy(Node* head, Node* tail, int count) noexcept {
+    void destroy(Node* head, Node* tail, int count DLL_CALLER) noexcept {
+        DLL_CALLED();
         unlink(head, tail, count);
         release(head);
     }
 
     // The one way nodes are freed: each node of a chain that no list holds, once, with both of
     // its links cleared first.
-    static void release(Node* head) noexcept {
+    static void release(Node* head DLL_CALLER) noexcept {
+        DLL_CALLED();
+        DLL_SEE(head);
         while (head != nullptr) {
             Node* next = head->nextNode;
             DLL_WRITE(head->nextNode) = nullptr;
             DLL_WRITE(head->prevNode) = nullptr;
             DLL_FREE(head);
-            head = next;
+            head = DLL_LOCAL(head, next);
         }
     }
 

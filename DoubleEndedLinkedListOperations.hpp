@@ -15,7 +15,8 @@
 namespace dll {
 
 inline void DLL::reverse() noexcept {
-    for (Node* node = DLL_REACH(first); node != nullptr; node = DLL_REACH(node->prevNode))
+    DLL_FRAME();
+    for (Node* node = DLL_WALK(node, first); node != nullptr; node = DLL_WALK(node, node->prevNode))
         DLL_SWAP(node->nextNode, node->prevNode);
     DLL_SWAP(first, last);
 }
@@ -28,6 +29,7 @@ inline void DLL::reverse() noexcept {
 // handle: without the radix sort's two arrays it sorts with one, and without that (or with a node
 // beyond an entry's reach) in place.
 template <class Compare> void DLL::sort(Compare comp) {
+    DLL_FRAME();
     using detail::SortEntry;
     if (length < 2)
         return;
@@ -192,33 +194,37 @@ template <class Compare> void DLL::sortInPlace(Compare& comp) {
 // Each run of other's nodes that goes before one of ours moves as one chain. Every comparison
 // settles where one node goes, so there are at most N + M - 1.
 template <class Compare> void DLL::merge(DLL& other, Compare comp) {
+    DLL_FRAME();
     if (&other == this)
         return;
     makeRoom(other.size());
-    Node* ours = DLL_REACH(first);
+    Node* ours = DLL_WALK(ours, first);
     while (other.first != nullptr) {
         if (ours == nullptr) {
             splice(end(), other);
             return;
         }
-        if (!comp(other.first->data, ours->data)) {
-            ours = DLL_REACH(ours->nextNode);
+        if (!DLL_COMPARE_BY(comp, other.first->data, ours->data)) {
+            ours = DLL_WALK(ours, ours->nextNode);
             continue;
         }
-        Node* tail = other.first;
+        Node* tail = DLL_LOCAL(tail, other.first);
         int count = 1;
-        while (tail->nextNode != nullptr && comp(tail->nextNode->data, ours->data)) {
-            tail = DLL_REACH(tail->nextNode);
+        while (tail->nextNode != nullptr &&
+               DLL_COMPARE_BY(comp, tail->nextNode->data, ours->data)) {
+            tail = DLL_WALK(tail, tail->nextNode);
             ++count;
         }
         Node* head = other.first;
         other.unlink(head, tail, count);
         link(ours, head, tail, count);
-        ours = DLL_REACH(ours->nextNode); // the run ended at a node found not to go before ours
+        // The run ended at a node found not to go before ours.
+        ours = DLL_WALK(ours, ours->nextNode);
     }
 }
 
 inline void DLL::splice(const_iterator pos, DLL& other) {
+    DLL_FRAME();
     DLL_EXPECTS(&other != this, "spliced a list into itself");
     expectOwnPosition(pos, "splice: the end of another list");
     if (other.first == nullptr)
@@ -231,6 +237,7 @@ inline void DLL::splice(const_iterator pos, DLL& other) {
 }
 
 inline void DLL::splice(const_iterator pos, DLL& other, const_iterator it) {
+    DLL_FRAME();
     Node* node = it.node;
     DLL_EXPECTS(node != nullptr, "spliced an end");
     expectOwnPosition(pos, "splice: the end of another list");
@@ -243,6 +250,7 @@ inline void DLL::splice(const_iterator pos, DLL& other, const_iterator it) {
 }
 
 inline void DLL::splice(const_iterator pos, DLL& other, const_iterator from, const_iterator to) {
+    DLL_FRAME();
     if (from == to)
         return;
     expectOwnPosition(pos, "splice: the end of another list");
@@ -339,6 +347,7 @@ private:
 };
 
 template <class Pred> DLL::size_type DLL::remove_if(Pred pred) {
+    DLL_FRAME();
     Sweep<refersToNoNode<Pred>> sweep { *this };
     while (Node* node = sweep.current()) {
         if (pred(node->data))
@@ -350,13 +359,14 @@ template <class Pred> DLL::size_type DLL::remove_if(Pred pred) {
 }
 
 template <class BinaryPred> DLL::size_type DLL::unique(BinaryPred pred) {
+    DLL_FRAME();
     if (first == nullptr)
         return 0;
     Sweep<refersToNoNode<BinaryPred>> sweep { *this };
     Node* kept = first;
     sweep.keep();
     while (Node* next = sweep.current()) {
-        if (pred(kept->data, next->data)) {
+        if (DLL_COMPARE_BY(pred, kept->data, next->data)) {
             sweep.drop();
         } else {
             kept = next;

@@ -10,6 +10,7 @@
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <fstream>
@@ -34,13 +35,35 @@ struct Told {
     std::intptr_t after;
     std::string file;
     int line;
+    // A frame's function, a variable's name or a test's text, and what it told.
+    std::string name;
+    std::intptr_t value = 0;
+    bool pointer = false;
+    bool outcome = false;
+    bool compared = false;
 };
 
 std::vector<Told>* told = nullptr; // NOLINT(cppcoreguidelines-avoid-non-const-global-variables)
 
 void hear(What what, const void* where, std::intptr_t before, std::intptr_t after, const char* file,
           int line) noexcept {
-    told->push_back({ what, where, before, after, file, line });
+    Told event { what, where, before, after, file, line, {} };
+    if (what == What::called || what == What::returned) {
+        event.name = static_cast<const char*>(where);
+    } else if (what == What::local) {
+        const auto& local = *static_cast<const dll::observe::Local*>(where);
+        event.name = local.name;
+        event.value = local.value;
+        event.pointer = local.pointer;
+    } else if (what == What::decided) {
+        const auto& decision = *static_cast<const dll::observe::Decision*>(where);
+        event.name = decision.test;
+        event.outcome = decision.outcome;
+        event.compared = decision.compared;
+        event.before = decision.left;
+        event.after = decision.right;
+    }
+    told->push_back(std::move(event));
 }
 
 // Installs the hook while it lives.
@@ -133,17 +156,30 @@ const std::vector<std::string>& linesOf(const std::string& file) {
     return at->second;
 }
 
-const char* pointOf(What what) {
+// The macros an event of each kind may come from.
+std::vector<const char*> pointsOf(What what) {
     switch (what) {
     case What::made:
-        return "DLL_MADE";
+        return { "DLL_MADE" };
     case What::freed:
-        return "DLL_FREE";
+        return { "DLL_FREE" };
     case What::reached:
-        return "DLL_REACH";
+        return { "DLL_REACH", "DLL_WALK" };
+    case What::called:
+    case What::returned:
+        return { "DLL_FRAME", "DLL_CALLED" };
+    case What::local:
+        return { "DLL_SEE", "DLL_LOCAL", "DLL_WALK" };
+    case What::decided:
+        return { "DLL_DECIDE", "DLL_COMPARE" };
     default:
-        return "DLL_";
+        return { "DLL_WRITE", "DLL_SWAP", "DLL_EXCHANGE" };
     }
+}
+
+bool holdsOneOf(const std::string& line, const std::vector<const char*>& points) {
+    return std::any_of(points.begin(), points.end(),
+                       [&](const char* point) { return line.find(point) != std::string::npos; });
 }
 
 // Replays the events over `model`, reporting the first that disagrees with it.
@@ -152,9 +188,9 @@ void replay(Model& model, const std::vector<Told>& events) {
         const std::vector<std::string>& lines = linesOf(event.file);
         ASSERT_TRUE(event.line >= 1 && static_cast<std::size_t>(event.line) <= lines.size())
             << event.file << ":" << event.line;
-        ASSERT_NE(lines[static_cast<std::size_t>(event.line) - 1].find(pointOf(event.what)),
-                  std::string::npos)
-            << event.file << ":" << event.line << " does not hold " << pointOf(event.what);
+        ASSERT_TRUE(
+            holdsOneOf(lines[static_cast<std::size_t>(event.line) - 1], pointsOf(event.what)))
+            << event.file << ":" << event.line << " holds no point of its kind";
         const std::intptr_t where = integer(event.where);
         switch (event.what) {
         case What::made:
@@ -171,6 +207,11 @@ void replay(Model& model, const std::vector<Told>& events) {
         }
         case What::reached:
             ASSERT_EQ(model.nodes.count(where), 1U) << "reached a node it did not hold";
+            break;
+        case What::called:
+        case What::returned:
+        case What::local:
+        case What::decided:
             break;
         default:
             if (std::intptr_t* field = model.field(where)) {
@@ -429,6 +470,184 @@ TEST(TheChain, WritesBothLinksOfEachNewNodeAsItJoins) {
                   node + static_cast<std::intptr_t>(offsetof(Node, nextNode)));
     }
     EXPECT_EQ(made, 3);
+}
+
+std::vector<Told> toldBy(const std::function<void()>& run) {
+    std::vector<Told> events;
+    {
+        const Listening listening { events };
+        run();
+    }
+    return events;
+}
+
+// Every called has its returned, innermost first, however the member returns.
+TEST_P(EveryWriteIsTold, InFramesThatNestAndBalance) {
+    DLL a(few.begin(), few.end());
+    const std::vector<int> others = many(150);
+    DLL b(others.begin(), others.end());
+    std::vector<std::string> frames;
+    for (const Told& event : toldBy([&] { GetParam().run(a, b); })) {
+        if (event.what == What::called) {
+            frames.push_back(event.name);
+        } else if (event.what == What::returned) {
+            ASSERT_FALSE(frames.empty()) << event.name << " returned, never called";
+            EXPECT_EQ(frames.back(), event.name);
+            frames.pop_back();
+        }
+    }
+    EXPECT_TRUE(frames.empty()) << frames.size() << " frames never returned";
+}
+
+TEST(TheFrames, OfDeletePositionAreItsOwnThenDestroyThenUnlink) {
+    DLL list { 0, 10, 20, 30, 40, 50, 60 };
+    std::vector<const Node*> nodes;
+    for (const Node* node = list.getFirst(); node != nullptr; node = node->nextNode)
+        nodes.push_back(node);
+    const std::vector<Told> events = toldBy([&] { list.deletePosition(4); });
+    std::vector<std::string> calls;
+    std::vector<std::map<std::string, std::intptr_t>> locals;
+    std::vector<std::string> deepest;
+    std::vector<std::intptr_t> counted; // i, as told
+    bool unlinkChecked = false;
+    for (const Told& event : events) {
+        if (event.what == What::called) {
+            calls.push_back(event.name);
+            locals.emplace_back();
+            if (calls.size() > deepest.size())
+                deepest = calls;
+        } else if (event.what == What::returned) {
+            calls.pop_back();
+            locals.pop_back();
+        } else if (event.what == What::local) {
+            locals.back()[event.name] = event.value;
+            if (event.name == "i") {
+                EXPECT_FALSE(event.pointer);
+                counted.push_back(event.value);
+            }
+        } else if (event.what == What::wroteLink && calls.back() == "unlink") {
+            EXPECT_EQ(locals.back().at("prev"), integer(nodes[3])) << "prev is node 30";
+            EXPECT_EQ(locals.back().at("next"), integer(nodes[5])) << "next is node 50";
+            EXPECT_EQ(locals.back().at("head"), integer(nodes[4]));
+            unlinkChecked = true;
+        } else if (event.what == What::reached) {
+            EXPECT_EQ(locals.back().at("node"), integer(event.where))
+                << "the walk's node is told before the node it reaches";
+        }
+    }
+    EXPECT_EQ(deepest, (std::vector<std::string> { "deletePosition", "destroy", "unlink" }));
+    EXPECT_EQ(counted, (std::vector<std::intptr_t> { 0, 1, 2, 3, 4 }));
+    EXPECT_TRUE(unlinkChecked);
+    EXPECT_TRUE(calls.empty());
+}
+
+// A helper's frame says the line it was called from, a line that calls it.
+TEST(TheFrames, OfAHelperTellTheLineItIsCalledFrom) {
+    DLL list { 0, 10, 20 };
+    int helpers = 0;
+    for (const Told& event : toldBy([&] { list.deletePosition(1); })) {
+        if (event.what != What::called || event.name == "deletePosition")
+            continue;
+        ++helpers;
+        ASSERT_GT(event.before, 0) << event.name;
+    }
+    EXPECT_EQ(helpers, 3); // destroy, unlink, release
+    // The lines, read from the header, call the next frame's function.
+    std::vector<Told> frames;
+    for (const Told& event : toldBy([&] { list.deletePosition(0); }))
+        if (event.what == What::called)
+            frames.push_back(event);
+    ASSERT_EQ(frames.size(), 4U);
+    for (std::size_t i = 1; i < frames.size(); ++i) {
+        const std::vector<std::string>& lines = linesOf(frames[i - 1].file);
+        const std::string& call = lines.at(static_cast<std::size_t>(frames[i].before) - 1);
+        EXPECT_NE(call.find(frames[i].name + "("), std::string::npos) << call;
+    }
+}
+
+// The decisions as told: their outcomes, and the two ints of each comparison.
+struct Decided {
+    bool outcome;
+    bool compared;
+    std::intptr_t left;
+    std::intptr_t right;
+    friend bool operator==(const Decided& x, const Decided& y) {
+        return x.outcome == y.outcome && x.compared == y.compared && x.left == y.left &&
+               x.right == y.right;
+    }
+    friend std::ostream& operator<<(std::ostream& out, const Decided& d) {
+        return out << (d.outcome ? "yes" : "no") << " " << d.left << " " << d.right;
+    }
+};
+std::vector<Decided> decidedBy(const std::function<void()>& run) {
+    std::vector<Decided> decided;
+    for (const Told& event : toldBy(run)) {
+        if (event.what == What::decided)
+            decided.push_back({ event.outcome, event.compared, event.before, event.after });
+    }
+    return decided;
+}
+
+TEST(TheDecisions, OfDeleteValueCompareEachValueThenReachTheEnd) {
+    DLL list { 10, 20, 30, 50 };
+    const std::vector<Decided> decided = decidedBy([&] { list.deleteValue(70); });
+    std::vector<Decided> expected;
+    for (int value : { 10, 20, 30, 50 }) {
+        expected.push_back({ true, false, 0, 0 }); // a node
+        expected.push_back({ true, true, value, 70 });
+    }
+    expected.push_back({ false, false, 0, 0 }); // the end
+    EXPECT_EQ(decided, expected);
+}
+
+TEST(TheDecisions, OfDeleteValueEndAtTheValueFound) {
+    DLL list { 10, 20, 30 };
+    const std::vector<Decided> decided = decidedBy([&] { list.deleteValue(20); });
+    ASSERT_EQ(decided.size(), 4U);
+    EXPECT_EQ(decided.back(), (Decided { false, true, 20, 20 }));
+}
+
+TEST(TheDecisions, OfDeletePositionCheckTheBoundsFirst) {
+    DLL list { 10, 20, 30 };
+    testing::internal::CaptureStdout();
+    const std::vector<Decided> decided = decidedBy([&] { list.deletePosition(9); });
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Invalid Index\n");
+    EXPECT_EQ(decided, (std::vector<Decided> { { false, true, 9, 0 }, { true, true, 9, 3 } }));
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(decidedBy([&] { list.deletePosition(-1); }),
+              (std::vector<Decided> { { true, true, -1, 0 } }));
+    static_cast<void>(testing::internal::GetCapturedStdout());
+    EXPECT_EQ(decidedBy([&] { list.deletePosition(2); }),
+              (std::vector<Decided> { { false, true, 2, 0 },
+                                      { false, true, 2, 3 },
+                                      { false, true, 2, 2 } })); // the last: no walk
+}
+
+TEST(TheDecisions, OfMergeAndUniqueCompareTheValuesTheyOrder) {
+    DLL ours { 10, 30 };
+    DLL other { 20 };
+    EXPECT_EQ(decidedBy([&] { ours.merge(other); }),
+              (std::vector<Decided> { { false, true, 20, 10 }, { true, true, 20, 30 } }));
+    DLL runs { 1, 1, 2 };
+    EXPECT_EQ(decidedBy([&] { runs.unique(); }),
+              (std::vector<Decided> { { true, true, 1, 1 }, { false, true, 1, 2 } }));
+}
+
+// merge's two walkers are two variables, each told as it moves.
+TEST(TheLocals, OfMergeAreOursAndTail) {
+    DLL ours { 0, 10, 40 };
+    DLL other { 20, 30, 50 };
+    std::vector<std::string> names;
+    std::vector<std::string> calls;
+    for (const Told& event : toldBy([&] { ours.merge(other); })) {
+        if (event.what == What::called)
+            calls.push_back(event.name);
+        else if (event.what == What::returned)
+            calls.pop_back();
+        else if (event.what == What::local && calls.back() == "merge")
+            names.push_back(event.name);
+    }
+    EXPECT_EQ(names, (std::vector<std::string> { "ours", "ours", "ours", "tail", "tail", "ours" }));
 }
 
 TEST(NoHook, MeansNothingIsTold) {
