@@ -38,10 +38,9 @@
         const freed = count('freed');
         const list = member.which || 'A';
         if (member.name === 'deletePosition' && written + made + freed === 0) {
-            const decided = events.find((event) => event.what === 'decided');
             const [index] = member.values;
             const length = before[list].length;
-            if (decided !== undefined && decided.outcome) {
+            if (events.some((event) => event.what === 'decided' && event.outcome)) {
                 return index < 0 ? `Invalid Index: ${index} is negative.`
                     : `Invalid Index: ${index} is not below the length ${length}.`;
             }

@@ -11,19 +11,23 @@
 
     // events: the member's, in order. Returns { steps, nextWrite(at), stepOut(at) }; a step is
     // { start, own, seen, end }: events[start, end) are applied together, events[own] is the
-    // step's own, and events[own + 1, seen) the variables that took the values it gave (a walk's
-    // `node = DLL_REACH(...)` tells node after the reach), shown with it. at is the page's
-    // place: how many steps are applied (0 to steps.length).
+    // step's own, and events[own + 1, seen) the variables told just after it, on another line
+    // than the next step's (a walk's index, counted once the walk has stepped), which are shown
+    // with it; a variable told on the next step's line (the walk's node, told just before the
+    // node it reaches) goes with that step. at is the page's place: how many steps are applied
+    // (0 to steps.length).
     function stepsOf(events) {
+        const owns = [];
+        for (const [i, event] of events.entries()) if (counted.has(event.what)) owns.push(i);
         const steps = [];
         let start = 0;
-        for (let i = 0; i < events.length; ++i) {
-            if (!counted.has(events[i].what)) continue;
-            let seen = i + 1;
-            while (seen < events.length && events[seen].what === 'local') ++seen;
-            steps.push({ start, own: i, seen, end: seen });
+        for (const [k, own] of owns.entries()) {
+            const next = k + 1 < owns.length ? events[owns[k + 1]] : null;
+            let seen = own + 1;
+            while (seen < events.length && events[seen].what === 'local'
+                && !(next !== null && events[seen].line === next.line && events[seen].file === next.file)) ++seen;
+            steps.push({ start, own, seen, end: seen });
             start = seen;
-            i = seen - 1;
         }
         if (steps.length > 0) steps[steps.length - 1].end = events.length;
 
