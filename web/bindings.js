@@ -20,19 +20,48 @@
         return { length: raw.length, first: raw.first || null, last: raw.last || null, summary: raw.summary, nodes };
     }
 
-    const kinds = ['made', 'freed', 'reached', 'wrote'];
+    const kinds = ['made', 'freed', 'reached', 'wrote', 'called', 'returned', 'local', 'decided'];
     const fields = ['data', 'next', 'prev', 'length', 'first', 'last'];
     const listNames = ['A', 'B'];
     const links = new Set(['next', 'prev', 'first', 'last']);
 
+    // The calls, the variables and the decisions, which name what they tell from raw.names:
+    // { what: 'called', function, from (the line it was called from, or null), file, line },
+    // { what: 'returned', function, file, line }, { what: 'local', name, value, pointer, file,
+    // line } (value an address or null when pointer, else an int), and { what: 'decided', test,
+    // outcome, left, right, file, line } (left and right the two ints compared, or null).
+    function toldOf(kind, raw, [target, field, before, after, file, line]) {
+        const named = raw.names[target];
+        const at = { file: raw.files[file], line };
+        switch (kind) {
+        case 'called': return { what: kind, function: named, from: before || null, ...at };
+        case 'returned': return { what: kind, function: named, ...at };
+        case 'local': {
+            const pointer = field === 1;
+            return { what: kind, name: named, value: pointer ? (after >>> 0) || null : after, pointer, ...at };
+        }
+        default: {
+            const compared = (field & 2) !== 0;
+            return {
+                what: kind, test: named, outcome: (field & 1) !== 0,
+                left: compared ? before : null, right: compared ? after : null, ...at,
+            };
+        }
+        }
+    }
+
     // The module's events (seven ints each) as objects: { what, node, list, field, before,
     // after, file, line }; node is an address, list 'A' or 'B' (for its own fields), and the
-    // links' values are addresses, null for null.
+    // links' values are addresses, null for null. The context and the decisions: see toldOf.
     function eventsOf(raw) {
         const flat = raw.events;
         const events = new Array(flat.length / 7);
         for (let i = 0; i < events.length; ++i) {
             const [what, target, field, before, after, file, line] = flat.subarray(7 * i, 7 * i + 7);
+            if (what > 3) {
+                events[i] = toldOf(kinds[what], raw, [target, field, before, after, file, line]);
+                continue;
+            }
             const name = field < 0 ? null : fields[field];
             const own = name === 'length' || name === 'first' || name === 'last';
             const value = (word) => (links.has(name) ? (word >>> 0) || null : word);
@@ -105,16 +134,18 @@
             return this.module.drawLimit;
         }
 
-        // What the last member did: { recorded, count, bound, events }. Past the bound (count >
-        // bound) recorded is false and events is empty.
+        // What the last member did: { recorded, count, bound, events }. count is its steps (made,
+        // freed, reached, wrote, decided); its calls, returns and variables come between them and
+        // count toward nothing. Past a bound recorded is false and events is empty.
         events() {
             const raw = this.lists.events();
             return { recorded: raw.recorded, count: raw.count, bound: raw.bound, events: eventsOf(raw) };
         }
 
-        // How many events the last member made, and the most that are kept: { count, bound }.
+        // How many steps the last member made, the most that are kept, and whether they were:
+        // { count, bound, recorded } (recorded is false past either bound).
         eventCount() {
-            return { count: this.lists.eventCount(), bound: this.module.eventBound };
+            return { count: this.lists.eventCount(), bound: this.module.eventBound, recorded: this.lists.recorded() };
         }
 
         // { name: lines } of each header the module was compiled from; line n is lines[n - 1].

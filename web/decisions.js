@@ -5,26 +5,30 @@
 (function (exports) {
     'use strict';
 
-    // The test on a line as its text reads it, without the observation macros a reader does not
-    // see: `while (node != nullptr && node->data != value)`.
-    function testText(lines, line) {
-        const text = (lines && lines[line - 1]) || '';
-        return text.trim().replace(/DLL_[A-Z]+\(([^()]*)\)/g, '$1');
+    // A line as a reader reads it, without the observation macros: `DLL_COMPARE(a, !=, b)` is
+    // `a != b`, `DLL_COMPARE_BY(comp, a, b)` is `comp(a, b)`, `DLL_WALK(node, x)` is x.
+    function plainLine(text) {
+        const inner = '([^()]*(?:\\([^()]*\\)[^()]*)*)';
+        return text.trim()
+            .replace(new RegExp(`DLL_COMPARE\\(${inner}\\)`, 'g'), (_, args) => args.split(/,\s*/).join(' '))
+            .replace(new RegExp(`DLL_COMPARE_BY\\(\\s*(\\w+),\\s*${inner}\\)`, 'g'), '$1($2)')
+            .replace(new RegExp(`DLL_(?:WALK|LOCAL)\\(\\s*\\w+,\\s*${inner}\\)`, 'g'), '$1')
+            .replace(new RegExp(`DLL_[A-Z]+\\(${inner}\\)`, 'g'), '$1');
     }
 
-    const compared = (event) => (event.left !== null && event.left !== undefined
-        && event.right !== null && event.right !== undefined ? `, comparing ${event.left} with ${event.right}` : '');
+    // The test a decision made: its own text when the recording gives it, else its line's.
+    const testText = (event, lines) => event.test || plainLine((lines && lines[event.line - 1]) || '');
 
-    // function: the running function's name, as the calls name it; lines: its file's lines.
-    function decisionSentence(event, functionName, lines) {
-        const test = testText(lines, event.line);
-        const who = functionName ? `${functionName} tests` : 'The code tests';
-        return `${who} \`${test}\`${compared(event)}: ${event.outcome ? 'yes, it holds' : 'no, it does not hold'}.`;
+    const compared = (event) => (event.left === null || event.left === undefined ? '' : `, for ${event.left} and ${event.right}`);
+
+    // lines: the lines of the decision's file.
+    function decisionSentence(event, lines) {
+        return `The test ${testText(event, lines)} ${event.outcome ? 'holds' : 'does not hold'}${compared(event)}.`;
     }
 
     // The question put before a decision.
     function decisionQuestion(event, lines) {
-        return `Line ${event.line}: \`${testText(lines, event.line)}\`${compared(event)}. Does the test hold?`;
+        return `Line ${event.line}: does the test ${testText(event, lines)} hold${compared(event)}?`;
     }
 
     const plural = (count, one, many = `${one}s`) => `${count} ${count === 1 ? one : many}`;
@@ -55,5 +59,5 @@
         return `Done: ${parts.join(', ')}.`;
     }
 
-    Object.assign(exports, { decisionSentence, decisionQuestion, closing, testText });
+    Object.assign(exports, { decisionSentence, decisionQuestion, closing, plainLine });
 })(typeof module === 'object' ? module.exports : (window.listDecisions = {}));

@@ -71,13 +71,19 @@ constexpr Source sources[] = {
 
 // The last member's events, as the observation points told them, up to a bound: past it the
 // member still runs, but nothing of it is kept, and the page shows it before and after only.
-// Nothing here allocates once the session is made, so that recording, and handing the events
-// over, leave the nodes' addresses as a run without them would.
+// The bound counts the steps (made, freed, reached, wrote, decided); the calls, returns and
+// variables told between them are their context, kept up to a bound of their own, which a
+// member passes only by passing the steps' too in any member the page offers (each step comes
+// with two of context at most, but for a frame's). Nothing here allocates once the session is
+// made, so that recording, and handing the events over, leave the nodes' addresses as a run
+// without them would.
 class Recording {
 public:
     static constexpr std::size_t bound = 20000;
+    static constexpr std::size_t contextBound = 3 * bound;
 
-    // An event as the hook was told it.
+    // An event as the hook was told it; what a local or a decision told is copied, since it
+    // lives only while it is told. name: a frame's function, a variable's name or a test's text.
     struct Told {
         dll::observe::What what;
         const void* where;
@@ -85,14 +91,19 @@ public:
         std::intptr_t after;
         const char* file;
         int line;
+        const char* name;
+        bool pointer; // a local's value is a node's address
+        bool outcome;
+        bool compared;
     };
 
-    Recording() { told.reserve(bound); }
+    Recording() { told.reserve(bound + contextBound); }
 
     // One recording listens at a time: the session's, while a member runs.
     void start() noexcept {
         told.clear();
         count = 0;
+        context = 0;
         listening = this;
         dll::observe::hook = on ? &Recording::hear : nullptr;
     }
@@ -102,7 +113,7 @@ public:
     }
     void setOn(bool recording) noexcept { on = recording; }
 
-    [[nodiscard]] bool over() const noexcept { return count > bound; }
+    [[nodiscard]] bool over() const noexcept { return count > bound || context > contextBound; }
     [[nodiscard]] std::size_t size() const noexcept { return count; }
     // None past the bound.
     [[nodiscard]] const std::vector<Told>& events() const noexcept { return told; }
@@ -110,22 +121,50 @@ public:
 private:
     static void hear(dll::observe::What what, const void* where, std::intptr_t before,
                      std::intptr_t after, const char* file, int line) noexcept {
+        using dll::observe::What;
         Recording& self = *listening;
-        if (++self.count <= bound)
-            self.told.push_back({ what, where, before, after, file, line });
-        else
+        const bool isContext =
+            what == What::called || what == What::returned || what == What::local;
+        ++(isContext ? self.context : self.count);
+        if (self.over()) {
             self.told.clear(); // keeps its capacity: nothing is freed or allocated
+            return;
+        }
+        Told event { what, where, before, after, file, line, nullptr, false, false, false };
+        if (what == What::called || what == What::returned) {
+            event.name = static_cast<const char*>(where);
+        } else if (what == What::local) {
+            const auto& local = *static_cast<const dll::observe::Local*>(where);
+            event.name = local.name;
+            event.pointer = local.pointer;
+            event.after = local.value;
+        } else if (what == What::decided) {
+            const auto& decision = *static_cast<const dll::observe::Decision*>(where);
+            event.name = decision.test;
+            event.outcome = decision.outcome;
+            event.compared = decision.compared;
+            event.before = decision.left;
+            event.after = decision.right;
+        }
+        self.told.push_back(event);
     }
 
     static inline Recording* listening = nullptr;
     std::vector<Told> told;
     std::size_t count { 0 };
+    std::size_t context { 0 };
     bool on { true };
 };
 
 // An event in the page's terms, seven ints: what (0 made, 1 freed, 2 reached, 3 wrote), the
 // node's address or, for a list's own field, the list (0 for A, 1 for B), the field (see Field),
-// before, after, the file's index in the files handed with them, and the line.
+// before, after, the file's index in the files handed with them, and the line. The context and
+// the decisions name what they tell by its index in the names handed with them:
+//   4 called     name: the function, before: the line it was called from (0: not known)
+//   5 returned   name: the function
+//   6 local      name: the variable, field: 1 if its value is a node's address, after: the value
+//   7 decided    name: the test's text, field: 1 if it held, + 2 if it compared two ints, which
+//                are before and after
 enum Field : std::int32_t { noField = -1, data, next, prev, length, first, last };
 constexpr std::size_t eventWords = 7;
 
@@ -272,8 +311,9 @@ public:
         return shot;
     }
 
-    // The last member's events: { recorded, count, bound, files, events } (see Field), or, past
-    // the bound, recorded false and no events. A write on the stack is left out (see placeOf).
+    // The last member's events: { recorded, count, bound, files, names, events } (see Field), or,
+    // past a bound, recorded false and no events. count is the steps'. A write on the stack is
+    // left out (see placeOf).
     [[nodiscard]] val events() {
         val result = val::object();
         result.set("count", static_cast<double>(recording.size()));
@@ -281,6 +321,8 @@ public:
         result.set("recorded", !recording.over());
         std::array<const char*, std::size(sources)> files {};
         std::size_t fileCount = 0;
+        std::array<const char*, maxNames> names {};
+        std::size_t nameCount = 0;
         std::size_t words = 0;
         const DLL* const lists[2] = { &a, &b };
         for (const Recording::Told& event : recording.events()) {
@@ -295,10 +337,19 @@ public:
                 ++file;
             if (file == fileCount)
                 files.at(fileCount++) = name;
+            std::int32_t target = static_cast<std::int32_t>(place.target);
+            std::int32_t field = place.field;
+            if (event.name != nullptr) {
+                target = static_cast<std::int32_t>(indexOf(event.name, names, nameCount));
+                if (event.what == dll::observe::What::local)
+                    field = event.pointer ? 1 : 0;
+                else if (event.what == dll::observe::What::decided)
+                    field = (event.outcome ? 1 : 0) + (event.compared ? 2 : 0);
+            }
             const std::array<std::int32_t, eventWords> flat {
-                wrote ? 3 : static_cast<std::int32_t>(event.what),
-                static_cast<std::int32_t>(place.target),
-                place.field,
+                wrote ? 3 : static_cast<std::int32_t>(event.what) - (isNew(event.what) ? 1 : 0),
+                target,
+                field,
                 static_cast<std::int32_t>(event.before),
                 static_cast<std::int32_t>(event.after),
                 static_cast<std::int32_t>(file),
@@ -308,17 +359,23 @@ public:
                       eventBuffer.begin() + static_cast<std::ptrdiff_t>(words));
             words += eventWords;
         }
-        val names = val::array();
+        val fileNames = val::array();
         for (std::size_t file = 0; file < fileCount; ++file)
-            names.call<void>("push", val(files.at(file)));
-        result.set("files", names);
+            fileNames.call<void>("push", val(files.at(file)));
+        result.set("files", fileNames);
+        val told = val::array();
+        for (std::size_t at = 0; at < nameCount; ++at)
+            told.call<void>("push", val(names.at(at)));
+        result.set("names", told);
         result.set("events", val::global("Int32Array")
                                  .new_(emscripten::typed_memory_view(words, eventBuffer.data())));
         return result;
     }
 
-    // How many events the last member made, without handing them over.
+    // How many steps the last member made, without handing them over, and whether they were kept
+    // (a member may pass the context's bound alone).
     [[nodiscard]] double eventCount() const { return static_cast<double>(recording.size()); }
+    [[nodiscard]] bool recorded() const { return !recording.over(); }
 
     // { name: text } of each header the module was compiled from.
     static val headerSources() {
@@ -345,6 +402,29 @@ private:
         return capture.str();
     }
 
+    // The kinds past the writes, which the page numbers from 4.
+    static bool isNew(dll::observe::What what) {
+        return what != dll::observe::What::made && what != dll::observe::What::freed &&
+               what != dll::observe::What::reached;
+    }
+
+    // The headers hold fewer names (functions, variables and tests) than this.
+    static constexpr std::size_t maxNames = 512;
+
+    // The name's index among those handed over, added if new. A name is most often the very
+    // pointer it was before.
+    static std::size_t indexOf(const char* name, std::array<const char*, maxNames>& names,
+                               std::size_t& count) {
+        for (std::size_t at = 0; at < count; ++at)
+            if (names.at(at) == name)
+                return at;
+        for (std::size_t at = 0; at < count; ++at)
+            if (std::strcmp(names.at(at), name) == 0)
+                return at;
+        names.at(count) = name;
+        return count++;
+    }
+
     static const char* baseName(const char* path) {
         const char* const slash = std::strrchr(path, '/');
         return slash != nullptr ? slash + 1 : path;
@@ -357,7 +437,7 @@ private:
     DLL b;
     Recording recording;
     std::vector<std::int32_t> eventBuffer =
-        std::vector<std::int32_t>(eventWords * Recording::bound);
+        std::vector<std::int32_t>(eventWords * (Recording::bound + Recording::contextBound));
 };
 
 } // namespace
@@ -389,6 +469,7 @@ EMSCRIPTEN_BINDINGS(list_session) {
         .function("snapshot", &Session::snapshot)
         .function("events", &Session::events)
         .function("eventCount", &Session::eventCount)
+        .function("recorded", &Session::recorded)
         .function("setRecording", &Session::setRecording)
         .class_function("headerSources", &Session::headerSources);
 }

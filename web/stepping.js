@@ -51,7 +51,7 @@
             close();
             offered = null;
             const note = byId('step-note');
-            if (count.count > count.bound) {
+            if (count.count > count.bound || count.recorded === false) {
                 note.textContent = `${made.text} made ${count.count.toLocaleString('en')} events, more than the ` +
                     `${count.bound.toLocaleString('en')} the page records: it is shown before and after only.`;
             } else if (before.A.summary || before.B.summary || after.A.summary || after.B.summary) {
@@ -144,7 +144,7 @@
             case 'made': return `A new node is made, holding ${event.after}, its links null.`;
             case 'freed': return `${capital(nameOf(event.node))} is freed, both its links cleared.`;
             case 'reached': return `The walk steps onto ${nameOf(event.node)}.`;
-            case 'decided': return decisionSentence(event, stepping.view.frames.at(-1)?.function, page.sources[event.file]);
+            case 'decided': return decisionSentence(event, page.sources[event.file]);
             default:
                 if (event.field === 'length') return `${event.list}'s length goes from ${event.before} to ${event.after}.`;
                 if (event.field === 'data') return `${capital(who)} goes from ${event.before} to ${event.after}.`;

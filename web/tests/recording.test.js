@@ -26,7 +26,14 @@ function fill(which, values) {
 }
 
 // The macro each kind of event comes from: the line an event names must hold it.
-const pointOf = { made: 'DLL_MADE', freed: 'DLL_FREE', reached: 'DLL_REACH', wrote: /DLL_(WRITE|SWAP|EXCHANGE)/ };
+const pointOf = {
+    made: 'DLL_MADE', freed: 'DLL_FREE', reached: /DLL_(REACH|WALK)/, wrote: /DLL_(WRITE|SWAP|EXCHANGE)/,
+    called: /DLL_(FRAME|CALLED)\(\)/, returned: /DLL_(FRAME|CALLED)\(\)/, local: /DLL_(SEE|LOCAL|WALK)\(/,
+    decided: /DLL_(DECIDE|COMPARE)/,
+};
+// The steps a member is stepped through; the calls, returns and variables come between them.
+const context = new Set(['called', 'returned', 'local']);
+const stepsOf = (events) => events.filter((event) => !context.has(event.what));
 
 // Replays the events over `before`, checking each on the way; returns the replay. onFreed sees
 // the node each freed event frees, as the state holds it just before.
@@ -56,6 +63,9 @@ function runChecked(call) {
         assert.deepEqual([node.next, node.prev], [null, null], `${call}: a node freed with its links set`);
     });
     for (const which of ['A', 'B']) assert.deepEqual(state.snapshot(which), after[which], `${call}: list ${which}`);
+    assert.deepEqual(state.frames, [], `${call}: frames left running`);
+    // Fewer when a write on the stack was left out.
+    assert.ok(stepsOf(recorded.events).length <= recorded.count, `${call}: more steps than counted`);
     return recorded.events;
 }
 
@@ -135,9 +145,12 @@ describe('no write goes unrecorded', () => {
         });
     }
 
-    test('a failed deletePosition records nothing', () => {
+    test('a failed deletePosition records its bounds check only', () => {
         fill('A', [1, 2, 3]);
-        for (const index of [3, 9, -1]) assert.deepEqual(runChecked(['deletePosition', 'A', index]), []);
+        for (const index of [3, 9, -1]) {
+            const events = runChecked(['deletePosition', 'A', index]);
+            assert.deepEqual(stepsOf(events).map((event) => event.what), index < 0 ? ['decided'] : ['decided', 'decided']);
+        }
     });
 
     // The snapshots cannot see these: a node's links cleared just before it is freed.
@@ -160,7 +173,7 @@ describe('the replay refuses events that disagree with the state', () => {
         ['a wrong new value', (events) => events.map((e) => (e.field === 'prev' ? { ...e, after: null } : e))],
         ['a freed node not told', (events) => events.filter((e) => e.what !== 'freed')],
         ['a line outside the headers', (events) => events.map((e) => ({ ...e, line: 100000 }))],
-        ['a node told made twice', (events) => [events[0], ...events], ['insert', 'A', 50]],
+        ['a node told made twice', (events) => [events.find((e) => e.what === 'made'), ...events], ['insert', 'A', 50]],
         ['a write to a node that is not there', (events) => events.map((e) => ({ ...e, node: e.node && e.node + 4 })),
             ['insert', 'A', 50]],
     ];
@@ -186,11 +199,11 @@ describe('the walk is the member\'s', () => {
 
     test('deletePosition(4) walks from first to the fifth node, then rewrites its neighbours\' links', () => {
         const { nodes } = session.snapshot('A');
-        const events = runChecked(['deletePosition', 'A', 4]);
+        const events = stepsOf(runChecked(['deletePosition', 'A', 4]));
         const walked = events.filter((event) => event.what === 'reached').map((event) => event.node);
         assert.deepEqual(walked, nodes.slice(0, 5).map((node) => node.address));
         const lastStep = events.findLastIndex((event) => event.what === 'reached');
-        assert.ok(events.slice(0, lastStep).every((event) => event.what === 'reached'));
+        assert.ok(events.slice(0, lastStep).every((event) => event.what === 'reached' || event.what === 'decided'));
         const [prev, gone, next] = [nodes[3], nodes[4], nodes[5]];
         const writes = events.slice(lastStep + 1, lastStep + 3).map((e) => [e.node, e.field, e.before, e.after]);
         assert.deepEqual(writes, [
@@ -207,7 +220,7 @@ describe('the walk is the member\'s', () => {
 
     test('an index is walked by std::next, one node a step, before the member runs', () => {
         const { nodes } = session.snapshot('A');
-        const events = runChecked(['insertAt', 'A', 3, 25]);
+        const events = stepsOf(runChecked(['insertAt', 'A', 3, 25]));
         const walked = events.filter((event) => event.what === 'reached').map((event) => event.node);
         assert.deepEqual(walked, nodes.slice(1, 4).map((node) => node.address));
         assert.equal(events.findIndex((event) => event.what === 'made'), walked.length);
@@ -215,7 +228,7 @@ describe('the walk is the member\'s', () => {
 });
 
 describe('the bound', () => {
-    test('a member past 20,000 events records none, and says how many it made', () => {
+    test('a member past 20,000 steps records none, and says how many it made', () => {
         session.run('insertRandom', 'A', 7000, 3);
         const before = both();
         session.run('reverse', 'A'); // a step and two writes a node, and first and last
@@ -226,10 +239,14 @@ describe('the bound', () => {
             before.A.nodes.map((node) => node.address).reverse());
     });
 
-    test('a member of exactly 20,000 events records them all, and one of 20,003 none', () => {
+    test('a member of exactly 20,000 steps records them all, its context beside them, and one of 20,003 none', () => {
         session.run('insertRandom', 'A', 6666, 5);
-        session.run('reverse', 'A'); // 3 × 6666 + 2 events
-        assert.deepEqual([session.events().recorded, session.events().events.length], [true, 20000]);
+        session.run('reverse', 'A'); // 3 × 6666 + 2 steps
+        const { recorded, count, events } = session.events();
+        assert.deepEqual([recorded, count, stepsOf(events).length], [true, 20000, 20000]);
+        const told = events.filter((event) => context.has(event.what)).map((event) => event.what);
+        assert.deepEqual(told.length, 6666 + 1 + 2); // node at each node and past the end; the frame
+        assert.deepEqual(session.eventCount(), { count: 20000, bound: 20000, recorded: true });
         session.run('insert', 'A', 1);
         session.run('reverse', 'A');
         assert.deepEqual([session.events().recorded, session.events().count], [false, 20003]);
@@ -238,13 +255,14 @@ describe('the bound', () => {
     test('a member within it records all', () => {
         session.run('insertRandom', 'A', 1000, 4);
         const events = runChecked(['reverse', 'A']);
-        assert.equal(events.length, 3 * 1000 + 2);
+        assert.equal(stepsOf(events).length, 3 * 1000 + 2);
     });
 });
 
 test('recording and handing the events over leave the nodes where a run without them puts them', async () => {
     const calls = [['insertRandom', 'A', 40, 9], ['sort', 'A', false], ['insert', 'B', 3], ['merge', null],
-        ['deletePosition', 'A', 7], ['insertAt', 'A', 2, 5], ['unique', 'A']];
+        ['deletePosition', 'A', 7], ['insertAt', 'A', 2, 5], ['unique', 'A'], ['deleteValue', 'A', 1000],
+        ['reverse', 'A'], ['deletePosition', 'A', 99]];
     const addresses = async (look) => {
         const fresh = await ListSession.open(factory);
         fresh.setRecording(look);
@@ -255,4 +273,108 @@ test('recording and handing the events over leave the nodes where a run without 
         return fresh.snapshot('A').nodes.map((node) => node.address);
     };
     assert.deepEqual(await addresses(true), await addresses(false));
+});
+
+describe('the calls, the variables and the decisions', () => {
+    // The demonstration's list, as its seven inserts leave it.
+    beforeEach(() => fill('A', [0, 10, 20, 30, 40, 50, 60]));
+
+    // Steps through the events, calling look(state, event) after each.
+    function stepThrough(before, events, look) {
+        const state = new Replay(before);
+        for (const event of events) {
+            state.apply(event);
+            look(state, event);
+        }
+        return state;
+    }
+    const callsOf = (state) => state.frames.map((frame) => frame.function);
+    const localOf = (state, name) => state.frames.at(-1).locals.get(name);
+
+    test('deletePosition(4) runs deletePosition → destroy → unlink, with prev and next on nodes 30 and 50', () => {
+        const { nodes } = session.snapshot('A');
+        const before = both();
+        const events = runChecked(['deletePosition', 'A', 4]);
+        assert.deepEqual(events[0], { what: 'called', function: 'deletePosition', from: null, file: events[0].file,
+            line: events[0].line });
+        assert.deepEqual(events.at(-1), { ...events.at(-1), what: 'returned', function: 'deletePosition' });
+        const indexes = [];
+        let unlinkWrites = 0;
+        stepThrough(before, events, (state, event) => {
+            if (event.what === 'local' && event.name === 'i') indexes.push(event.value);
+            if (event.what === 'reached') assert.deepEqual(localOf(state, 'node'), { value: event.node, pointer: true });
+            if (event.what !== 'wrote' || callsOf(state).at(-1) !== 'unlink') return;
+            ++unlinkWrites;
+            assert.deepEqual(callsOf(state), ['deletePosition', 'destroy', 'unlink']);
+            assert.deepEqual([localOf(state, 'prev').value, localOf(state, 'next').value, localOf(state, 'head').value],
+                [nodes[3].address, nodes[5].address, nodes[4].address]);
+            // Each caller stands at its call, the innermost at the write.
+            const [own, destroy, unlink] = state.frames.map((frame) => sources[frame.file][frame.line - 1]);
+            assert.match(own, /destroy\(node, node, 1\)/);
+            assert.match(destroy, /unlink\(head, tail, count\)/);
+            assert.match(unlink, /DLL_WRITE/);
+        });
+        assert.deepEqual(indexes, [0, 1, 2, 3, 4]);
+        assert.equal(unlinkWrites, 4);
+    });
+
+    test('stepping back takes the frames, the variables and the decision back', () => {
+        const before = both();
+        const events = runChecked(['deletePosition', 'A', 4]);
+        const states = [];
+        const state = stepThrough(before, events, (now) => states.push(JSON.stringify([now.frames.map(
+            (frame) => [frame.function, frame.file, frame.line, [...frame.locals]]), now.decision])));
+        for (let i = events.length - 1; i > 0; --i) {
+            state.back();
+            assert.equal(JSON.stringify([state.frames.map((frame) => [frame.function, frame.file, frame.line,
+                [...frame.locals]]), state.decision]), states[i - 1], `back to event ${i}`);
+        }
+        state.back();
+        assert.deepEqual([state.frames, state.decision], [[], null]);
+    });
+
+    test('deleteValue(70) compares 70 with each of the four values in turn, then reaches the end', () => {
+        session.run('clear', 'A');
+        fill('A', [10, 20, 30, 50]);
+        const decided = runChecked(['deleteValue', 'A', 70]).filter((event) => event.what === 'decided');
+        assert.deepEqual(decided.filter((event) => event.left !== null).map((event) => [event.test, event.left,
+            event.right, event.outcome]), [10, 20, 30, 50].map((value) => ['node->data != value', value, 70, true]));
+        assert.deepEqual([decided.at(-1).test, decided.at(-1).outcome], ['node != nullptr', false]);
+    });
+
+    test('deletePosition(9) on three nodes checks its bounds on its line, and that ends it', () => {
+        session.run('clear', 'A');
+        fill('A', [10, 20, 30]);
+        const events = runChecked(['deletePosition', 'A', 9]);
+        assert.deepEqual(events.map((event) => event.what), ['called', 'decided', 'decided', 'returned']);
+        const check = events[2];
+        assert.deepEqual([check.test, check.left, check.right, check.outcome], ['index >= length', 9, 3, true]);
+        assert.match(sources[check.file][check.line - 1], /DLL_COMPARE\(index, >=, length\)/);
+    });
+
+    test('merge walks with ours and tail, two variables on two nodes', () => {
+        session.run('clear', 'A');
+        fill('A', [0, 10, 40]);
+        fill('B', [20, 30, 50]);
+        const before = both();
+        let both2 = 0;
+        stepThrough(before, runChecked(['merge', null]), (state) => {
+            const frame = state.frames.at(-1);
+            if (frame === undefined || frame.function !== 'merge') return;
+            const ours = frame.locals.get('ours');
+            const tail = frame.locals.get('tail');
+            if (ours && tail && ours.value !== tail.value) both2 += 1;
+        });
+        assert.ok(both2 > 0);
+    });
+
+    test('the replay refuses a return that does not match its frame, or one with no frame', () => {
+        const events = session.run('deletePosition', 'A', 1) && session.events().events;
+        const state = new Replay(both());
+        const wrong = { ...events.at(-1), function: 'unlink' };
+        assert.throws(() => state.apply(wrong), /running frame is none/);
+        state.apply(events[0]);
+        assert.throws(() => state.apply(wrong), /running frame is deletePosition/);
+        assert.deepEqual(callsOf(state), ['deletePosition']);
+    });
 });

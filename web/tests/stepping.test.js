@@ -124,8 +124,11 @@ describe('stepping through deletePosition(4) of the demonstration run', () => {
 
         // What each step shows: the cursor's node, the cell written with its old and new value,
         // the line's macro, and the sentence.
-        const walk = (value) => ({ cursor: value, macro: 'DLL_REACH', says: `The walk steps onto node ${value}.` });
+        const walk = (value) => ({ cursor: value, macro: 'DLL_WALK', says: `The walk steps onto node ${value}.` });
+        const test = (text, holds, left, right) => ({ cursor: null, macro: 'DLL_COMPARE',
+            says: `The test ${text} ${holds ? 'holds' : 'does not hold'}, for ${left} and ${right}.` });
         const steps = [
+            test('index < 0', false, 4, 0), test('index >= length', false, 4, 7), test('index != length - 1', true, 4, 6),
             walk(0), walk(10), walk(20), walk(30), walk(40),
             { cursor: 40, write: [30, 'next', at[40], at[50]], macro: 'DLL_WRITE',
                 says: 'Node 30\'s nextNode now points to node 50, no longer to node 40.' },
@@ -154,7 +157,8 @@ describe('stepping through deletePosition(4) of the demonstration run', () => {
             assert.equal(current.text, header(current.file)[current.line - 1], `step ${i + 1}: the line is the header's`);
             assert.match(current.text, new RegExp(expected.macro), `step ${i + 1}`);
             const value = (node) => node.value;
-            assert.deepEqual(list.nodes.filter((node) => node.cursor).map(value), [expected.cursor], `step ${i + 1}: cursor`);
+            assert.deepEqual(list.nodes.filter((node) => node.cursor).map(value),
+                expected.cursor === null ? [] : [expected.cursor], `step ${i + 1}: cursor`);
             const written = list.nodes.filter((node) => node.written).map((node) => [node.value, node.written, node.old, node.new]);
             assert.deepEqual(written, expected.write ? [expected.write] : [], `step ${i + 1}: written cell`);
             assert.deepEqual([list.written, list.old, list.new], expected.list || [undefined, undefined, undefined]);
@@ -338,35 +342,46 @@ describe('speed', () => {
                 'sort, then with std::greater': () => { session.run('sort', 'A', false); session.run('sort', 'A', true); },
                 'display': () => session.run('display', 'A'),
             };
-            const time = (member) => {
+            const time = (member, handed = false) => {
                 const start = performance.now();
                 for (let i = 0; i < 100; ++i) {
                     member();
                     session.snapshot('A');
                     session.snapshot('B');
+                    if (handed) session.events();
                 }
                 return (performance.now() - start) / 100;
+            };
+            // The last call's steps, and the calls, returns and variables told beside them.
+            const told = (member) => {
+                member();
+                const { count, events } = session.events();
+                return { steps: count, context: events.filter((e) => ['called', 'returned', 'local'].includes(e.what)).length };
             };
             const median = (times) => times.sort((a, b) => a - b)[times.length >> 1];
             const result = [];
             for (const [name, member] of Object.entries(members)) {
                 const on = [];
                 const off = [];
+                const handed = [];
                 for (let round = 0; round < 15; ++round) {
                     session.setRecording(true);
                     on.push(time(member));
+                    handed.push(time(member, true));
                     session.setRecording(false);
                     off.push(time(member));
                 }
                 session.setRecording(true);
-                result.push({ name, on: median(on), off: median(off) });
+                result.push({ name, on: median(on), off: median(off), handed: median(handed), ...told(member) });
             }
             return result;
         });
-        t.diagnostic('recording at 1000 nodes: a call and both snapshots, median of 15 rounds of 100');
-        for (const { name, on, off } of rows) {
+        t.diagnostic('recording at 1000 nodes: a call and both snapshots, median of 15 rounds of 100; handed: and ' +
+            'its events handed over as for a step-through; the last call\'s steps and context');
+        for (const { name, on, off, handed, steps, context } of rows) {
             t.diagnostic(`${name.padEnd(36)} off ${(1000 * off).toFixed(1).padStart(7)} µs, ` +
-                `on ${(1000 * on).toFixed(1).padStart(7)} µs, ${(100 * (on / off - 1)).toFixed(1).padStart(5)} %`);
+                `on ${(1000 * on).toFixed(1).padStart(7)} µs, ${(100 * (on / off - 1)).toFixed(1).padStart(5)} %, ` +
+                `handed ${(1000 * handed).toFixed(1).padStart(7)} µs; ${steps} steps, ${context} context`);
         }
 
         // What the learner meets: the whole click, the call, both snapshots and the redraw with
