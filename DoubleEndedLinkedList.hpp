@@ -337,9 +337,9 @@ public:
     void deleteValue(int value) {
         DLL_FRAME();
         Node* node = DLL_WALK(node, first);
-        while (DLL_DECIDE(node != nullptr) && DLL_COMPARE(node->data, !=, value))
+        while (node != nullptr && DLL_COMPARE(node->data, !=, value))
             node = DLL_WALK(node, node->nextNode);
-        if (node != nullptr)
+        if (DLL_DECIDE(node != nullptr))
             destroy(node, node, 1);
     }
 

@@ -49,7 +49,9 @@ enum class What : unsigned char {
 // where: the node made, freed or reached, or the field written. before and after: the field's
 // value around the write (an address as an integer), or a made node's value as after.
 // called and returned: where is the function's name; before, for called, the line it was called
-// from (0 when not known). local: where is a Local. decided: where is a Decision.
+// from (0 when not known). local: where is a Local. decided: where is a Decision. reached, from
+// a walk that names its variable: before is the name (a const char*, as an integer), which then
+// holds the node reached; else 0.
 using Hook = void (*)(What what, const void* where, std::intptr_t before, std::intptr_t after,
                       const char* file, int line) noexcept;
 inline Hook hook = nullptr;
@@ -157,11 +159,12 @@ template <class T> T local(const char* name, T value, const char* file, int line
     return value;
 }
 
-// The variable is told before the node it reaches, so that both are seen as one step.
+// The variable and the node it reaches, in one event; past an end, the variable alone.
 template <class N> N* walked(const char* name, N* node, const char* file, int line) noexcept {
-    local(name, node, file, line);
     if (node != nullptr)
-        tell(What::reached, node, 0, 0, file, line);
+        tell(What::reached, node, asInteger(name), 0, file, line);
+    else
+        local(name, node, file, line);
     return node;
 }
 

@@ -48,6 +48,15 @@ std::vector<Told>* told = nullptr; // NOLINT(cppcoreguidelines-avoid-non-const-g
 void hear(What what, const void* where, std::intptr_t before, std::intptr_t after, const char* file,
           int line) noexcept {
     Told event { what, where, before, after, file, line, {} };
+    if (what == What::reached && before != 0) { // the walk's variable, told first
+        Told local { What::local, nullptr, 0, 0, file, line, {} };
+        local.name =
+            reinterpret_cast<const char*>(before); // NOLINT(*-reinterpret-cast,*-no-int-to-ptr)
+        local.value = reinterpret_cast<std::intptr_t>(where); // NOLINT(*-reinterpret-cast)
+        local.pointer = true;
+        told->push_back(std::move(local));
+        event.before = 0;
+    }
     if (what == What::called || what == What::returned) {
         event.name = static_cast<const char*>(where);
     } else if (what == What::local) {
@@ -592,19 +601,18 @@ TEST(TheDecisions, OfDeleteValueCompareEachValueThenReachTheEnd) {
     DLL list { 10, 20, 30, 50 };
     const std::vector<Decided> decided = decidedBy([&] { list.deleteValue(70); });
     std::vector<Decided> expected;
-    for (int value : { 10, 20, 30, 50 }) {
-        expected.push_back({ true, false, 0, 0 }); // a node
+    for (int value : { 10, 20, 30, 50 })
         expected.push_back({ true, true, value, 70 });
-    }
-    expected.push_back({ false, false, 0, 0 }); // the end
+    expected.push_back({ false, false, 0, 0 }); // the end: nothing to destroy
     EXPECT_EQ(decided, expected);
 }
 
 TEST(TheDecisions, OfDeleteValueEndAtTheValueFound) {
     DLL list { 10, 20, 30 };
     const std::vector<Decided> decided = decidedBy([&] { list.deleteValue(20); });
-    ASSERT_EQ(decided.size(), 4U);
-    EXPECT_EQ(decided.back(), (Decided { false, true, 20, 20 }));
+    EXPECT_EQ(decided,
+              (std::vector<Decided> {
+                  { true, true, 10, 20 }, { false, true, 20, 20 }, { true, false, 0, 0 } }));
 }
 
 TEST(TheDecisions, OfDeletePositionCheckTheBoundsFirst) {

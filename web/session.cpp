@@ -82,19 +82,30 @@ public:
     static constexpr std::size_t bound = 20000;
     static constexpr std::size_t contextBound = 3 * bound;
 
-    // An event as the hook was told it; what a local or a decision told is copied, since it
-    // lives only while it is told. name: a frame's function, a variable's name or a test's text.
+    // An event as the hook was told it, in as little room as the writes alone took, since most
+    // events are writes. What a local or a decision told is copied, since it lives only while it
+    // is told: its name (or test) in where, its value in after, a decision's ints in before and
+    // after, and its flags. A walk's reach keeps its variable's name in before.
     struct Told {
         dll::observe::What what;
+        std::uint8_t flags; // local: 1 its value is a node's address; decided: 1 it held, 2 ints
         const void* where;
         std::intptr_t before;
         std::intptr_t after;
         const char* file;
         int line;
-        const char* name;
-        bool pointer; // a local's value is a node's address
-        bool outcome;
-        bool compared;
+
+        // A frame's function, a variable's name or a test's text; null for the other kinds.
+        [[nodiscard]] const char* name() const noexcept {
+            using dll::observe::What;
+            if (what == What::reached)
+                return reinterpret_cast<const char*>(
+                    before); // NOLINT(*-reinterpret-cast,performance-no-int-to-ptr)
+            if (what == What::called || what == What::returned || what == What::local ||
+                what == What::decided)
+                return static_cast<const char*>(where);
+            return nullptr;
+        }
     };
 
     Recording() { told.reserve(bound + contextBound); }
@@ -123,30 +134,34 @@ private:
                      std::intptr_t after, const char* file, int line) noexcept {
         using dll::observe::What;
         Recording& self = *listening;
-        const bool isContext =
-            what == What::called || what == What::returned || what == What::local;
-        ++(isContext ? self.context : self.count);
-        if (self.over()) {
-            self.told.clear(); // keeps its capacity: nothing is freed or allocated
+        if (what <= What::wroteLink) { // the steps but decisions: most events, kept as before
+            if (what == What::reached && before != 0)
+                ++self.context; // the walk's variable, handed over as a local of its own
+            if (++self.count > bound || self.context > contextBound) {
+                self.told.clear(); // keeps its capacity: nothing is freed or allocated
+                return;
+            }
+            self.told.push_back({ what, 0, where, before, after, file, line });
             return;
         }
-        Told event { what, where, before, after, file, line, nullptr, false, false, false };
-        if (what == What::called || what == What::returned) {
-            event.name = static_cast<const char*>(where);
-        } else if (what == What::local) {
+        ++(what == What::decided ? self.count : self.context);
+        if (self.over()) {
+            self.told.clear();
+            return;
+        }
+        if (what == What::local) {
             const auto& local = *static_cast<const dll::observe::Local*>(where);
-            event.name = local.name;
-            event.pointer = local.pointer;
-            event.after = local.value;
+            self.told.push_back({ what, local.pointer ? std::uint8_t { 1 } : std::uint8_t { 0 },
+                                  local.name, 0, local.value, file, line });
         } else if (what == What::decided) {
             const auto& decision = *static_cast<const dll::observe::Decision*>(where);
-            event.name = decision.test;
-            event.outcome = decision.outcome;
-            event.compared = decision.compared;
-            event.before = decision.left;
-            event.after = decision.right;
+            const auto flags =
+                static_cast<std::uint8_t>((decision.outcome ? 1 : 0) + (decision.compared ? 2 : 0));
+            self.told.push_back(
+                { what, flags, decision.test, decision.left, decision.right, file, line });
+        } else { // a frame
+            self.told.push_back({ what, 0, where, before, after, file, line });
         }
-        self.told.push_back(event);
     }
 
     static inline Recording* listening = nullptr;
@@ -339,25 +354,28 @@ public:
                 files.at(fileCount++) = name;
             std::int32_t target = static_cast<std::int32_t>(place.target);
             std::int32_t field = place.field;
-            if (event.name != nullptr) {
-                target = static_cast<std::int32_t>(indexOf(event.name, names, nameCount));
-                if (event.what == dll::observe::What::local)
-                    field = event.pointer ? 1 : 0;
-                else if (event.what == dll::observe::What::decided)
-                    field = (event.outcome ? 1 : 0) + (event.compared ? 2 : 0);
-            }
-            const std::array<std::int32_t, eventWords> flat {
-                wrote ? 3 : static_cast<std::int32_t>(event.what) - (isNew(event.what) ? 1 : 0),
-                target,
-                field,
-                static_cast<std::int32_t>(event.before),
-                static_cast<std::int32_t>(event.after),
-                static_cast<std::int32_t>(file),
-                event.line
+            const auto put = [&](const std::array<std::int32_t, eventWords>& flat) {
+                std::copy(flat.begin(), flat.end(),
+                          eventBuffer.begin() + static_cast<std::ptrdiff_t>(words));
+                words += eventWords;
             };
-            std::copy(flat.begin(), flat.end(),
-                      eventBuffer.begin() + static_cast<std::ptrdiff_t>(words));
-            words += eventWords;
+            const char* const named = event.name();
+            if (event.what == dll::observe::What::reached && named != nullptr) {
+                // The walk's variable, which holds the node it reaches, then the reach.
+                put({ 6, static_cast<std::int32_t>(indexOf(named, names, nameCount)), 1, 0,
+                      static_cast<std::int32_t>(place.target), static_cast<std::int32_t>(file),
+                      event.line });
+            } else if (named != nullptr) {
+                target = static_cast<std::int32_t>(indexOf(named, names, nameCount));
+                field = event.flags; // 0 for a frame
+            }
+            put({ wrote ? 3 : static_cast<std::int32_t>(event.what) - (isNew(event.what) ? 1 : 0),
+                  target, field,
+                  event.what == dll::observe::What::reached
+                      ? 0
+                      : static_cast<std::int32_t>(event.before),
+                  static_cast<std::int32_t>(event.after), static_cast<std::int32_t>(file),
+                  event.line });
         }
         val fileNames = val::array();
         for (std::size_t file = 0; file < fileCount; ++file)
