@@ -49,14 +49,20 @@
         let verdicts = new Map(); // step → { right, chosen, question }
         let justAnswered = null;
 
-        const boxes = () => Object.values(lists).flatMap((list) =>
-            [...list.querySelectorAll('[data-address]')].map((box, i) => ({ box, list: list.id.replace(/^list-/, ''), place: i + 1 })));
+        // Each node's box once, by its place in its row.
+        function boxes() {
+            const seen = new Set();
+            return Object.values(lists).flatMap((list) => [...list.querySelectorAll('[data-address]')]
+                .map((box, i) => ({ box, list: list.id.replace(/^list-/, ''), place: i + 1 })))
+                .filter(({ box }) => !seen.has(box.dataset.address) && seen.add(box.dataset.address));
+        }
 
+        // at: the place before the step; the verdict is kept for the step's own place, at + 1.
         function ask(at, event) {
-            if (!toggle.checked || verdicts.has(at)) return false;
+            if (!toggle.checked || verdicts.has(at + 1)) return false;
             const question = questionOf(event);
             if (question === null) return false;
-            pending = { at, question, event };
+            pending = { at: at + 1, question, event };
             element.dataset.question = question.kind;
             for (const name of ['from', 'field']) {
                 if (question[name] === undefined) delete element.dataset[name];
