@@ -93,10 +93,14 @@
             });
             line.replaceChildren(...(words.length === 0 ? [] : ['Variables: ', ...words.flatMap((word, i) => (i === 0 ? [word] : ['; ', word]))]));
             place();
-            // A box that slides into place is placed again once it stands there.
+            // A box that slides into place is placed again once it stands there; one never drawn
+            // before takes its size when it is first painted (the boxes' content-visibility).
             const moving = scroller.getAnimations({ subtree: true });
             if (moving.length > 0) Promise.all(moving.map((animation) => animation.finished)).then(place, place);
+            sized.disconnect();
+            for (const { box } of shown) sized.observe(box);
         }
+        const sized = new ResizeObserver(() => place());
 
         // Each tag just over the top of its box, and hidden while its box is scrolled out of the
         // rows' view.
@@ -113,6 +117,7 @@
         }
 
         function clear() {
+            sized.disconnect();
             shown = [];
             layer.replaceChildren();
             line.replaceChildren();

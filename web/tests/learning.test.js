@@ -234,6 +234,8 @@ describe('coarser steps and the step in the address', () => {
         const reloaded = await step();
         assert.equal(reloaded.place, at6.place);
         assert.equal(reloaded.says, at6.says);
+        const placed = reloaded.tags.filter((t) => t.over !== undefined);
+        assert.ok(placed.length > 0 && placed.every((t) => t.over), `the tags stand over their boxes: ${JSON.stringify(placed)}`);
         await button('Close the step-through').click();
         await idle();
         assert.doesNotMatch(page.url(), /step=/);
