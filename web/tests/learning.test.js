@@ -152,6 +152,30 @@ describe('the variables and the calls of deletePosition(4)', () => {
     });
 });
 
+describe('the variables of merge', () => {
+    before(() => open());
+
+    test('ours and tail are two tags on two boxes', async () => {
+        await values('A', [1, 4, 6, 9]);
+        await page.getByRole('radio', { name: 'List B' }).check();
+        for (const value of [10, 7, 2, 0]) await call('push_front(value)', { Value: value });
+        await call('A.merge(B)');
+        await button('Step through').click();
+        let both = null;
+        while (both === null && await button('Step forward').isEnabled()) {
+            await button('Step forward').click();
+            const shown = await step();
+            const [ours, tail] = [tag(shown, 'ours'), tag(shown, 'tail')];
+            if (ours?.on !== undefined && tail?.on !== undefined) both = { ours, tail };
+        }
+        assert.ok(both !== null, 'a step with both');
+        assert.notEqual(both.ours.to, both.tail.to);
+        assert.ok(both.ours.over && both.tail.over);
+        // The first run of B to go before ours = 1 is 0 alone.
+        assert.deepEqual([both.ours.on, both.tail.on], [1, 0]);
+    });
+});
+
 describe('the decisions', () => {
     before(() => open());
 
