@@ -262,7 +262,7 @@ describe('the bound', () => {
 test('recording and handing the events over leave the nodes where a run without them puts them', async () => {
     const calls = [['insertRandom', 'A', 40, 9], ['sort', 'A', false], ['insert', 'B', 3], ['merge', null],
         ['deletePosition', 'A', 7], ['insertAt', 'A', 2, 5], ['unique', 'A'], ['deleteValue', 'A', 1000],
-        ['reverse', 'A'], ['deletePosition', 'A', 99]];
+        ['reverse', 'A'], ['deletePosition', 'A', 99], ['insertRandom', 'B', 30, 4]];
     const addresses = async (look) => {
         const fresh = await ListSession.open(factory);
         fresh.setRecording(look);
@@ -270,7 +270,7 @@ test('recording and handing the events over leave the nodes where a run without 
             fresh.run(...call);
             if (look) fresh.events();
         }
-        return fresh.snapshot('A').nodes.map((node) => node.address);
+        return ['A', 'B'].flatMap((which) => fresh.snapshot(which).nodes.map((node) => node.address));
     };
     assert.deepEqual(await addresses(true), await addresses(false));
 });
