@@ -64,7 +64,7 @@ function step() {
         const calls = document.querySelector('[aria-label="Calls"]');
         const boxOf = (address) => document.querySelector(`#list-A [data-address="${address}"], #list-B [data-address="${address}"]`);
         const tags = [...document.querySelectorAll('[data-local]')].map((tag) => {
-            const result = { name: tag.dataset.local, to: tag.dataset.to, value: tag.dataset.value };
+            const result = { name: tag.dataset.local, to: tag.dataset.to, value: tag.dataset.value, frame: tag.dataset.frame, outer: tag.hasAttribute('data-outer') };
             const address = tag.dataset.to ?? tag.parentElement.querySelector('[data-to]')?.dataset.to;
             const box = address && address !== 'null' ? boxOf(address) : null;
             if (box !== null && tag.closest('#step-tags') !== null) {
@@ -173,6 +173,16 @@ describe('the variables of merge', () => {
         assert.ok(both.ours.over && both.tail.over);
         // The first run of B to go before ours = 1 is 0 alone.
         assert.deepEqual([both.ours.on, both.tail.on], [1, 0]);
+        // In link, its own tail hides merge's, and merge's ours is a caller's.
+        let inLink = null;
+        while (inLink === null && await button('Step forward').isEnabled()) {
+            await button('Step forward').click();
+            const shown = await step();
+            if (shown.calls.at(-1)?.function === 'link') inLink = shown;
+        }
+        assert.deepEqual(inLink.calls.map((frame) => frame.function), ['merge', 'link']);
+        assert.deepEqual(inLink.tags.filter((t) => t.name === 'tail').map((t) => [t.frame, t.outer, t.on]), [['link', false, 0]]);
+        assert.deepEqual([tag(inLink, 'ours').frame, tag(inLink, 'ours').outer], ['merge', true]);
     });
 });
 
@@ -344,6 +354,12 @@ describe('Predict each step', () => {
         assert.deepEqual(answers.map((a) => a.kind), ['decision', 'decision', 'decision', 'walk', 'walk', 'walk', 'walk', 'walk',
             'link', 'link', 'link', 'link', 'link']);
         assert.deepEqual(answers.filter((a) => !a.isRight).map((a) => [a.from, a.field]), [[at[30], 'next']]);
+        // A step answered is not asked again.
+        await button('Step back').click();
+        await button('Step back').click();
+        await button('Step forward').click();
+        assert.equal(await question(), null);
+        assert.deepEqual(score(await page.locator('#stepper [role="status"]').textContent()), [right, asked]);
         assert.deepEqual(page.errors, []);
     });
 

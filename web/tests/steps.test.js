@@ -130,6 +130,7 @@ describe('the questions and the closing sentence', () => {
         const cases = [
             [{ name: 'deletePosition', which: 'A', values: [9] }, [decided(false), decided(true)], 'Invalid Index: 9 is not below the length 3.'],
             [{ name: 'deletePosition', which: 'A', values: [-1] }, [decided(true)], 'Invalid Index: -1 is negative.'],
+            [{ name: 'deletePosition', which: 'B', values: [0] }, [decided(false), decided(true)], 'Invalid Index: 0 is not below the length 0.'],
             [{ name: 'deleteValue', which: 'A', values: [70] }, [decided(true), decided(false)], '70 is not in the list: nothing changed.'],
             [{ name: 'deleteValue', which: 'A', values: [20] }, [decided(false), wrote, freed], 'The first node holding 20 is removed.'],
             [{ name: 'deletePosition', which: 'A', values: [1] }, [decided(false), wrote, wrote, freed], 'Done: 1 node freed, 2 fields written.'],
