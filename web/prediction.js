@@ -40,6 +40,8 @@
         const answers = document.createElement('p');
         answers.className = 'answers';
         answers.append(nodeAnswers, ' ', nullButton, yes, ' ', no);
+        // Each answer is described by the question, which a reader hears as the focus reaches it.
+        for (const control of [choices, choose, nullButton, yes, no]) control.setAttribute('aria-describedby', text.id);
         element.setAttribute('role', 'group');
         element.setAttribute('aria-labelledby', text.id);
         element.replaceChildren(text, answers);

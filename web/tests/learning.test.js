@@ -363,11 +363,15 @@ describe('Predict each step', () => {
         assert.deepEqual(page.errors, []);
     });
 
-    test('axe-core finds nothing at AA with a question shown', async () => {
+    test('Play stops at a question, and axe-core finds nothing at AA with one shown', async () => {
         await button('Close the step-through').click();
         await button('Step through').click();
         await button('Next write').click();
-        await button('Step forward').click();
+        await page.getByLabel('Speed').fill('30');
+        await button('Play').click();
+        await page.locator('#question:not([hidden])').waitFor();
+        assert.equal(await button('Pause').isDisabled(), true);
+        assert.equal(await page.evaluate(() => document.activeElement.id), 'answer-node');
         assert.notEqual(await question(), null);
         assert.deepEqual(await axeViolations(page), []);
     });
