@@ -72,11 +72,11 @@ constexpr Source sources[] = {
 // The last member's events, as the observation points told them, up to a bound: past it the
 // member still runs, but nothing of it is kept, and the page shows it before and after only.
 // The bound counts the steps (made, freed, reached, wrote, decided); the calls, returns and
-// variables told between them are their context, kept up to a bound of their own, which a
-// member passes only by passing the steps' too in any member the page offers (each step comes
-// with two of context at most, but for a frame's). Nothing here allocates once the session is
-// made, so that recording, and handing the events over, leave the nodes' addresses as a run
-// without them would.
+// variables told between them are their context, kept up to a bound of their own, three for
+// each step: no member the page offers tells more than 14 for 6 steps (an insert's frames and
+// link's variables), so none passes it before the steps' bound. Nothing here allocates once the
+// session is made, so that recording, and handing the events over, leave the nodes' addresses
+// as a run without them would.
 class Recording {
 public:
     static constexpr std::size_t bound = 20000;

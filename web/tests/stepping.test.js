@@ -367,11 +367,11 @@ describe('speed', () => {
                 for (let round = 0; round < 15; ++round) {
                     session.setRecording(true);
                     on.push(time(member));
-                    handed.push(time(member, true));
                     session.setRecording(false);
                     off.push(time(member));
                 }
                 session.setRecording(true);
+                for (let round = 0; round < 15; ++round) handed.push(time(member, true)); // apart: its garbage
                 result.push({ name, on: median(on), off: median(off), handed: median(handed), ...told(member) });
             }
             return result;
