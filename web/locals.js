@@ -106,11 +106,12 @@
         // rows' view.
         function place() {
             if (shown.length === 0) return;
+            // Every rect read before any tag moves, so that the page is laid out once.
             const view = scroller.getBoundingClientRect();
-            for (const { tag, box } of shown) {
-                const rect = box.getBoundingClientRect();
-                const visible = rect.right > view.left && rect.left < view.right && rect.bottom > view.top && rect.top < view.bottom;
-                tag.hidden = !visible;
+            const rects = shown.map(({ box }) => box.getBoundingClientRect());
+            for (const [i, { tag }] of shown.entries()) {
+                const rect = rects[i];
+                tag.hidden = !(rect.right > view.left && rect.left < view.right && rect.bottom > view.top && rect.top < view.bottom);
                 tag.style.left = `${rect.left + rect.width / 2}px`;
                 tag.style.top = `${rect.top}px`;
             }
