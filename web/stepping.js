@@ -30,7 +30,7 @@
         const speed = byId('step-speed');
 
         let offered = null; // { text, which, before, events() }: the last member, if it can be stepped
-        let stepping = null; // { replay, events, steps, at, homes, cursor, shown, views }
+        let stepping = null; // { replay, events, plan, steps, at, homes, cursor, shown, view, views }
         let timer = null;
         const locals = window.listLocals.createLocals({
             layer: byId('step-tags'), line: byId('step-locals'), lists: page.lists, scroller: page.scroller,
@@ -202,7 +202,7 @@
         function render() {
             const { at, steps } = stepping;
             const event = at === 0 ? undefined : stepping.events[steps[at - 1].own];
-            const events = steps;
+            const events = steps; // what follows counts steps, as it counted events before them
             const drawnShots = shots(stepping.ghost);
             const lists = ['A', 'B'].map((which) =>
                 ({ list: page.lists[which], before: stepping.shown[which], after: drawnShots[which] }));

@@ -39,9 +39,9 @@ async function call(label, fields = {}) {
     await button(label).click();
     await idle();
 }
-async function values(list, numbers) {
+// List A holding these values, each by insert.
+async function holding(numbers) {
     for (const value of numbers) await call('insert(value)', { Value: value });
-    if (list === 'B') throw new Error('insert into A only here');
 }
 
 // The demonstration run, moved along to its first deletePosition(4), and its step-through.
@@ -156,7 +156,7 @@ describe('the variables of merge', () => {
     before(() => open());
 
     test('ours and tail are two tags on two boxes', async () => {
-        await values('A', [1, 4, 6, 9]);
+        await holding([1, 4, 6, 9]);
         await page.getByRole('radio', { name: 'List B' }).check();
         for (const value of [10, 7, 2, 0]) await call('push_front(value)', { Value: value });
         await call('A.merge(B)');
@@ -202,7 +202,7 @@ describe('the decisions', () => {
     }
 
     test('deleteValue(70) on 10->20->30->50 compares 70 with each value in turn, and ends "70 is not in the list"', async () => {
-        await values('A', [10, 20, 30, 50]);
+        await holding([10, 20, 30, 50]);
         await call('deleteValue(value)', { Value: 70 });
         await button('Step through').click();
         const { seen, last } = await decisions();
@@ -218,7 +218,7 @@ describe('the decisions', () => {
 
     test('deletePosition(9) on three nodes shows its bounds check with its line, and ends "Invalid Index"', async () => {
         await open();
-        await values('A', [1, 2, 3]);
+        await holding([1, 2, 3]);
         await call('deletePosition(index)', { Index: 9 });
         await button('Step through').click();
         const { seen, last } = await decisions();
@@ -380,14 +380,14 @@ describe('Predict each step', () => {
     // the drawing agrees with the answer, and the score counts every question.
     for (const [name, setUp] of [
         ['A.merge(B)', async () => {
-            await values('A', [1, 4, 6, 9]);
+            await holding([1, 4, 6, 9]);
             await page.getByRole('radio', { name: 'List B' }).check();
             for (const value of [0, 2, 4, 7, 10]) await call('push_front(value)', { Value: value });
             await call('sort()');
             await call('A.merge(B)');
         }],
         ['sort()', async () => {
-            await values('A', [5, 3, 9, 1, 7, 3]);
+            await holding([5, 3, 9, 1, 7, 3]);
             await call('sort()');
         }],
     ]) {
