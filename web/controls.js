@@ -192,11 +192,21 @@
         return rebuild();
     }
 
-    function load(fragment) {
+    async function load(fragment) {
         const read = parse(fragment);
         if (read.error !== undefined) return refuse(read.error);
         history.load(read);
-        return rebuild();
+        await rebuild();
+        if (read.step === undefined || history.entries.length === 0) return undefined;
+        // The link's step-through, open at its step.
+        const count = stepper.openAt(read.step);
+        if (count !== undefined) {
+            history.step = null;
+            alertBox.textContent = `The step in the address, ${read.step}, is past the last call's ${count} steps: ` +
+                'the step-through is not opened.';
+            saveSoon();
+        }
+        return undefined;
     }
 
     function play() {
@@ -267,6 +277,12 @@
                 updateButtons();
             },
             closed: () => drawLists(true), // the boxes slide back into chain order
+            // The step-through's place goes into the address, so that a link opens it there.
+            placed(step) {
+                if (history.step === step) return;
+                history.step = step;
+                saveSoon();
+            },
         });
         form.addEventListener('click', (event) => {
             const button = event.target.closest('[data-op]');

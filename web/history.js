@@ -2,7 +2,7 @@
 // how far along it the lists stand. Back and Forward move along it; a state is rebuilt by
 // running the history from a fresh module, so that its nodes stand at the addresses they had.
 // The demonstration run is one such history. In the address bar it reads
-// #at=2&ops=A.insert(10);A.display()
+// #at=2&ops=A.insert(10);A.display(), and &step=5 while the last call is stepped through.
 (function (exports) {
     'use strict';
 
@@ -14,8 +14,9 @@
     const textOf = (entry) => (entry.name === clearConsole ? 'console.clear()'
         : `${entry.which}.${entry.name}(${[...entry.values, ...(operations[entry.name]?.intoA ? ['B'] : [])].join(',')})`);
 
-    function encode({ entries, at }) {
-        return entries.length === 0 ? '' : `at=${at}&ops=${entries.map(textOf).join(';')}`;
+    function encode({ entries, at, step = null }) {
+        if (entries.length === 0) return '';
+        return `at=${at}&ops=${entries.map(textOf).join(';')}${step === null ? '' : `&step=${step}`}`;
     }
 
     // A fragment's history, { entries, at }, or { error } saying what in it is not one. Checks
@@ -27,7 +28,7 @@
         } catch {
             return { error: 'it is not readable text.' };
         }
-        const form = /^at=(0|[1-9][0-9]{0,8})&ops=(.*)$/s.exec(text);
+        const form = /^at=(0|[1-9][0-9]{0,8})&ops=(.*?)(?:&step=(0|[1-9][0-9]{0,8}))?$/s.exec(text);
         if (form === null) return { error: 'it does not read at=<step>&ops=<operations>.' };
         const entries = [];
         for (const item of form[2] === '' ? [] : form[2].split(';')) {
@@ -46,7 +47,7 @@
         }
         const at = Number(form[1]);
         if (at > entries.length) return { error: `its step ${at} is past its ${plural(entries.length, 'operation')}.` };
-        return { entries, at };
+        return form[3] === undefined ? { entries, at } : { entries, at, step: Number(form[3]) };
     }
 
     // The program's run, on list A, as a history at its start.
@@ -87,17 +88,18 @@
         return { outputs };
     }
 
-    // Where the lists stand along a history: entries, at (how many are made), and whether it is
-    // the demonstration run as loaded.
+    // Where the lists stand along a history: entries, at (how many are made), whether it is
+    // the demonstration run as loaded, and the step of the last call's step-through (or null).
     class History {
         constructor() {
             this.load({ entries: [], at: 0 });
         }
 
-        load({ entries, at, demonstration: loaded = false }) {
+        load({ entries, at, demonstration: loaded = false, step = null }) {
             this.entries = entries;
             this.at = at;
             this.demonstration = loaded;
+            this.step = step;
         }
 
         // A new operation at the current step: what lay ahead of it is gone, as in a browser.
@@ -105,6 +107,7 @@
             this.entries = [...this.entries.slice(0, this.at), entry];
             this.at = this.entries.length;
             this.demonstration = false;
+            this.step = null;
         }
 
         get fragment() {

@@ -7,6 +7,8 @@
     const { Replay } = window.listReplay;
     const { drawState, scrollToChange } = window.listDrawing;
     const { chainPlaces, heldPlaces } = window.listLayout;
+    const { stepsOf } = window.listSteps;
+    const { decisionSentence, closing } = window.listDecisions;
 
     const byId = (id) => document.getElementById(id);
     const hex = (address) => (address === null ? '' : `0x${address.toString(16)}`);
@@ -25,12 +27,25 @@
         const buttons = {
             back: byId('step-back'), forward: byId('step-forward'), play: byId('step-play'),
             pause: byId('step-pause'), end: byId('step-end'), tidy: byId('step-tidy'), close: byId('step-close'),
+            write: byId('step-next-write'), out: byId('step-out'),
         };
         const speed = byId('step-speed');
 
         let offered = null; // { text, which, before, events() }: the last member, if it can be stepped
-        let stepping = null; // { replay, events, at, places, names, freed, cursor, cursors, tidy }
+        // { replay, events (all, context too), plan, steps, stepped (each step's own event), at,
+        // places, names, twins, freed, cursor, cursors, tidy, view, views }
+        let stepping = null;
         let timer = null;
+        const locals = window.listLocals.createLocals({
+            layer: byId('step-tags'), line: byId('step-locals'), lists: page.lists, scroller: page.scroller,
+            nameOf: (address) => nameOf(address),
+        });
+        const calls = window.listCalls.createCalls(byId('step-calls'));
+        const predictor = window.listPrediction.createPredictor({
+            element: byId('question'), toggle: byId('step-predict'), lists: page.lists, sources: page.sources,
+            nameOf: (address) => nameOf(address),
+            answered: () => { advance(); render(); buttons.forward.focus(); },
+        });
 
         // --- What is offered
 
@@ -47,7 +62,7 @@
                 note.textContent = `${made.text} ran on a list drawn as a summary: only a list drawn whole ` +
                     'can be stepped through.';
             } else {
-                offered = { text: made.text, which: made.which, before, after, events };
+                offered = { text: made.text, which: made.which, member: made, before, after, events };
                 note.textContent = `${made.text}: ${count.count.toLocaleString('en')} ` +
                     `${count.count === 1 ? 'event' : 'events'} recorded.`;
             }
@@ -68,7 +83,7 @@
         // target of any link still holding their address.
         function freedSoFar() {
             const gone = new Map();
-            for (const event of stepping.events.slice(0, stepping.at)) {
+            for (const event of stepping.stepped.slice(0, stepping.at)) {
                 if (event.what === 'freed') gone.set(event.node, stepping.freed.get(event.node));
                 else if (event.what === 'made') gone.delete(event.node);
             }
@@ -115,8 +130,7 @@
             case 'made': return `A new node is made, holding ${event.after}, its links null.`;
             case 'freed': return `${capital(nameOf(event.node))} is freed, both its links cleared.`;
             case 'reached': return `The walk steps onto ${nameOf(event.node)}.`;
-            case 'decided': return `The test ${event.test} ${event.outcome ? 'holds' : 'does not hold'}` +
-                `${event.left === null ? '' : `, for ${event.left} and ${event.right}`}.`;
+            case 'decided': return decisionSentence(event, page.sources[event.file]);
             default:
                 if (event.before === event.after) {
                     const value = event.field === 'length' || event.field === 'data' ? event.after : nameOf(event.after);
@@ -176,16 +190,12 @@
             Object.assign(element.querySelector(cells[event.field]).dataset, written);
         }
 
-        // The link a step wrote, for its arrow to be marked and its old one shown faded.
-        const linkWrite = (event) => (event !== undefined && event.what === 'wrote' && links.has(event.field)
-            ? { link: event.field, from: event.list !== null ? event.list : event.node, before: event.before, after: event.after }
-            : null);
-
         // The state at the step, at the places the boxes held before the member; tidied (at the
         // end), in chain order as the page draws a list.
         function render(slide = false) {
-            const { at, events, replay } = stepping;
-            const event = events[at - 1];
+            const { at, steps, replay } = stepping;
+            const event = at === 0 ? undefined : stepping.stepped[at - 1];
+            const events = steps; // what follows counts steps, as it counted events before them
             const state = stepping.tidy
                 ? { nodes: replay.nodes, lists: replay.lists, places: chainPlaces(offered.after) }
                 : { nodes: replay.nodes, lists: replay.lists, places: stepping.places, freed: freedSoFar() };
@@ -204,24 +214,76 @@
             buttons.forward.disabled = at === events.length;
             buttons.end.disabled = at === events.length;
             buttons.tidy.disabled = at !== events.length || stepping.tidy;
+            const [write, out] = [stepping.plan.nextWrite(at), stepping.plan.stepOut(at)];
+            buttons.write.disabled = write === null;
+            buttons.out.disabled = out === null || out === at;
             if (at === events.length) pause();
+            learned(event);
+            page.placed(at);
+        }
+
+        // What the step adds for a learner: the variables' tags, the calls, a decision's way, the
+        // member's closing sentence at its end, and, when predicting, the verdict and the score.
+        function learned(event) {
+            const { at, view } = stepping;
+            locals.show(view.frames);
+            calls.show(view.frames, event);
+            const says = byId('step-says');
+            if (event !== undefined && event.what === 'decided') says.dataset.decision = event.outcome ? 'yes' : 'no';
+            else delete says.dataset.decision;
+            const parts = [says.textContent];
+            if (at === stepping.steps.length && at > 0) parts.push(closing(offered.member, stepping.events, offered.before));
+            const verdict = predictor.verdictAt(at);
+            if (verdict !== null && verdict.lead) parts.unshift(verdict.lead);
+            if (verdict !== null && verdict.score) parts.push(verdict.score);
+            says.textContent = parts.join(' ');
+            predictor.mark(at);
         }
 
         // --- Moving
 
-        // Applies the next step, and the context that comes with it, without drawing it.
+        // The calls and variables as they stand at the step's own event and the values it gave
+        // (a member's last step also applies the returns after it).
+        const viewOf = (replay) => ({
+            frames: (replay.frames || []).map((frame) => ({ ...frame, locals: new Map(frame.locals) })),
+        });
+
+        // Applies the next step, the calls and variables told with it included, without drawing it.
         function advance() {
-            const event = stepping.events[stepping.at];
-            for (const applied of stepping.applied[stepping.at]) stepping.replay.apply(applied);
+            const { start, own, seen, end: after } = stepping.steps[stepping.at];
+            const event = stepping.events[own];
+            for (let i = start; i < after; ++i) {
+                stepping.replay.apply(stepping.events[i]);
+                if (i === seen - 1) stepping.view = viewOf(stepping.replay);
+            }
             stepping.at += 1;
             if (event.what === 'reached') stepping.cursor = event.node;
             stepping.cursors.push(stepping.cursor);
+            stepping.views.push(stepping.view);
         }
 
+        // Takes the last step back, without drawing it.
+        function retreat() {
+            const { start, end: after } = stepping.steps[stepping.at - 1];
+            for (let i = start; i < after; ++i) stepping.replay.back();
+            stepping.at -= 1;
+            stepping.cursors.pop();
+            stepping.cursor = stepping.cursors[stepping.cursors.length - 1];
+            stepping.views.pop();
+            stepping.view = stepping.views[stepping.views.length - 1];
+        }
+
+        // Whether it moved: when predicting, it may ask first, and the answer moves it.
         function forward() {
-            if (stepping === null || stepping.at === stepping.events.length) return;
+            if (stepping === null || stepping.at === stepping.steps.length) return false;
+            if (predictor.pending) return false;
+            if (predictor.ask(stepping.at, stepping.events[stepping.steps[stepping.at].own])) {
+                pause();
+                return false;
+            }
             advance();
             render();
+            return true;
         }
 
         function back() {
@@ -232,23 +294,28 @@
                 return;
             }
             if (stepping.at === 0) return;
-            for (let i = stepping.applied[stepping.at - 1].length; i > 0; --i) stepping.replay.back();
-            stepping.at -= 1;
-            stepping.cursors.pop();
-            stepping.cursor = stepping.cursors[stepping.cursors.length - 1];
+            predictor.dismiss();
+            retreat();
             render();
         }
 
-        function end() {
+        // A jump to a place, asking nothing on the way.
+        function goTo(at) {
             pause();
-            if (stepping === null) return;
-            while (stepping.at < stepping.events.length) advance();
+            if (stepping === null || at === null) return;
+            predictor.dismiss();
+            stepping.tidy = false;
+            const target = Math.max(0, Math.min(at, stepping.steps.length));
+            while (stepping.at < target) advance();
+            while (stepping.at > target) retreat();
             render();
         }
+
+        const end = () => goTo(stepping === null ? null : stepping.steps.length);
 
         // At the end: the boxes slide into chain order, as the page draws the lists after it.
         function tidy() {
-            if (stepping === null || stepping.at !== stepping.events.length || stepping.tidy) return;
+            if (stepping === null || stepping.at !== stepping.steps.length || stepping.tidy) return;
             pause();
             stepping.tidy = true;
             render(true);
@@ -256,12 +323,12 @@
         }
 
         function play() {
-            if (stepping === null || stepping.at === stepping.events.length) return;
+            if (stepping === null || stepping.at === stepping.steps.length) return;
             buttons.play.disabled = true;
             buttons.pause.disabled = false;
             buttons.pause.focus();
             const tick = () => {
-                forward();
+                if (!forward() && timer !== null) pause();
                 if (timer !== null) timer = setTimeout(tick, 1000 / Number(speed.value));
             };
             timer = setTimeout(tick, 1000 / Number(speed.value));
@@ -271,24 +338,28 @@
             const wasPlaying = timer !== null;
             if (timer !== null) clearTimeout(timer);
             timer = null;
-            buttons.play.disabled = stepping === null || stepping.at === stepping.events.length;
+            buttons.play.disabled = stepping === null || stepping.at === stepping.steps.length;
             buttons.pause.disabled = true;
             if (wasPlaying && document.activeElement === buttons.pause) (buttons.play.disabled ? buttons.back : buttons.play).focus();
         }
 
-        function start() {
+        // at: the place to open at (a link's step), or the start.
+        function start(at = 0) {
             if (offered === null) return;
-            const all = offered.events();
-            const steps = stepsOf(all);
-            const events = steps.map((step) => step.event);
+            const events = offered.events();
+            const plan = stepsOf(events);
+            const stepped = plan.steps.map((step) => events[step.own]);
             stepping = {
-                replay: new Replay(offered.before), events, applied: steps.map((step) => step.applied), at: 0,
-                places: heldPlaces(offered.before, events, offered.which),
-                names: namesOf(offered.before, events), twins: twinsOf(offered.before, events), cursor: null, cursors: [null], freed: new Map(), tidy: false,
+                replay: new Replay(offered.before), events, plan, steps: plan.steps, stepped, at: 0,
+                places: heldPlaces(offered.before, stepped, offered.which),
+                names: namesOf(offered.before, stepped), twins: twinsOf(offered.before, stepped),
+                cursor: null, cursors: [null], freed: new Map(), tidy: false,
+                view: { frames: [] }, views: [{ frames: [] }],
             };
+            predictor.reset();
             // Each freed node as it stood when freed, so that Back can draw it fading again.
             const probe = new Replay(offered.before);
-            for (const event of all) {
+            for (const event of events) {
                 if (event.what === 'freed') stepping.freed.set(event.node, { ...probe.node(event.node) });
                 probe.apply(event);
             }
@@ -296,7 +367,8 @@
             controls.hidden = false;
             document.body.dataset.stepping = '';
             open.setAttribute('aria-expanded', 'true');
-            render();
+            if (at > 0) goTo(at);
+            else render();
             buttons.forward.focus({ preventScroll: true });
             bringIntoView();
         }
@@ -313,6 +385,9 @@
         function close() {
             if (stepping === null) return;
             pause();
+            predictor.dismiss();
+            locals.clear();
+            calls.clear();
             stepping = null;
             clearMarks();
             controls.hidden = true;
@@ -320,7 +395,19 @@
             open.setAttribute('aria-expanded', 'false');
             panel.clear('', '');
             page.hold(false);
+            page.placed(null);
             page.closed();
+        }
+
+        // Opens the step-through at a place, as a link names it: the number of steps it holds, or
+        // undefined when it can open.
+        function openAt(at) {
+            if (offered === null) return 0;
+            const count = stepsOf(offered.events()).steps.length;
+            if (at > count) return count;
+            if (stepping === null) start(at);
+            else goTo(at);
+            return undefined;
         }
 
         open.addEventListener('click', () => (stepping === null ? start() : close()));
@@ -328,12 +415,18 @@
         buttons.back.addEventListener('click', () => { pause(); back(); });
         buttons.end.addEventListener('click', end);
         buttons.tidy.addEventListener('click', tidy);
+        buttons.write.addEventListener('click', () => goTo(stepping.plan.nextWrite(stepping.at)));
+        buttons.out.addEventListener('click', () => goTo(stepping.plan.stepOut(stepping.at)));
+        const shownSpeed = byId('step-speed-value');
+        const showSpeed = () => { shownSpeed.textContent = speed.value; };
+        speed.addEventListener('input', showSpeed);
+        showSpeed();
         buttons.play.addEventListener('click', play);
         buttons.pause.addEventListener('click', pause);
         buttons.close.addEventListener('click', () => { close(); open.focus(); });
         controls.addEventListener('keydown', (event) => {
             const keys = { ArrowRight: forward, ArrowLeft: back, End: end, Escape: () => { close(); open.focus(); } };
-            if (event.target.tagName === 'INPUT' || !Object.hasOwn(keys, event.key)) return;
+            if (['INPUT', 'SELECT'].includes(event.target.tagName) || !Object.hasOwn(keys, event.key)) return;
             event.preventDefault();
             if (event.key !== 'Escape') pause();
             keys[event.key]();
@@ -346,32 +439,15 @@
 
         // Where the step-through stands, as copies, for the page's tests to read.
         exports.view = () => (stepping === null ? null : {
-            at: stepping.at, count: stepping.events.length, tidy: stepping.tidy,
-            event: stepping.at === 0 ? null : { ...stepping.events[stepping.at - 1] },
+            at: stepping.at, count: stepping.steps.length, tidy: stepping.tidy,
+            event: stepping.at === 0 ? null : { ...stepping.stepped[stepping.at - 1] },
             nodes: [...stepping.replay.nodes.values()].map((node) => ({ ...node })),
             lists: { A: { ...stepping.replay.lists.A }, B: { ...stepping.replay.lists.B } },
             freed: [...freedSoFar().keys()],
         });
 
-        return { offer, withdraw, close, redraw, get open() { return stepping !== null; } };
-    }
-
-    // The calls, returns and variables are context: each is applied with the step that follows
-    // it, and those after the last step with that one, so that a step is a counted event.
-    const context = new Set(['called', 'returned', 'local']);
-    function stepsOf(events) {
-        const steps = [];
-        let pending = [];
-        for (const event of events) {
-            pending.push(event);
-            if (context.has(event.what)) continue;
-            steps.push({ event, applied: pending });
-            pending = [];
-        }
-        if (steps.length > 0) steps[steps.length - 1].applied.push(...pending);
-        return steps;
+        return { offer, withdraw, close, redraw, openAt, get open() { return stepping !== null; } };
     }
 
     exports.createStepper = createStepper;
-    exports.stepsOf = stepsOf;
 })(window.listStepping = {});

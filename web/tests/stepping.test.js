@@ -148,7 +148,8 @@ describe('stepping through deletePosition(4) of the demonstration run', () => {
                 says: 'Node 40\'s nextNode is set to null again, as it was: the write changes nothing.' },
             { cursor: 40, write: [40, 'prev', at[30], ''], macro: 'DLL_WRITE',
                 says: 'Node 40\'s prevNode is cleared: it pointed to node 30.' },
-            { cursor: 40, freed: 40, macro: 'DLL_FREE', says: 'Node 40 is freed, both its links cleared.' },
+            { cursor: 40, freed: 40, macro: 'DLL_FREE',
+                says: 'Node 40 is freed, both its links cleared. Done: 1 node freed, 6 fields written.' },
         ];
         assert.equal((await shown()).place, `step 0 of ${steps.length}`);
         await frame(0);
