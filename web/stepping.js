@@ -190,6 +190,11 @@
             Object.assign(element.querySelector(cells[event.field]).dataset, written);
         }
 
+        // The link a step wrote, for its arrow to be marked and its old one shown faded.
+        const linkWrite = (event) => (event !== undefined && event.what === 'wrote' && links.has(event.field)
+            ? { link: event.field, from: event.list !== null ? event.list : event.node, before: event.before, after: event.after }
+            : null);
+
         // The state at the step, at the places the boxes held before the member; tidied (at the
         // end), in chain order as the page draws a list.
         function render(slide = false) {
