@@ -17,7 +17,9 @@
 
         const boxOf = (address) => {
             for (const list of Object.values(lists)) {
-                const box = list.querySelector(`[data-address="${address}"]`);
+                // A node freed while a variable still holds it: its faded box, where it stood.
+                const box = list.querySelector(`[data-address="${address}"]`) ??
+                    list.querySelector(`.node.freed[data-freed-at="${address}"]`);
                 if (box !== null) return box;
             }
             return null;

@@ -62,7 +62,9 @@ function step() {
         const status = document.querySelector('#stepper [role="status"]');
         const line = document.querySelector('#source [aria-current="true"]');
         const calls = document.querySelector('[aria-label="Calls"]');
-        const boxOf = (address) => document.querySelector(`#list-A [data-address="${address}"], #list-B [data-address="${address}"]`);
+        // A freed box, left faded where it stood, names its node by data-freed-at.
+        const boxOf = (address) => document.querySelector(`#list-A [data-address="${address}"], #list-B [data-address="${address}"]`) ??
+            document.querySelector(`.lists .node.freed[data-freed-at="${address}"]`);
         const tags = [...document.querySelectorAll('[data-local]')].map((tag) => {
             const result = { name: tag.dataset.local, to: tag.dataset.to, value: tag.dataset.value, frame: tag.dataset.frame, outer: tag.hasAttribute('data-outer') };
             const address = tag.dataset.to ?? tag.parentElement.querySelector('[data-to]')?.dataset.to;

@@ -604,11 +604,11 @@ describe('the layout', () => {
         walk(root);
         const others = new Set();
         let custom = 0;
-        for (const { nodeId } of elements) {
+        for (const { nodeId, nodeName, attributes = [] } of elements) {
             const { fonts } = await cdp.send('CSS.getPlatformFontsForNode', { nodeId });
             for (const font of fonts) {
                 if (font.isCustomFont) custom += font.glyphCount;
-                else others.add(font.familyName);
+                else others.add(`${font.familyName} (${nodeName} ${attributes.join(' ')})`);
             }
         }
         assert.deepEqual([...others], []);
