@@ -6,7 +6,7 @@
 
     const { Replay } = window.listReplay;
     const { drawState, scrollToChange } = window.listDrawing;
-    const { chainPlaces, heldPlaces } = window.listLayout;
+    const { chainPlaces, heldPlaces, memoryPlaces } = window.listLayout;
 
     const byId = (id) => document.getElementById(id);
     const hex = (address) => (address === null ? '' : `0x${address.toString(16)}`);
@@ -16,6 +16,7 @@
     const links = new Set(['next', 'prev', 'first', 'last']);
 
     // page: { lists: { A, B } (the list elements), scroller, addresses() (whether addresses show),
+    // memory() (whether the boxes stand in memory order),
     // sources, hold(on) (the page's other controls held while stepping), closed() (draw as
     // before) }.
     function createStepper(page) {
@@ -186,9 +187,10 @@
         function render(slide = false) {
             const { at, events, replay } = stepping;
             const event = events[at - 1];
+            const placed = (places) => (page.memory() ? memoryPlaces(places) : places);
             const state = stepping.tidy
-                ? { nodes: replay.nodes, lists: replay.lists, places: chainPlaces(offered.after) }
-                : { nodes: replay.nodes, lists: replay.lists, places: stepping.places, freed: freedSoFar() };
+                ? { nodes: replay.nodes, lists: replay.lists, places: placed(chainPlaces(offered.after)) }
+                : { nodes: replay.nodes, lists: replay.lists, places: placed(stepping.places), freed: freedSoFar() };
             drawState(state, page.scroller, { written: stepping.tidy ? null : linkWrite(event) },
                 { addresses: page.addresses(), slide });
             mark(event);
@@ -339,9 +341,9 @@
             keys[event.key]();
         });
 
-        // Drawn again as it stands (addresses shown or hidden).
-        function redraw() {
-            if (stepping !== null) render();
+        // Drawn again as it stands (addresses shown or hidden, or the other order: slide).
+        function redraw(slide = false) {
+            if (stepping !== null) render(slide);
         }
 
         // Where the step-through stands, as copies, for the page's tests to read.
