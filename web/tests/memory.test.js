@@ -156,7 +156,7 @@ describe('the cost the page states', () => {
         const doc = fs.readFileSync(path.join(root, 'docs', 'performance.md'), 'utf8');
         const row = doc.split('\n').find((line) => line.startsWith('| one walk through 1,000,000 nodes'));
         assert.ok(row !== undefined, 'the walk\'s row in docs/performance.md');
-        const [, fresh, scattered, ratio, date] = row.split('|').map((cell) => cell.trim());
+        const [, , fresh, scattered, ratio, date] = row.split('|').map((cell) => cell.trim());
         const html = fs.readFileSync(path.join(root, 'web', 'index.html'), 'utf8');
         const text = html.match(/<span id="memory-cost"[^>]*>([^<]*)<\/span>/)[1].replace(/\s+/g, ' ');
         for (const figure of [`${fresh} with the nodes in order`, `${scattered} with them scattered`, `${ratio} times as long`, date])
