@@ -158,7 +158,7 @@ describe('the cost the page states', () => {
         assert.ok(row !== undefined, 'the walk\'s row in docs/performance.md');
         const [, , fresh, scattered, ratio, date] = row.split('|').map((cell) => cell.trim());
         const html = fs.readFileSync(path.join(root, 'web', 'index.html'), 'utf8');
-        const text = html.match(/<span id="memory-cost"[^>]*>([^<]*)<\/span>/)[1].replace(/\s+/g, ' ');
+        const text = html.match(/<p id="memory-cost"[^>]*>([^<]*)<\/p>/)[1].replace(/\s+/g, ' ');
         for (const figure of [`${fresh} with the nodes in order`, `${scattered} with them scattered`, `${ratio} times as long`, date])
             assert.ok(text.includes(figure), `"${figure}" in "${text}"`);
         assert.ok(Math.abs(parseFloat(scattered) / parseFloat(fresh) - parseFloat(ratio)) <= 0.05 * parseFloat(ratio), 'the ratio is the two times\'');
