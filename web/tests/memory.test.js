@@ -33,7 +33,10 @@ const settled = () => page.locator('body[data-ready]:not([data-busy]):not([data-
 const stepClick = (id) => page.evaluate((button) => document.getElementById(button).click(), id);
 const memoryOrder = () => page.getByLabel('Memory order');
 
+// Each test from chain order and the step-through closed, whatever the one before left.
 async function load(ops) {
+    if (await page.locator('body[data-stepping]').count() > 0) await stepClick('step-close');
+    await memoryOrder().uncheck();
     await page.evaluate((hash) => { location.hash = hash; }, `at=${ops.length}&ops=${ops.join(';')}`);
     await settled();
     assert.equal(await page.locator('#alert').textContent(), '');
@@ -92,6 +95,7 @@ describe('memory order outside the step-through', () => {
     });
 
     test('it stays through the next operations, and says what a scattered chain costs', async () => {
+        await load([...inserts('A', shuffled(12)), 'A.sort()']);
         await memoryOrder().check();
         assert.ok(await page.locator('#memory-cost').isVisible());
         await page.locator('#value').fill('-4');
