@@ -27,6 +27,12 @@
     let held = false; // while a member is stepped through, nothing else runs
 
     const chosen = () => form.elements.which.value;
+    // The boxes by address, as the heap holds them, the rows wrapping to the window's width.
+    const memoryOrder = () => byId('memory-order').checked;
+    function chooseOrder() {
+        scroller.dataset.order = memoryOrder() ? 'memory' : 'chain';
+        byId('memory-cost').hidden = !memoryOrder();
+    }
     const nextFrame = () => new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve)));
 
     // --- Drawing what the module holds
@@ -36,7 +42,7 @@
     function drawLists(relinking = false) {
         const lists = ['A', 'B'].map((which) =>
             ({ list: byId(`list-${which}`), before: previous[which], after: current[which] }));
-        draw(lists, scroller, { addresses: byId('addresses').checked, relinking });
+        draw(lists, scroller, { addresses: byId('addresses').checked, memory: memoryOrder(), relinking });
         updateButtons();
     }
 
@@ -267,6 +273,7 @@
             lists: { A: byId('list-A'), B: byId('list-B') },
             scroller,
             addresses: () => byId('addresses').checked,
+            memory: memoryOrder,
             sources: session.sources(),
             // While a member is stepped through, nothing else runs: the step-through takes the
             // operations' place, and Back, Forward and Play are off; Step through closes it.
@@ -299,6 +306,12 @@
         }
         form.elements.which.forEach((radio) => radio.addEventListener('change', updateButtons));
         byId('addresses').addEventListener('change', () => (stepper.open ? stepper.redraw() : drawLists()));
+        byId('memory-order').addEventListener('change', () => {
+            chooseOrder();
+            if (stepper.open) stepper.redraw(true);
+            else drawLists(true); // the boxes slide to their new places
+        });
+        chooseOrder(); // as a reload may have left the box
         byId('clear-console').addEventListener('click', () => act(clearTheConsole));
         byId('play').addEventListener('click', () => act(play));
         byId('forward').addEventListener('click', () => act(() => move(history.at + 1)));

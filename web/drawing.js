@@ -5,7 +5,7 @@
 (function (exports) {
     'use strict';
 
-    const { chainPlaces } = window.listLayout;
+    const { chainPlaces, memoryPlaces } = window.listLayout;
     const { route } = window.listArrows;
 
     const motionLimit = 300; // longer lists move without animation
@@ -427,6 +427,12 @@
         const right = Math.max(left, ...fits.map((box) => box.right));
         if (left < view.left + margin) scroller.scrollLeft -= view.left + margin - left;
         else if (right > view.right - margin) scroller.scrollLeft += right - (view.right - margin);
+        // In memory order the rows wrap and scroll downwards too: the first of them in view.
+        if (scroller.dataset.order !== 'memory') return;
+        const top = Math.min(...changed.map((box) => box.top));
+        const bottom = Math.max(...changed.filter((box) => box.top === top).map((box) => box.bottom));
+        if (top < view.top + margin) scroller.scrollTop -= view.top + margin - top;
+        else if (bottom > view.bottom - margin) scroller.scrollTop += bottom - (view.bottom - margin);
     }
 
     // Each moved element starts where it stood and slides to its new place, above every label
@@ -459,7 +465,7 @@
 
     // lists: [{ list, before, after }], the list elements and their snapshots before and after
     // the last operation; scroller: the element both rows scroll in. options: addresses (show
-    // them), relinking (the operation moved nodes). A snapshot is a chain: its order is the
+    // them), relinking (the operation moved nodes), memory (the boxes in memory order). A snapshot is a chain: its order is the
     // layout. A summary snapshot draws its two ends.
     let lastDrawn = null; // the snapshots the last drawing of a call drew
     function draw(lists, scroller, options = {}) {
@@ -482,7 +488,7 @@
         lastDrawn = after;
         const from = animate && options.relinking ? new Map([...drawn.values()].map((e) => [e, e.getBoundingClientRect()])) : null;
         const state = {
-            nodes, lists: Object.fromEntries(rows.map((row) => [row, after[row]])), places: chainPlaces(after), summaries,
+            nodes, lists: Object.fromEntries(rows.map((row) => [row, after[row]])), places: options.memory ? memoryPlaces(chainPlaces(after)) : chainPlaces(after), summaries,
         };
         const svg = render(state, scroller, { changes, was }, { addresses: options.addresses, animate, freeing: !again, again, fadeIn: true });
         scrollToChange(scroller, '.node[data-changed]');

@@ -66,5 +66,16 @@
         return placesOf(ordered);
     }
 
-    Object.assign(exports, { chainPlaces, heldPlaces });
+    // Memory order: the same boxes in the same rows, each row's by increasing address, left to
+    // right and wrapping into lines, as the heap holds them; the arrows then trace the chain's
+    // path through memory. Over held places, a node made mid-member stands at its address's
+    // place from the start, and nothing moves as links change.
+    function memoryPlaces(places) {
+        const ordered = { A: [], B: [] };
+        for (const [address, place] of places) ordered[place.row].push(address);
+        for (const row of rows) ordered[row].sort((a, b) => a - b);
+        return placesOf(ordered);
+    }
+
+    Object.assign(exports, { chainPlaces, heldPlaces, memoryPlaces });
 })(typeof module === 'object' ? module.exports : (window.listLayout = {}));

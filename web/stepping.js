@@ -6,7 +6,7 @@
 
     const { Replay } = window.listReplay;
     const { drawState, scrollToChange } = window.listDrawing;
-    const { chainPlaces, heldPlaces } = window.listLayout;
+    const { chainPlaces, heldPlaces, memoryPlaces } = window.listLayout;
     const { stepsOf } = window.listSteps;
     const { decisionSentence, closing } = window.listDecisions;
 
@@ -18,6 +18,7 @@
     const links = new Set(['next', 'prev', 'first', 'last']);
 
     // page: { lists: { A, B } (the list elements), scroller, addresses() (whether addresses show),
+    // memory() (whether the boxes stand in memory order),
     // sources, hold(on) (the page's other controls held while stepping), closed() (draw as
     // before) }.
     function createStepper(page) {
@@ -201,9 +202,10 @@
             const { at, steps, replay } = stepping;
             const event = at === 0 ? undefined : stepping.stepped[at - 1];
             const events = steps; // what follows counts steps, as it counted events before them
+            const placed = (places) => (page.memory() ? memoryPlaces(places) : places);
             const state = stepping.tidy
-                ? { nodes: replay.nodes, lists: replay.lists, places: chainPlaces(offered.after) }
-                : { nodes: replay.nodes, lists: replay.lists, places: stepping.places, freed: freedSoFar() };
+                ? { nodes: replay.nodes, lists: replay.lists, places: placed(chainPlaces(offered.after)) }
+                : { nodes: replay.nodes, lists: replay.lists, places: placed(stepping.places), freed: freedSoFar() };
             drawState(state, page.scroller, { written: stepping.tidy ? null : linkWrite(event) },
                 { addresses: page.addresses(), slide });
             mark(event);
@@ -437,9 +439,9 @@
             keys[event.key]();
         });
 
-        // Drawn again as it stands (addresses shown or hidden).
-        function redraw() {
-            if (stepping !== null) render();
+        // Drawn again as it stands (addresses shown or hidden, or the other order: slide).
+        function redraw(slide = false) {
+            if (stepping !== null) render(slide);
         }
 
         // Where the step-through stands, as copies, for the page's tests to read.
