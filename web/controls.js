@@ -316,8 +316,11 @@
         byId('play').addEventListener('click', () => act(play));
         byId('forward').addEventListener('click', () => act(() => move(history.at + 1)));
         byId('back').addEventListener('click', () => act(() => move(history.at - 1)));
+        // The fragment as it was changed: a save due from before may rewrite the address
+        // before the call waiting behind another runs.
         window.addEventListener('hashchange', () => {
-            if (location.hash.slice(1) !== history.fragment) act(() => load(location.hash));
+            const hash = location.hash;
+            if (hash.slice(1) !== history.fragment) act(() => load(hash));
         });
         if (location.hash.length > 1) await load(location.hash);
         else show(current);
