@@ -218,7 +218,7 @@ describe('stepping through deletePosition(4) of the demonstration run', () => {
 
     test('its frames make the README\'s picture', { skip: !hasConvert() && 'no ImageMagick convert' }, () => {
         const pictures = fs.readdirSync(frames).filter((name) => name.endsWith('.png')).sort();
-        assert.equal(pictures.length, 13);
+        assert.equal(pictures.length, states.length); // step 0 and each step after it
         const gif = path.join(root, 'docs', 'step-through.gif');
         execFileSync('convert', ['-delay', '110', '-loop', '0', ...pictures.map((name) => path.join(frames, name)),
             '-resize', '800x', '-layers', 'Optimize', gif]);
