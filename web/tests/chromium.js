@@ -3,7 +3,14 @@
 'use strict';
 const fs = require('node:fs');
 const path = require('node:path');
+const { pathToFileURL } = require('node:url');
 const { chromium } = require('playwright-core');
+
+// The project's root, the page's build folder (DLL_WEB_BUILD names another) and the page in it,
+// opened from disk as a person opens it.
+const root = path.join(__dirname, '..', '..');
+const build = process.env.DLL_WEB_BUILD || path.join(root, 'build', 'web');
+const pageUrl = pathToFileURL(path.join(build, 'index.html')).href;
 
 function findChromium() {
     if (process.env.CHROMIUM) return process.env.CHROMIUM;
@@ -36,4 +43,18 @@ async function axeViolations(page) {
     });
 }
 
-module.exports = { launchChromium, axeViolations };
+// What the page was asked to do is done: it is ready, no call or rebuild runs, the address is written.
+const settled = (page, options) => page.locator('body[data-ready]:not([data-busy]):not([data-saving])').waitFor(options);
+
+// A page of its own (a new context with the options given) opened at a fragment and settled,
+// with every error it throws collected as its message.
+async function openPage(browser, options, fragment = '') {
+    const page = await (await browser.newContext(options)).newPage();
+    const errors = [];
+    page.on('pageerror', (error) => errors.push(error.message));
+    await page.goto(pageUrl + fragment);
+    await settled(page);
+    return { page, errors };
+}
+
+module.exports = { launchChromium, axeViolations, root, build, pageUrl, settled, openPage };

@@ -5,14 +5,8 @@
 // web) and a Chromium: CHROMIUM, or one on PATH.
 'use strict';
 const assert = require('node:assert/strict');
-const path = require('node:path');
-const { pathToFileURL } = require('node:url');
 const { describe, test, before, after } = require('node:test');
-const { launchChromium } = require('./chromium');
-
-const root = path.join(__dirname, '..', '..');
-const build = process.env.DLL_WEB_BUILD || path.join(root, 'build', 'web');
-const pageUrl = pathToFileURL(path.join(build, 'index.html')).href;
+const { launchChromium, settled: settledPage, openPage } = require('./chromium');
 
 let browser;
 let page;
@@ -22,18 +16,12 @@ before(async () => {
 });
 after(() => browser?.close());
 
-// What the page was asked to do is done.
-const settled = () => page.locator('body[data-ready]:not([data-busy]):not([data-saving])').waitFor({ timeout: 10000 });
+const settled = () => settledPage(page, { timeout: 10000 });
 
 // A fresh page, with nothing moving, opened at a history.
 async function open(hash = '') {
     await page?.context().close();
-    const context = await browser.newContext({ viewport: { width: 1400, height: 900 }, reducedMotion: 'reduce' });
-    page = await context.newPage();
-    errors = [];
-    page.on('pageerror', (error) => errors.push(error.message));
-    await page.goto(pageUrl + hash);
-    await settled();
+    ({ page, errors } = await openPage(browser, { viewport: { width: 1400, height: 900 }, reducedMotion: 'reduce' }, hash));
 }
 
 const button = (name) => page.getByRole('button', { name, exact: true });

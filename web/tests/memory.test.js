@@ -6,30 +6,20 @@
 const assert = require('node:assert/strict');
 const fs = require('node:fs');
 const path = require('node:path');
-const { pathToFileURL } = require('node:url');
 const { describe, test, before, after } = require('node:test');
-const { launchChromium, axeViolations } = require('./chromium');
+const { launchChromium, axeViolations, root, build, pageUrl, settled: settledPage, openPage } = require('./chromium');
 const { readDrawing, assertDrawn, plain, assertStill } = require('./drawn');
-
-const root = path.join(__dirname, '..', '..');
-const build = process.env.DLL_WEB_BUILD || path.join(root, 'build', 'web');
-const pageUrl = pathToFileURL(path.join(build, 'index.html')).href;
 
 let browser;
 let page;
 let errors;
 before(async () => {
     browser = await launchChromium();
-    const context = await browser.newContext({ viewport: { width: 1366, height: 900 }, reducedMotion: 'reduce' });
-    page = await context.newPage();
-    errors = [];
-    page.on('pageerror', (error) => errors.push(error.message));
-    await page.goto(pageUrl);
-    await page.locator('body[data-ready]').waitFor();
+    ({ page, errors } = await openPage(browser, { viewport: { width: 1366, height: 900 }, reducedMotion: 'reduce' }));
 });
 after(() => browser?.close());
 
-const settled = () => page.locator('body[data-ready]:not([data-busy]):not([data-saving])').waitFor();
+const settled = () => settledPage(page);
 const stepClick = (id) => page.evaluate((button) => document.getElementById(button).click(), id);
 const memoryOrder = () => page.getByLabel('Memory order');
 
