@@ -219,9 +219,15 @@
     function drawArrows(svg, arrows) {
         if (arrows.length === 0 && svg.paths.size === 0) return; // nothing to measure
         const origin = svg.getBoundingClientRect();
+        // Where the element stands once its box has slid home: a box still sliding is offset by
+        // the transform of its slide, which the arrow, drawn where the boxes end, leaves out.
         const box = (element) => {
             const rect = element.getBoundingClientRect();
-            return { left: rect.left - origin.left, top: rect.top - origin.top, right: rect.right - origin.left, bottom: rect.bottom - origin.top };
+            const sliding = element.closest('.sliding');
+            const { e: dx, f: dy } = sliding === null ? { e: 0, f: 0 } : new DOMMatrixReadOnly(getComputedStyle(sliding).transform);
+            const left = rect.left - dx - origin.left;
+            const top = rect.top - dy - origin.top;
+            return { left, top, right: left + rect.width, bottom: top + rect.height };
         };
         const boxes = new Map();
         const boxOf = (element) => {
@@ -451,7 +457,9 @@
                     { duration: 2 * duration, easing: 'ease-in-out' }).finished.then(() => element.classList.remove('sliding'), () => {});
             }
         }
-        if (moved) svg.animate([{ opacity: 0 }, { opacity: 0, offset: 0.8 }, { opacity: 1 }], { duration: 2 * duration });
+        // Hidden for the whole slide and shown once the boxes stand still: an arrow half faded in
+        // while its boxes still move would point beside them.
+        if (moved) svg.animate([{ opacity: 0 }, { opacity: 0, offset: 2 / 2.5 }, { opacity: 1 }], { duration: 2.5 * duration });
     }
 
     // Draws a state, as the step-through has it. marks: { written }; options: { addresses }.

@@ -196,6 +196,24 @@ describe('what the step-through says and shows', () => {
 
 // The rows being stepped and the step's line, with the two lines after it, inside the window,
 // the page not scrolled while stepping; and a picture of each.
+// With motion, as a learner meets it: a step taken while the boxes still slide to their places
+// draws its arrows where the boxes come to rest, not where the slide stood when it was drawn.
+describe('a step taken while the boxes slide', () => {
+    test('draws every arrow to where its boxes end', async () => {
+        const { page: moving, errors: seen } = await openPage(browser, { viewport: { width: 1366, height: 900 } },
+            `#at=12&ops=${[...inserts('A', values(12, 5)), 'A.sort()'].join(';')}`);
+        await moving.getByRole('button', { name: 'Forward', exact: true }).click();
+        await settledPage(moving);
+        await moving.getByRole('button', { name: 'Step through', exact: true }).click();
+        await moving.getByRole('button', { name: 'Step forward', exact: true }).click();
+        assert.ok(await moving.evaluate(() => document.querySelector('.lists .sliding') !== null), 'the boxes still slide');
+        await moving.waitForFunction(() => document.getAnimations().length === 0);
+        assertDrawn(await readDrawing(moving), 'after the slide');
+        assert.deepEqual(seen, []);
+        await moving.context().close();
+    });
+});
+
 describe('the step-through in the window', () => {
     for (const [width, height] of [[1366, 768], [390, 844]]) {
         test(`at ${width}×${height} the stepped row and the step's line are in view at every step of a sort`, async () => {
