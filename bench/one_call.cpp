@@ -131,6 +131,14 @@ long long runOnList(const std::string& operation, const std::string& pattern,
         ns = timed([&] { list.unique(); });
     } else if (operation == "sort") {
         ns = timed([&] { list.sort(); });
+    } else if (operation == "reverse-walk") {
+        // One walk back to front through the reverse iterators, as a caller's loop makes it.
+        ns = timed([&] {
+            long long sum = 0;
+            for (auto at = list.rbegin(); at != list.rend(); ++at) // cppcheck-suppress useStlAlgorithm
+                sum += *at;
+            sink = sink + sum;
+        });
     } else if (operation == "resize") {
         ns = timed([&] {
             for (int round = 0; round < 2; ++round) {

@@ -19,6 +19,7 @@ CASES = (
     + [("remove", p, n) for p in REMOVALS for n in SIZES]
     + [("unique", p, 1000000) for p in ("runs", "distinct", "equal")]
     + [("sort", "random", n) for n in (1000, 1000000)]
+    + [("reverse-walk", "fresh", n) for n in SIZES]
     + [("resize", p, 1000000) for p in ("program", "alone")]
 )
 LISTS = ("dll", "std", "boost")
