@@ -32,7 +32,7 @@
         };
         const speed = byId('step-speed');
 
-        let offered = null; // { text, which, before, events() }: the last member, if it can be stepped
+        let offered = null; // { text, which, member, before, after, events() }: the last member, if it can be stepped
         // { replay, events (all, context too), plan, steps, stepped (each step's own event), at,
         // places, names, twins, freed, cursor, cursors, tidy, view, views }
         let stepping = null;
@@ -201,7 +201,6 @@
         function render(slide = false) {
             const { at, steps, replay } = stepping;
             const event = at === 0 ? undefined : stepping.stepped[at - 1];
-            const events = steps; // what follows counts steps, as it counted events before them
             const placed = (places) => (page.memory() ? memoryPlaces(places) : places);
             const state = stepping.tidy
                 ? { nodes: replay.nodes, lists: replay.lists, places: placed(chainPlaces(offered.after)) }
@@ -210,21 +209,21 @@
                 { addresses: page.addresses(), slide });
             mark(event);
             scrollToChange(page.scroller, '.node[data-written], .node[data-made], .node[data-freed], .node[data-cursor]');
-            byId('step-place').textContent = `step ${at} of ${events.length}`;
+            byId('step-place').textContent = `step ${at} of ${steps.length}`;
             byId('step-write').textContent = event === undefined ? '' : writeText(event);
             byId('step-says').textContent = event === undefined
-                ? `The lists as they stood before ${offered.text}.${events.length === 0 ? ' It recorded no event.' : ''}`
+                ? `The lists as they stood before ${offered.text}.${steps.length === 0 ? ' It recorded no event.' : ''}`
                 : sentence(event);
             if (event === undefined) panel.clear(offered.text, 'Step forward to see its first event.');
             else panel.show(offered.text, event.file, event.line);
             buttons.back.disabled = at === 0 && !stepping.tidy;
-            buttons.forward.disabled = at === events.length;
-            buttons.end.disabled = at === events.length;
-            buttons.tidy.disabled = at !== events.length || stepping.tidy;
+            buttons.forward.disabled = at === steps.length;
+            buttons.end.disabled = at === steps.length;
+            buttons.tidy.disabled = at !== steps.length || stepping.tidy;
             const [write, out] = [stepping.plan.nextWrite(at), stepping.plan.stepOut(at)];
             buttons.write.disabled = write === null;
             buttons.out.disabled = out === null || out === at;
-            if (at === events.length) pause();
+            if (at === steps.length) pause();
             learned(event);
             page.placed(at);
         }
@@ -260,7 +259,10 @@
             const { start, own, seen, end: after } = stepping.steps[stepping.at];
             const event = stepping.events[own];
             for (let i = start; i < after; ++i) {
-                stepping.replay.apply(stepping.events[i]);
+                const applied = stepping.events[i];
+                // A node as it stood when freed, so that its box is drawn faded, and named, after.
+                if (applied.what === 'freed') stepping.freed.set(applied.node, { ...stepping.replay.node(applied.node) });
+                stepping.replay.apply(applied);
                 if (i === seen - 1) stepping.view = viewOf(stepping.replay);
             }
             stepping.at += 1;
@@ -364,12 +366,6 @@
                 view: { frames: [] }, views: [{ frames: [] }],
             };
             predictor.reset();
-            // Each freed node as it stood when freed, so that Back can draw it fading again.
-            const probe = new Replay(offered.before);
-            for (const event of events) {
-                if (event.what === 'freed') stepping.freed.set(event.node, { ...probe.node(event.node) });
-                probe.apply(event);
-            }
             page.hold(true);
             controls.hidden = false;
             document.body.dataset.stepping = '';
