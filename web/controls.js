@@ -76,7 +76,10 @@
 
     // The address bar follows the history once the calls of a moment are made, since writing
     // it costs more than a short list's redraw. The page is not settled until it is written.
+    // A fragment the person put in the address since the page last wrote or read it is theirs:
+    // the save leaves it, and its hashchange loads it.
     let saving = false;
+    let addressed = location.hash.slice(1);
     function saveSoon() {
         if (saving) return;
         saving = true;
@@ -85,8 +88,9 @@
             saving = false;
             delete document.body.dataset.saving;
             const fragment = history.fragment;
-            if (location.hash.slice(1) !== fragment)
-                window.history.replaceState(null, '', `${location.pathname}${location.search}${fragment ? `#${fragment}` : ''}`);
+            if (location.hash.slice(1) !== addressed || addressed === fragment) return;
+            window.history.replaceState(null, '', `${location.pathname}${location.search}${fragment ? `#${fragment}` : ''}`);
+            addressed = fragment;
         }, 50);
     }
 
@@ -316,11 +320,11 @@
         byId('play').addEventListener('click', () => act(play));
         byId('forward').addEventListener('click', () => act(() => move(history.at + 1)));
         byId('back').addEventListener('click', () => act(() => move(history.at - 1)));
-        // The fragment as it was changed: a save due from before may rewrite the address
-        // before the call waiting behind another runs.
+        // The fragment as it was changed, loaded once the call before it is done.
         window.addEventListener('hashchange', () => {
             const hash = location.hash;
-            if (hash.slice(1) !== history.fragment) act(() => load(hash));
+            addressed = hash.slice(1);
+            if (addressed !== history.fragment) act(() => load(hash));
         });
         if (location.hash.length > 1) await load(location.hash);
         else show(current);
