@@ -135,8 +135,8 @@ long long runOnList(const std::string& operation, const std::string& pattern,
         // One walk back to front through the reverse iterators, as a caller's loop makes it.
         ns = timed([&] {
             long long sum = 0;
-            for (auto at = list.rbegin(); at != list.rend(); ++at) // cppcheck-suppress useStlAlgorithm
-                sum += *at;
+            for (auto at = list.rbegin(); at != list.rend(); ++at)
+                sum += *at; // cppcheck-suppress useStlAlgorithm ; the loop is what is timed
             sink = sink + sum;
         });
     } else if (operation == "resize") {
