@@ -180,8 +180,7 @@ template <class Compare> void DLL::sortInPlace(Compare& comp) {
                 if (comp(right->data, left->data)) {
                     Node* moved = right;
                     right = DLL_REACH(right->nextNode);
-                    unlink(moved, moved, 1);
-                    link(left, moved, moved, 1);
+                    transfer(left, *this, moved, moved, 1);
                 } else {
                     left = DLL_REACH(left->nextNode);
                 }
@@ -215,9 +214,7 @@ template <class Compare> void DLL::merge(DLL& other, Compare comp) {
             tail = DLL_WALK(tail, tail->nextNode);
             ++count;
         }
-        Node* head = other.first;
-        other.unlink(head, tail, count);
-        link(ours, head, tail, count);
+        transfer(ours, other, other.first, tail, count);
         // The run ended at a node found not to go before ours.
         ours = DLL_WALK(ours, ours->nextNode);
     }
@@ -245,8 +242,7 @@ inline void DLL::splice(const_iterator pos, DLL& other, const_iterator it) {
         return; // already in place
     if (&other != this)
         makeRoom(1);
-    other.unlink(node, node, 1);
-    link(pos.node, node, node, 1);
+    transfer(pos.node, other, node, node, 1);
 }
 
 inline void DLL::splice(const_iterator pos, DLL& other, const_iterator from, const_iterator to) {
@@ -258,8 +254,7 @@ inline void DLL::splice(const_iterator pos, DLL& other, const_iterator from, con
                                       "splice: the range's end is not after its beginning");
     if (&other != this)
         makeRoom(static_cast<size_type>(range.count));
-    other.unlink(range.head, range.tail, range.count);
-    link(pos.node, range.head, range.tail, range.count);
+    transfer(pos.node, other, range.head, range.tail, range.count);
 }
 
 // What remove_if and unique hold as they walk: the last node kept, the run of nodes found to go
