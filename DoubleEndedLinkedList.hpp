@@ -126,7 +126,7 @@ class DLL {
 
     // Counted before the allocation, so that a full list stays as it was.
     [[nodiscard]] Node* make(int value DLL_CALLER) const {
-        DLL_CALLED();
+        DLL_FRAME();
         makeRoom(1);
         return DLL_MADE(new Node { value });
     }
@@ -134,11 +134,9 @@ class DLL {
     // The one way nodes join the list: the chain head..tail, of count nodes linked to each
     // other, goes in before next (at the back when next is null).
     void link(Node* next, Node* head, Node* tail, int count DLL_CALLER) noexcept {
-        DLL_CALLED();
-        DLL_SEE(head, tail);
+        DLL_FRAME(head, tail, next);
         assert(count > 0 && count <= INT_MAX - length);
-        Node* prev = next != nullptr ? next->prevNode : last;
-        DLL_SEE(prev, next);
+        DLL_VAR(Node*, prev) = next != nullptr ? next->prevNode : last;
         DLL_WRITE(head->prevNode) = prev;
         DLL_WRITE(tail->nextNode) = next;
         DLL_WRITE(prev != nullptr ? prev->nextNode : first) = head;
@@ -149,12 +147,10 @@ class DLL {
     // The one way nodes leave it: the chain head..tail, of count nodes, comes out whole, ending
     // in a null link. What takes it next (link, or release) sets or clears head's back link.
     void unlink(Node* head, Node* tail, int count DLL_CALLER) noexcept {
-        DLL_CALLED();
-        DLL_SEE(head, tail);
+        DLL_FRAME(head, tail);
         assert(count > 0 && count <= length);
-        Node* prev = head->prevNode;
-        Node* next = tail->nextNode;
-        DLL_SEE(prev, next);
+        DLL_VAR(Node*, prev) = head->prevNode;
+        DLL_VAR(Node*, next) = tail->nextNode;
         DLL_WRITE(prev != nullptr ? prev->nextNode : first) = next;
         DLL_WRITE(next != nullptr ? next->prevNode : last) = prev;
         DLL_WRITE(tail->nextNode) = nullptr;
@@ -165,14 +161,14 @@ class DLL {
     // Moves head..tail, count nodes of from (this list or another), to before next: the one
     // way a range moves between places.
     void transfer(Node* next, DLL& from, Node* head, Node* tail, int count DLL_CALLER) noexcept {
-        DLL_CALLED();
+        DLL_FRAME(head, tail);
         from.unlink(head, tail, count);
         link(next, head, tail, count);
     }
 
     // Removes head..tail and releases each of its nodes.
     void destroy(Node* head, Node* tail, int count DLL_CALLER) noexcept {
-        DLL_CALLED();
+        DLL_FRAME(head, tail);
         unlink(head, tail, count);
         release(head);
     }
@@ -180,14 +176,13 @@ class DLL {
     // The one way nodes are freed: each node of a chain that no list holds, once, with both of
     // its links cleared first.
     static void release(Node* head DLL_CALLER) noexcept {
-        DLL_CALLED();
-        DLL_SEE(head);
+        DLL_FRAME(head);
         while (head != nullptr) {
-            Node* next = head->nextNode;
+            DLL_VAR(Node*, next) = head->nextNode;
             DLL_WRITE(head->nextNode) = nullptr;
             DLL_WRITE(head->prevNode) = nullptr;
             DLL_FREE(head);
-            head = DLL_LOCAL(head, next);
+            head = next;
         }
     }
 
@@ -211,24 +206,24 @@ public:
     // Negative indexes are rejected like those past the end.
     void deletePosition(int index) {
         DLL_FRAME();
-        if (DLL_COMPARE(index, <, 0) || DLL_COMPARE(index, >=, length)) {
+        if (DLL_DECIDE(index < 0) || DLL_DECIDE(index >= length)) {
             std::cout << "Invalid Index\n" << std::flush;
             return;
         }
-        Node* node = DLL_LOCAL(node, last);
-        if (DLL_COMPARE(index, !=, length - 1)) {
-            node = DLL_WALK(node, first);
-            for (int i = DLL_LOCAL(i, 0); i < index; DLL_LOCAL(i, ++i))
-                node = DLL_WALK(node, node->nextNode);
+        DLL_VAR(Node*, node) = last;
+        if (DLL_DECIDE(index != length - 1)) {
+            node = DLL_REACH(first);
+            for (DLL_VAR(int, i) = 0; i < index; ++i)
+                node = DLL_REACH(node->nextNode);
         }
         destroy(node, node, 1);
     }
 
     void deleteValue(int value) {
         DLL_FRAME();
-        Node* node = DLL_WALK(node, first);
-        while (node != nullptr && DLL_COMPARE(node->data, !=, value))
-            node = DLL_WALK(node, node->nextNode);
+        DLL_VAR(Node*, node) = DLL_REACH(first);
+        while (node != nullptr && DLL_DECIDE(node->data != value))
+            node = DLL_REACH(node->nextNode);
         if (DLL_DECIDE(node != nullptr))
             destroy(node, node, 1);
     }
@@ -379,10 +374,10 @@ public:
     ~DLL() { release(first); }
 
     // Before pos (end() appends); if the allocation fails, the list is unchanged.
-    iterator insert(const_iterator pos, int value) {
+    iterator insert(const_iterator pos, int value DLL_CALLER) {
         DLL_FRAME();
         expectOwnPosition(pos, "insert: the end of another list");
-        Node* node = make(value);
+        DLL_VAR(Node*, node) = make(value);
         link(pos.node, node, node, 1);
         return { node, this };
     }
@@ -391,12 +386,12 @@ public:
     iterator erase(const_iterator pos) noexcept {
         DLL_FRAME();
         DLL_EXPECTS(pos.node != nullptr, "erased an end");
-        Node* next = pos.node->nextNode;
+        DLL_VAR(Node*, next) = pos.node->nextNode;
         destroy(pos.node, pos.node, 1);
         return { next, this };
     }
 
-    void push_back(int value) {
+    void push_back(int value DLL_CALLER) {
         DLL_FRAME();
         insert(cend(), value);
     }
@@ -555,7 +550,7 @@ public:
     // (&other == this), a node or a range moves, and pos must lie outside the range; splicing a
     // whole list into itself breaks a precondition. [from, to) must be a range of other.
     // Throws std::length_error, changing nothing, if this list would pass max_size().
-    void splice(const_iterator pos, DLL& other);
+    void splice(const_iterator pos, DLL& other DLL_CALLER);
     void splice(const_iterator pos, DLL&& other) {
         splice(pos, other);
     }
@@ -586,6 +581,10 @@ public:
     // Where the list keeps its own fields, so that an observer can tell their writes apart.
     [[nodiscard]] observe::ListFields observedFields() const noexcept {
         return { &length, &first, &last };
+    }
+    // The node a cell of sort's entries names, read as the sort reads it.
+    static const void* observedNode(std::uintptr_t origin, const void* cell) noexcept {
+        return nodeOf(origin, *static_cast<const detail::SortEntry*>(cell));
     }
 #endif
 
@@ -714,13 +713,14 @@ private:
     static constexpr std::ptrdiff_t relinkAhead = 16; // nodes fetched this far ahead
     // What sort does with the nodes: gathers their entries, and links them in the entries' order
     // (by radix, into a chain for each value of the top digit).
-    template <bool Descending> bool radixSort() noexcept;
+    template <bool Descending> bool radixSort(DLL_CALLER_ONLY) noexcept;
     template <bool Descending>
-    void linkByDigit(const detail::SortEntry* entries, std::size_t digit) noexcept;
-    template <class Each> bool gather(detail::SortEntry* entries, Each each) const noexcept;
-    void relink(const detail::SortEntry* entries) noexcept;
+    void linkByDigit(const detail::SortEntry* entries, std::size_t digit DLL_CALLER) noexcept;
+    template <class Each>
+    bool gather(detail::SortEntry* entries, Each each DLL_CALLER) const noexcept;
+    void relink(const detail::SortEntry* entries DLL_CALLER) noexcept;
     static void fetch(const Node* node) noexcept;
-    template <class Compare> void sortInPlace(Compare& comp);
+    template <class Compare> void sortInPlace(Compare& comp DLL_CALLER);
 
     // The entries, then the newline if asked, through a bounded buffer in chunks: to_chars is
     // several times faster than streaming each int, and memory does not grow with the list.
