@@ -123,6 +123,7 @@ public:
         , declared { line }
         , at { line }
         , calledFrom { from }
+        , serial { ++calls }
         , caller { innermost } {
         static_assert(sizeof...(Parameters) <= maxParameters);
         if (caller != nullptr && from != 0)
@@ -146,12 +147,14 @@ public:
     // The innermost frame, and a count that moves whenever a frame or a variable comes or goes.
     static inline Frame* innermost = nullptr;
     static inline unsigned long changes = 0;
+    static inline unsigned long calls = 0;
 
     const char* name;
     const char* where;
     int declared;
     int at;
     int calledFrom;
+    unsigned long serial; // tells one call from the next of the same function
     Frame* caller;
     Watch* watches { nullptr };
 
