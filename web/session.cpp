@@ -153,6 +153,7 @@ public:
         const char* file;
         int line; // for all but the innermost, the line of its call of the next
         int from; // the line it was called from, 0 when not known
+        int declared; // the line of its frame
         unsigned long serial;
         std::uint32_t variables; // where its variables start
         std::uint32_t variableCount;
@@ -288,7 +289,7 @@ private:
         made.cells = static_cast<std::uint32_t>(cellCount);
         made.cellCount = static_cast<std::uint32_t>(gathered);
         made.index = -1;
-        const auto* const start = *static_cast<const char* const*>(event.where);
+        const auto* const start = static_cast<const char*>(event.where);
         for (std::size_t at = 0; at < gathered; ++at)
             cellPool[cellCount + at] = gatheredNodes.at(at);
         for (std::size_t at = 0; at < gathered; ++at)
@@ -331,6 +332,7 @@ private:
                                      from.where,
                                      from.at,
                                      from.calledFrom,
+                                     from.declared,
                                      from.serial,
                                      static_cast<std::uint32_t>(variableCount),
                                      static_cast<std::uint32_t>(watchCount) };
@@ -635,13 +637,13 @@ public:
                 for (std::uint32_t k = previous->frameCount; k-- > same;) {
                     const Recording::LayoutFrame& gone = recording.frame(previous->frames + k);
                     put({ 5, named(gone.function, std::strlen(gone.function)), 0, 0, 0,
-                          fileOf(gone.file), gone.line });
+                          fileOf(gone.file), gone.declared });
                 }
             }
             for (std::uint32_t k = same; k < layout.frameCount; ++k) {
                 const Recording::LayoutFrame& come = recording.frame(layout.frames + k);
                 put({ 4, named(come.function, std::strlen(come.function)), 0, come.from, 0,
-                      fileOf(come.file), come.line });
+                      fileOf(come.file), come.declared });
             }
             // The innermost frame's variables that are new or changed.
             if (layout.frameCount > 0) {
@@ -671,6 +673,13 @@ public:
                       static_cast<std::int32_t>(step.place.target), step.place.field,
                       step.what == What::reached ? 0 : static_cast<std::int32_t>(step.before),
                       static_cast<std::int32_t>(step.after), file, step.line });
+            }
+        }
+        if (previous != nullptr) { // every frame returns by the end
+            for (std::uint32_t k = previous->frameCount; k-- > 0;) {
+                const Recording::LayoutFrame& gone = recording.frame(previous->frames + k);
+                put({ 5, named(gone.function, std::strlen(gone.function)), 0, 0, 0,
+                      fileOf(gone.file), gone.declared });
             }
         }
         val fileNames = val::array();
