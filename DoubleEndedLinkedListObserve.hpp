@@ -78,6 +78,11 @@ struct Event {
 
 using Hook = void (*)(const Event& event) noexcept;
 inline Hook hook = nullptr;
+// Told each frame as it begins and as it ends, apart from the steps: an observer that reads the
+// frames as they stand at each step needs none of it.
+class Frame;
+using FrameHook = void (*)(const Frame& frame, bool begun) noexcept;
+inline FrameHook frameHook = nullptr;
 
 // Where a list keeps its ends and its length, so that an observer can tell them from other writes.
 struct ListFields {
@@ -131,10 +136,12 @@ public:
         std::apply([&](auto&... each) { (watchParameter(names, each), ...); }, watched);
         innermost = this;
         ++changes;
-        tell(What::called);
+        if (frameHook != nullptr)
+            frameHook(*this, true);
     }
     ~Frame() {
-        tell(What::returned);
+        if (frameHook != nullptr)
+            frameHook(*this, false);
         innermost = caller;
         ++changes;
     }
@@ -167,10 +174,6 @@ private:
         watch = { names, length, std::is_pointer_v<T>, &parameter, &readAs<T>, watches };
         watches = &watch;
         names += length;
-    }
-    void tell(What what) noexcept {
-        if (hook != nullptr)
-            hook({ what, this, 0, 0, false, nullptr, nullptr, where, declared });
     }
 
     std::array<Watch, maxParameters> parameters {};
@@ -208,6 +211,7 @@ template <class N> Reach<N> reach(N* node, const char* file, int line) noexcept 
 // A variable's name and first value, on the way to the variable (see DLL_VAR).
 template <class T> struct Named {
     const char* name;
+    std::size_t length;
     int line;
     T value;
     const char* reachedIn; // the file of a reach to tell once the variable holds it, or null
@@ -216,15 +220,19 @@ template <class T> struct Named {
 // DLL_VAR's `= value`, which hands the name and the value on together.
 template <class T> struct Declare {
     const char* name;
+    std::size_t length;
     int line;
     // NOLINTNEXTLINE(cppcoreguidelines-c-copy-assignment-signature,misc-unconventional-assign-operator)
-    Named<T> operator=(T value) const noexcept { return { name, line, value, nullptr, 0 }; }
+    Named<T> operator=(T value) const noexcept { return { name, length, line, value, nullptr, 0 }; }
     template <class N>
     // NOLINTNEXTLINE(cppcoreguidelines-c-copy-assignment-signature,misc-unconventional-assign-operator)
     Named<T> operator=(Reach<N> taken) const noexcept {
-        return { name, line, taken.node, taken.file, taken.line };
+        return { name, length, line, taken.node, taken.file, taken.line };
     }
 };
+template <class T> Declare<T> declare(const char* name, std::size_t length, int line) noexcept {
+    return { name, length, line };
+}
 
 // A variable watched by the innermost frame while it is in scope: it reads as the T it holds.
 template <class T> class Watched {
@@ -233,9 +241,8 @@ public:
     Watched(Named<T> named) noexcept // cppcheck-suppress noExplicitConstructor
         : value { named.value }
         , frame { Frame::innermost }
-        , watch { named.name,           std::strlen(named.name),
-                  std::is_pointer_v<T>, &value,
-                  &readAs<T>,           frame != nullptr ? frame->watches : nullptr } {
+        , watch { named.name, named.length, std::is_pointer_v<T>,
+                  &value,     &readAs<T>,   frame != nullptr ? frame->watches : nullptr } {
         if (frame != nullptr)
             frame->watches = &watch;
         ++Frame::changes;
@@ -476,9 +483,8 @@ constexpr int dllCalledFrom() noexcept {
 #define DLL_CALLER_PARAM , ::dll::observe::CallLine dllCalledFrom
 #define DLL_CALLER_ONLY_PARAM ::dll::observe::CallLine dllCalledFrom
 #define DLL_VAR(type, name)                                                                        \
-    ::dll::observe::Watched<type> name = ::dll::observe::Declare<type> {                           \
-#name, __LINE__                                                                            \
-    }
+    ::dll::observe::Watched<type> name =                                                           \
+        ::dll::observe::declare<type>(#name, sizeof(#name) - 1, __LINE__)
 #define DLL_CELL(entry, origin)                                                                    \
     ::dll::observe::Cell(entry, origin, &observedNode, __FILE__, __LINE__)
 #define DLL_SORTED(cells)                                                                          \

@@ -92,16 +92,25 @@ std::vector<FrameSeen> framesNow() {
     return frames;
 }
 
+void hearFrame(const dll::observe::Frame& frame, bool begun) noexcept {
+    Told heard { begun ? What::called : What::returned,
+                 &frame,
+                 frame.calledFrom,
+                 0,
+                 frame.where,
+                 frame.declared,
+                 frame.name,
+                 false,
+                 false,
+                 false,
+                 {} };
+    told->push_back(std::move(heard));
+}
+
 void hear(const dll::observe::Event& event) noexcept {
     Told heard { event.what, event.where, event.before, event.after, event.file, event.line,
                  {},         false,       false,        false,       {} };
-    if (event.what == What::called || event.what == What::returned) {
-        const auto& frame = *static_cast<const dll::observe::Frame*>(event.where);
-        heard.name = frame.name;
-        heard.before = frame.calledFrom;
-    } else {
-        heard.frames = framesNow();
-    }
+    heard.frames = framesNow();
     if (event.what == What::decided) {
         heard.name = event.decision->test;
         heard.outcome = event.decision->outcome;
@@ -119,9 +128,11 @@ public:
     explicit Listening(std::vector<Told>& into) {
         told = &into;
         dll::observe::hook = &hear;
+        dll::observe::frameHook = &hearFrame;
     }
     ~Listening() {
         dll::observe::hook = nullptr;
+        dll::observe::frameHook = nullptr;
         told = nullptr;
     }
     Listening(const Listening&) = delete;

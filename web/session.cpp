@@ -151,8 +151,8 @@ public:
     struct LayoutFrame {
         const char* function;
         const char* file;
-        int line; // for all but the innermost, the line of its call of the next
-        int from; // the line it was called from, 0 when not known
+        int line;     // for all but the innermost, the line of its call of the next
+        int from;     // the line it was called from, 0 when not known
         int declared; // the line of its frame
         unsigned long serial;
         std::uint32_t variables; // where its variables start
@@ -307,33 +307,56 @@ private:
     }
 
     // The frames and their variables as they stand, kept anew if they changed since the last
-    // step: outermost first, each frame's variables in the order of their declarations.
+    // step: outermost first, each frame's variables in the order of their declarations. Most
+    // changes leave them as they were (a variable declared again each time round a loop, in
+    // the same place, a helper called and returned between two steps): the frames, their
+    // lines of call and their watches, word by word, say whether the last layout still holds.
     bool takeLayout() noexcept {
         using dll::observe::Frame;
+        using dll::observe::Watch;
         if (Frame::changes == seenChanges && layoutCount > 0)
             return true;
-        std::array<const Frame*, maxDepth> chain {};
+        seenChanges = Frame::changes;
         std::size_t depth = 0;
+        std::size_t words = 0;
+        auto& signature = signatures.at(1 - keptSignature);
         for (const Frame* at = Frame::innermost; at != nullptr; at = at->caller) {
-            if (depth == maxDepth)
+            if (depth == maxDepth || words + 3 > signature.size())
                 return false;
-            chain.at(depth++) = at;
+            chain[depth++] = at;
+            signature[words++] = reinterpret_cast<std::uintptr_t>(at); // NOLINT(*-reinterpret-cast)
+            signature[words++] = at->serial;
+            // The innermost's line is each step's own.
+            signature[words++] = depth == 1 ? 0 : static_cast<std::uintptr_t>(at->at);
+            for (const Watch* watch = at->watches; watch != nullptr; watch = watch->older) {
+                if (words + 2 > signature.size())
+                    return false;
+                signature[words++] =
+                    reinterpret_cast<std::uintptr_t>(watch); // NOLINT(*-reinterpret-cast)
+                signature[words++] =
+                    reinterpret_cast<std::uintptr_t>(watch->name); // NOLINT(*-reinterpret-cast)
+            }
         }
+        if (layoutCount > 0 && words == keptWords &&
+            std::equal(signature.begin(), signature.begin() + static_cast<std::ptrdiff_t>(words),
+                       signatures.at(keptSignature).begin()))
+            return true;
+        keptSignature = 1 - keptSignature;
+        keptWords = words;
         if (layoutCount == layouts.size() || frameCount + depth > frames.size())
             return false;
         Layout& made = layouts[layoutCount];
         made = { static_cast<std::uint32_t>(frameCount), static_cast<std::uint32_t>(depth), 0 };
         for (std::size_t k = depth; k-- > 0;) {
-            const Frame& from = *chain.at(k);
-            std::array<const dll::observe::Watch*, maxVariables> watched {};
+            const Frame& from = *chain[k];
             std::size_t watchCount = 0;
-            for (const dll::observe::Watch* watch = from.watches; watch != nullptr;
-                 watch = watch->older) {
+            for (const Watch* watch = from.watches; watch != nullptr; watch = watch->older) {
                 if (watchCount == maxVariables)
                     return false;
-                watched.at(watchCount++) = watch;
+                watched[watchCount++] = watch;
             }
-            if (variableCount + watchCount > variables.size())
+            if (variableCount + watchCount > variables.size() ||
+                made.variableCount + watchCount > chosen.size())
                 return false;
             frames[frameCount++] = { from.name,
                                      from.where,
@@ -344,25 +367,27 @@ private:
                                      static_cast<std::uint32_t>(variableCount),
                                      static_cast<std::uint32_t>(watchCount) };
             for (std::size_t v = watchCount; v-- > 0;) {
-                const dll::observe::Watch& watch = *watched.at(v);
+                const Watch& watch = *watched[v];
                 variables[variableCount++] = { watch.name, watch.length, watch.pointer };
-                chosen.at(made.variableCount++) = &watch;
-                if (made.variableCount == chosen.size())
-                    return false;
+                chosen[made.variableCount++] = watch.address;
             }
         }
         ++layoutCount;
-        seenChanges = Frame::changes;
         return true;
     }
 
-    // Each variable of the layout, as memory holds it now.
+    // Each variable of the layout, as memory holds it now: an int or a wasm32 address, four
+    // bytes either way.
     void readValues() noexcept {
+        static_assert(sizeof(void*) == sizeof(std::int32_t) && sizeof(int) == sizeof(std::int32_t));
         const std::uint32_t n = layouts[layoutCount - 1].variableCount;
+        std::intptr_t* const into = values.data() + valueCount;
         for (std::uint32_t at = 0; at < n; ++at) {
-            const dll::observe::Watch& watch = *chosen.at(at);
-            values[valueCount++] = watch.read(watch.address);
+            std::int32_t held = 0;
+            std::memcpy(&held, chosen[at], sizeof held);
+            into[at] = held;
         }
+        valueCount += n;
     }
 
     static inline Recording* listening = nullptr;
@@ -373,8 +398,14 @@ private:
     std::vector<Variable> variables;
     std::vector<std::intptr_t> values;
     std::vector<std::uint32_t> cellPool;
-    // The current layout's variables, where they live.
-    std::array<const dll::observe::Watch*, maxDepth * 4> chosen {};
+    // The current layout's variables, where they live; the frames and watches found at the
+    // last change, and those the current layout was made from.
+    std::array<const void*, maxDepth * 4> chosen {};
+    std::array<const dll::observe::Frame*, maxDepth> chain {};
+    std::array<const dll::observe::Watch*, maxVariables> watched {};
+    std::array<std::array<std::uintptr_t, maxDepth * 3 + maxDepth * 8>, 2> signatures {};
+    std::size_t keptSignature { 0 };
+    std::size_t keptWords { 0 };
     std::array<std::uint32_t, bound> gatheredNodes {};
     dll::observe::Cells cells {};
     const char* cellStart { nullptr };
@@ -950,11 +981,11 @@ private:
                 if (watch.pointer && value == 0) {
                     put("=null", 5);
                 } else {
-                    end = std::to_chars(digits.data(), digits.data() + digits.size(),
-                                        watch.pointer ? static_cast<std::intptr_t>(
-                                                            static_cast<std::uint32_t>(value))
-                                                      : static_cast<std::intptr_t>(
-                                                            static_cast<std::int32_t>(value)))
+                    end = std::to_chars(
+                              digits.data(), digits.data() + digits.size(),
+                              watch.pointer
+                                  ? static_cast<std::intptr_t>(static_cast<std::uint32_t>(value))
+                                  : static_cast<std::intptr_t>(static_cast<std::int32_t>(value)))
                               .ptr;
                     put("=", 1);
                     put(digits.data(), static_cast<std::size_t>(end - digits.data()));
