@@ -89,22 +89,22 @@ struct Place {
 };
 static_assert(offsetof(Node, data) == 0 && offsetof(Node, nextNode) == 4 &&
               offsetof(Node, prevNode) == 8 && __STDCPP_DEFAULT_NEW_ALIGNMENT__ % 8 == 0);
-Place placeOf(const dll::observe::Event& event, const DLL* const (&lists)[2]) {
-    const std::uint32_t where = addressOf(event.where);
-    if (event.cells != nullptr)
+Place placeOf(const void* at, bool link, bool isCell, const DLL* const (&lists)[2]) {
+    const std::uint32_t where = addressOf(at);
+    if (isCell)
         return { 0, cell };
     for (std::uint32_t which = 0; which < 2; ++which) {
         const dll::observe::ListFields fields = lists[which]->observedFields();
-        if (event.where == fields.length)
+        if (at == fields.length)
             return { which, length };
-        if (event.where == fields.first)
+        if (at == fields.first)
             return { which, first };
-        if (event.where == fields.last)
+        if (at == fields.last)
             return { which, last };
     }
     if (where >= emscripten_stack_get_end() && where < emscripten_stack_get_base())
         return { 0, noField };
-    if (!event.link)
+    if (!link)
         return { where - offsetof(Node, data), data };
     return where % 8 == 4 ? Place { where - 4, next } : Place { where - 8, prev };
 }
@@ -131,7 +131,9 @@ public:
     };
     struct Step {
         dll::observe::What what;
-        Place place;
+        bool link;
+        bool isCell;
+        const void* where;
         std::intptr_t before;
         std::intptr_t after;
         std::int32_t index;  // a cell's
@@ -180,10 +182,12 @@ public:
     void start(const DLL* a, const DLL* b) noexcept {
         lists[0] = a;
         lists[1] = b;
-        count = 0;
+        steps_ = 0;
+        stackEnd = emscripten_stack_get_end();
+        stackBase = emscripten_stack_get_base();
+        dropped = {};
         kept = layoutCount = frameCount = variableCount = valueCount = cellCount = 0;
         full = false;
-        facts = {};
         seenChanges = dll::observe::Frame::changes - 1;
         gathered = 0;
         cellStart = nullptr;
@@ -201,8 +205,8 @@ public:
         printerOf = of;
     }
 
-    [[nodiscard]] bool over() const noexcept { return count > bound || full; }
-    [[nodiscard]] std::size_t size() const noexcept { return count; }
+    [[nodiscard]] bool over() const noexcept { return steps_ > bound || full; }
+    [[nodiscard]] std::size_t size() const noexcept { return steps_; }
     [[nodiscard]] std::size_t stepsKept() const noexcept { return over() ? 0 : kept; }
     [[nodiscard]] const Step& step(std::size_t at) const noexcept { return steps[at]; }
     [[nodiscard]] const Layout& layout(std::uint32_t at) const noexcept { return layouts[at]; }
@@ -212,7 +216,19 @@ public:
     }
     [[nodiscard]] std::intptr_t value(std::uint32_t at) const noexcept { return values[at]; }
     [[nodiscard]] std::uint32_t cellAt(std::uint32_t at) const noexcept { return cellPool[at]; }
-    [[nodiscard]] const Facts& totals() const noexcept { return facts; }
+    // Over the whole member: the steps kept, and those past the bound.
+    [[nodiscard]] Facts totals() const noexcept {
+        Facts all = dropped;
+        for (std::size_t at = 0; at < kept; ++at) {
+            const Step& step = steps[at];
+            if (step.what != dll::observe::What::decided)
+                count(all, step.what, step.where, step.link, step.isCell, step.before, step.after);
+        }
+        return all;
+    }
+    [[nodiscard]] Place placeOf(const Step& step) const noexcept {
+        return ::placeOf(step.where, step.link, step.isCell, lists);
+    }
 
 private:
     static void hear(const dll::observe::Event& event) noexcept {
@@ -222,42 +238,59 @@ private:
         listening->record(event);
     }
 
+    // What a step adds to the facts.
+    void count(Facts& into, dll::observe::What what, const void* where, bool link, bool isCell,
+               std::intptr_t before, std::intptr_t after) const noexcept {
+        using dll::observe::What;
+        if (what == What::made)
+            ++into.made;
+        else if (what == What::freed)
+            ++into.freed;
+        else if (what == What::wrote && ::placeOf(where, link, isCell, lists).field != cell)
+            ++(before == after ? into.unchanged : into.written);
+    }
+
+    // As little as can be done as the member runs: the step's own words and its variables'
+    // values, which change after it; what it wrote to is told apart when the trace is made.
     void record(const dll::observe::Event& event) noexcept {
         using dll::observe::What;
-        Place place { addressOf(event.where), noField };
-        if (event.what == What::wrote) {
-            place = placeOf(event, lists);
-            if (place.field == noField)
-                return;
-            if (place.field != cell)
-                ++(event.before == event.after ? facts.unchanged : facts.written);
-        } else if (event.what == What::made) {
-            ++facts.made;
-        } else if (event.what == What::freed) {
-            ++facts.freed;
+        const bool isCell = event.cells != nullptr;
+        if (event.what == What::wrote && !isCell) {
+            const auto where = reinterpret_cast<std::uintptr_t>(event.where); // NOLINT
+            if (where >= stackEnd && where < stackBase)
+                return; // a member's working state, no step
         }
-        if (++count > bound || full)
+        if (++steps_ > bound || full) {
+            count(dropped, event.what, event.where, event.link, isCell, event.before, event.after);
             return;
+        }
+        if ((dll::observe::Frame::changes != seenChanges && !takeLayout()) ||
+            valueCount + layoutValues > values.size()) {
+            full = true;
+            return;
+        }
         Step& made = steps[kept];
-        made = { event.what, place, event.before, event.after, -1, {},
-                 0,          0,     event.file,   event.line,  0,  0 };
+        made.what = event.what;
+        made.link = event.link;
+        made.isCell = isCell;
+        made.where = event.where;
+        made.before = event.before;
+        made.after = event.after;
+        made.file = event.file;
+        made.line = event.line;
+        made.layout = static_cast<std::uint32_t>(layoutCount - 1);
+        made.values = static_cast<std::uint32_t>(valueCount);
         if (event.what == What::decided) {
             const dll::observe::Decision& decision = *event.decision;
             made.decided = { decision.test, decision.outcome, decision.compared,
                              decision.pointers };
             made.before = decision.left;
             made.after = decision.right;
-        } else if (place.field == cell && !takeCell(event, made)) {
+        } else if (isCell && !takeCell(event, made)) {
             return;
         } else if (event.what == What::sorted && !takeSorted(event, made)) {
             return;
         }
-        if (!takeLayout() || valueCount + layouts[layoutCount - 1].variableCount > values.size()) {
-            full = true;
-            return;
-        }
-        made.layout = layoutCount - 1;
-        made.values = static_cast<std::uint32_t>(valueCount);
         readValues();
         ++kept;
         if (printer != nullptr)
@@ -314,8 +347,6 @@ private:
     bool takeLayout() noexcept {
         using dll::observe::Frame;
         using dll::observe::Watch;
-        if (Frame::changes == seenChanges && layoutCount > 0)
-            return true;
         seenChanges = Frame::changes;
         std::size_t depth = 0;
         std::size_t words = 0;
@@ -340,7 +371,7 @@ private:
         if (layoutCount > 0 && words == keptWords &&
             std::equal(signature.begin(), signature.begin() + static_cast<std::ptrdiff_t>(words),
                        signatures.at(keptSignature).begin()))
-            return true;
+            return true; // layoutValues holds
         keptSignature = 1 - keptSignature;
         keptWords = words;
         if (layoutCount == layouts.size() || frameCount + depth > frames.size())
@@ -373,6 +404,7 @@ private:
             }
         }
         ++layoutCount;
+        layoutValues = made.variableCount;
         return true;
     }
 
@@ -380,9 +412,9 @@ private:
     // bytes either way.
     void readValues() noexcept {
         static_assert(sizeof(void*) == sizeof(std::int32_t) && sizeof(int) == sizeof(std::int32_t));
-        const std::uint32_t n = layouts[layoutCount - 1].variableCount;
+        const std::size_t n = layoutValues;
         std::intptr_t* const into = values.data() + valueCount;
-        for (std::uint32_t at = 0; at < n; ++at) {
+        for (std::size_t at = 0; at < n; ++at) {
             std::int32_t held = 0;
             std::memcpy(&held, chosen[at], sizeof held);
             into[at] = held;
@@ -406,19 +438,22 @@ private:
     std::array<std::array<std::uintptr_t, maxDepth * 3 + maxDepth * 8>, 2> signatures {};
     std::size_t keptSignature { 0 };
     std::size_t keptWords { 0 };
+    std::size_t layoutValues { 0 }; // the current layout's variables
     std::array<std::uint32_t, bound> gatheredNodes {};
     dll::observe::Cells cells {};
     const char* cellStart { nullptr };
     std::size_t gathered { 0 };
-    std::size_t count { 0 };
+    std::size_t steps_ { 0 }; // made, kept or not
     std::size_t kept { 0 };
+    std::uintptr_t stackEnd { 0 };
+    std::uintptr_t stackBase { 0 };
+    Facts dropped {};
     std::size_t layoutCount { 0 };
     std::size_t frameCount { 0 };
     std::size_t variableCount { 0 };
     std::size_t valueCount { 0 };
     std::size_t cellCount { 0 };
     unsigned long seenChanges { 0 };
-    Facts facts {};
     bool full { false };
     bool on { true };
     void (*printer)(void*) { nullptr };
@@ -596,7 +631,7 @@ public:
     // there are no steps.
     [[nodiscard]] val trace() {
         Text out { textBuffer };
-        const Recording::Facts& facts = recording.totals();
+        const Recording::Facts facts = recording.totals();
         out.put("{").key("recorded").put(recording.over() ? "false" : "true");
         out.put(",").key("count").number(static_cast<std::intptr_t>(recording.size()));
         out.put(",").key("bound").number(static_cast<std::intptr_t>(Recording::bound));
@@ -708,9 +743,10 @@ public:
                 put({ 7, named(step.decided.test, std::strlen(step.decided.test)), flags,
                       static_cast<std::int32_t>(step.before), static_cast<std::int32_t>(step.after),
                       file, step.line });
-            } else if (step.what != What::sorted && step.place.field != cell) {
-                put({ static_cast<std::int32_t>(step.what),
-                      static_cast<std::int32_t>(step.place.target), step.place.field,
+            } else if (step.what != What::sorted && !step.isCell) {
+                const Place place = recording.placeOf(step);
+                put({ static_cast<std::int32_t>(step.what), static_cast<std::int32_t>(place.target),
+                      place.field,
                       step.what == What::reached ? 0 : static_cast<std::int32_t>(step.before),
                       static_cast<std::int32_t>(step.after), file, step.line });
             }
@@ -831,7 +867,8 @@ private:
     void putStep(Text& out, const Recording::Step& step, const Recording::Step* after) const {
         using dll::observe::What;
         const auto kind = static_cast<std::size_t>(step.what);
-        const Field field = step.place.field;
+        const Place place = recording.placeOf(step);
+        const Field field = place.field;
         const bool own = field == Field::length || field == Field::first || field == Field::last;
         const bool links = field == Field::next || field == Field::prev || field == Field::first ||
                            field == Field::last;
@@ -840,10 +877,10 @@ private:
         if (step.what == What::decided || step.what == What::sorted || own || field == cell)
             out.put("null");
         else
-            out.address(static_cast<std::intptr_t>(step.place.target));
+            out.address(static_cast<std::intptr_t>(place.target));
         out.put(",").key("list");
         if (own)
-            out.string(step.place.target == 0 ? "A" : "B");
+            out.string(place.target == 0 ? "A" : "B");
         else
             out.put("null");
         out.put(",").key("field");
