@@ -123,27 +123,34 @@ public:
     static constexpr std::size_t maxDepth = 32;
     static constexpr std::size_t maxVariables = 32; // of a frame
 
-    struct Decided {
-        const char* test;
-        bool outcome;
-        bool compared;
-        bool pointers;
-    };
+    // A step in seven words, since a member makes thousands: the rare kinds keep what they
+    // add in the words the common ones use. A decision's test is in where, its two sides in
+    // before and after; a cell's index is in before, the node it names in after; the entries'
+    // sort keeps where its cells start in before (those before it, then those after), and how
+    // many there are in after.
     struct Step {
+        enum Flag : std::uint8_t { link = 1, isCell = 2, outcome = 4, compared = 8, pointers = 16 };
         dll::observe::What what;
-        bool link;
-        bool isCell;
+        std::uint8_t flags;
+        std::uint16_t line;
         const void* where;
         std::intptr_t before;
         std::intptr_t after;
-        std::int32_t index;  // a cell's
-        Decided decided;     // decided
-        std::uint32_t cells; // sorted: where its cells before, then after, start in the cells
-        std::uint32_t cellCount;
         const char* file;
-        int line;
         std::uint32_t layout;
         std::uint32_t values; // where its variables' values start
+
+        [[nodiscard]] bool has(Flag flag) const noexcept { return (flags & flag) != 0; }
+        [[nodiscard]] const char* test() const noexcept { return static_cast<const char*>(where); }
+        [[nodiscard]] std::int32_t index() const noexcept {
+            return static_cast<std::int32_t>(before);
+        }
+        [[nodiscard]] std::uint32_t cells() const noexcept {
+            return static_cast<std::uint32_t>(before);
+        }
+        [[nodiscard]] std::uint32_t cellCount() const noexcept {
+            return static_cast<std::uint32_t>(after);
+        }
     };
     struct Variable {
         const char* name;
@@ -222,12 +229,13 @@ public:
         for (std::size_t at = 0; at < kept; ++at) {
             const Step& step = steps[at];
             if (step.what != dll::observe::What::decided)
-                count(all, step.what, step.where, step.link, step.isCell, step.before, step.after);
+                count(all, step.what, step.where, step.has(Step::link), step.has(Step::isCell),
+                      step.before, step.after);
         }
         return all;
     }
     [[nodiscard]] Place placeOf(const Step& step) const noexcept {
-        return ::placeOf(step.where, step.link, step.isCell, lists);
+        return ::placeOf(step.where, step.has(Step::link), step.has(Step::isCell), lists);
     }
 
 private:
@@ -271,19 +279,21 @@ private:
         }
         Step& made = steps[kept];
         made.what = event.what;
-        made.link = event.link;
-        made.isCell = isCell;
+        made.flags =
+            static_cast<std::uint8_t>((event.link ? Step::link : 0) | (isCell ? Step::isCell : 0));
+        made.line = static_cast<std::uint16_t>(event.line);
         made.where = event.where;
         made.before = event.before;
         made.after = event.after;
         made.file = event.file;
-        made.line = event.line;
         made.layout = static_cast<std::uint32_t>(layoutCount - 1);
         made.values = static_cast<std::uint32_t>(valueCount);
         if (event.what == What::decided) {
             const dll::observe::Decision& decision = *event.decision;
-            made.decided = { decision.test, decision.outcome, decision.compared,
-                             decision.pointers };
+            made.where = decision.test;
+            made.flags = static_cast<std::uint8_t>((decision.outcome ? Step::outcome : 0) |
+                                                   (decision.compared ? Step::compared : 0) |
+                                                   (decision.pointers ? Step::pointers : 0));
             made.before = decision.left;
             made.after = decision.right;
         } else if (isCell && !takeCell(event, made)) {
@@ -314,8 +324,7 @@ private:
         const std::uint32_t node = addressOf(cells.nodeOf(cells.origin, at));
         gatheredNodes.at(index) = node;
         gathered = std::max(gathered, index + 1);
-        made.index = static_cast<std::int32_t>(index);
-        made.before = 0;
+        made.before = static_cast<std::intptr_t>(index);
         made.after = static_cast<std::intptr_t>(node);
         return true;
     }
@@ -326,9 +335,8 @@ private:
             full = true;
             return false;
         }
-        made.cells = static_cast<std::uint32_t>(cellCount);
-        made.cellCount = static_cast<std::uint32_t>(gathered);
-        made.index = -1;
+        made.before = static_cast<std::intptr_t>(cellCount);
+        made.after = static_cast<std::intptr_t>(gathered);
         const auto* const start = static_cast<const char*>(event.where);
         for (std::size_t at = 0; at < gathered; ++at)
             cellPool[cellCount + at] = gatheredNodes.at(at);
@@ -739,11 +747,12 @@ public:
             using dll::observe::What;
             const std::int32_t file = fileOf(step.file);
             if (step.what == What::decided) {
-                const auto flags = (step.decided.outcome ? 1 : 0) + (step.decided.compared ? 2 : 0);
-                put({ 7, named(step.decided.test, std::strlen(step.decided.test)), flags,
+                const auto flags = (step.has(Recording::Step::outcome) ? 1 : 0) +
+                                   (step.has(Recording::Step::compared) ? 2 : 0);
+                put({ 7, named(step.test(), std::strlen(step.test())), flags,
                       static_cast<std::int32_t>(step.before), static_cast<std::int32_t>(step.after),
                       file, step.line });
-            } else if (step.what != What::sorted && !step.isCell) {
+            } else if (step.what != What::sorted && !step.has(Recording::Step::isCell)) {
                 const Place place = recording.placeOf(step);
                 put({ static_cast<std::int32_t>(step.what), static_cast<std::int32_t>(place.target),
                       place.field,
@@ -908,7 +917,7 @@ private:
             out.put("null");
         out.put(",").key("index");
         if (field == cell)
-            out.number(step.index);
+            out.number(step.index());
         else
             out.put("null");
         out.put(",").key("array");
@@ -919,14 +928,14 @@ private:
         out.put(",").key("cells");
         if (step.what == What::sorted) {
             out.put("{").key("before").put("[");
-            for (std::uint32_t at = 0; at < step.cellCount; ++at)
+            for (std::uint32_t at = 0; at < step.cellCount(); ++at)
                 (at > 0 ? out.put(",") : out)
-                    .address(static_cast<std::intptr_t>(recording.cellAt(step.cells + at)));
+                    .address(static_cast<std::intptr_t>(recording.cellAt(step.cells() + at)));
             out.put("],").key("after").put("[");
-            for (std::uint32_t at = 0; at < step.cellCount; ++at)
+            for (std::uint32_t at = 0; at < step.cellCount(); ++at)
                 (at > 0 ? out.put(",") : out)
                     .address(static_cast<std::intptr_t>(
-                        recording.cellAt(step.cells + step.cellCount + at)));
+                        recording.cellAt(step.cells() + step.cellCount() + at)));
             out.put("]}");
         } else {
             out.put("null");
@@ -934,15 +943,15 @@ private:
         const bool decided = step.what == What::decided;
         out.put(",").key("test");
         if (decided)
-            out.string(step.decided.test);
+            out.string(step.test());
         else
             out.put("null");
-        out.put(",").key("outcome").put(decided ? (step.decided.outcome ? "true" : "false")
-                                                : "null");
+        out.put(",").key("outcome").put(
+            decided ? (step.has(Recording::Step::outcome) ? "true" : "false") : "null");
         const auto operand = [&](std::intptr_t word) {
-            if (!decided || !step.decided.compared)
+            if (!decided || !step.has(Recording::Step::compared))
                 out.put("null");
-            else if (step.decided.pointers)
+            else if (step.has(Recording::Step::pointers))
                 out.address(word);
             else
                 out.number(static_cast<std::int32_t>(word));

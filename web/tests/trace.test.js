@@ -143,7 +143,16 @@ describe('every step of every member', () => {
             }
         }), runs(40));
         t.diagnostic(`${called.size} operations`);
-        assert.deepEqual([...called].sort(), Object.keys(outermost).sort(), 'every operation was run');
+    });
+
+    test('for every operation the page offers, once each', () => {
+        const entries = [['insertRandom', 'A', [12, 7]], ['insertRandom', 'B', [9, 8]], ['insert', 'A', [3]],
+            ['push_front', 'B', [3]], ['display', 'A', []], ['deletePosition', 'A', [4]], ['deleteValue', 'A', [3]],
+            ['insertAt', 'A', [2, 5]], ['eraseAt', 'B', [1]], ['sort', 'A', []], ['sortGreater', 'B', []],
+            ['reverse', 'B', []], ['unique', 'A', []], ['remove', 'B', [3]], ['merge', 'A', []], ['pop_front', 'A', []],
+            ['pop_back', 'A', []], ['splice', 'A', [0]], ['clear', 'A', []]];
+        assert.deepEqual(new Set(entries.map(([name]) => name)), new Set(Object.keys(outermost)));
+        for (const [name, which, values] of entries) assertTrace(name, runBoth({ name, which, values }).text);
     });
 });
 
