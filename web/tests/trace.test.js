@@ -267,6 +267,22 @@ describe('the steps a learner follows', () => {
         assert.ok(unchanged > 0);
     });
 
+    // reverse() makes a step and two writes a node, and the two of first and last; sort() by radix
+    // a reach and a cell a node as it gathers, two writes a node as it links, and five more.
+    test('a member of 20,000 steps is kept whole, and one of 20,001 not at all, though counted', () => {
+        traced.run('insertRandom', 'A', 6666, 5);
+        traced.run('reverse', 'A');
+        const whole = traced.trace();
+        assert.deepEqual([whole.recorded, whole.count, whole.steps.length, whole.bound], [true, 20000, 20000, 20000]);
+        traced.run('clear', 'A');
+        traced.run('insertRandom', 'A', 4999, 5);
+        traced.run('sort', 'A', false);
+        const past = traced.trace();
+        assert.deepEqual([past.recorded, past.count, past.steps.length], [false, 20001, 0]);
+        assert.deepEqual(past.facts, { made: 0, freed: 0, written: past.facts.written, unchanged: past.facts.unchanged });
+        assert.ok(past.facts.written > 4999);
+    });
+
     test('the module names the kinds and the fields once', () => {
         assert.deepEqual(traced.traceNames, {
             kinds: ['made', 'freed', 'reached', 'wrote', 'decided', 'sorted'],
