@@ -747,8 +747,10 @@ public:
             using dll::observe::What;
             const std::int32_t file = fileOf(step.file);
             if (step.what == What::decided) {
-                const auto flags = (step.has(Recording::Step::outcome) ? 1 : 0) +
-                                   (step.has(Recording::Step::compared) ? 2 : 0);
+                // Its two ints, as the earlier form had them: a test of pointers gave none.
+                const bool ints = step.has(Recording::Step::compared) &&
+                                  !step.has(Recording::Step::pointers);
+                const auto flags = (step.has(Recording::Step::outcome) ? 1 : 0) + (ints ? 2 : 0);
                 put({ 7, named(step.test(), std::strlen(step.test())), flags,
                       static_cast<std::int32_t>(step.before), static_cast<std::int32_t>(step.after),
                       file, step.line });
