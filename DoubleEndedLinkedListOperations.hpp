@@ -129,8 +129,8 @@ template <class Each>
 bool DLL::gather(detail::SortEntry* entries, Each each DLL_CALLER_PARAM) const noexcept {
     DLL_FRAME();
     const std::uintptr_t origin = addressOf(first);
-    for (DLL_VAR(const Node*, node) = DLL_REACH(first); node != nullptr;
-         node = DLL_REACH(node->nextNode)) {
+    // Each node's step is the cell it fills, which names it.
+    for (DLL_VAR(const Node*, node) = first; node != nullptr; node = node->nextNode) {
         const auto step = static_cast<std::intptr_t>(addressOf(node) - origin) / nodeAlign;
         if (step < INT32_MIN || step > INT32_MAX)
             return false;

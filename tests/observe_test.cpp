@@ -489,7 +489,8 @@ std::vector<Walk> walks() {
           [](DLL& list) { list.remove_if([](int v) { return v > 25; }); },
           { 10, 20, 30, 40, 50, 60 } },
         { "reverse", [](DLL& list) { list.reverse(); }, all },
-        { "sort", [](DLL& list) { list.sort(); }, all },
+        // The gather's step at each node is the cell it fills (TheEntries), no walk's.
+        { "sort", [](DLL& list) { list.sort(); }, {} },
         { "merge",
           [](DLL& list) {
               DLL other { 25 };

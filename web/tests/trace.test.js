@@ -267,20 +267,22 @@ describe('the steps a learner follows', () => {
         assert.ok(unchanged > 0);
     });
 
-    // reverse() makes a step and two writes a node, and the two of first and last; sort() by radix
-    // a reach and a cell a node as it gathers, two writes a node as it links, and five more.
+    // reverse() makes a step and two writes a node, and the two of first and last; deleteValue of a
+    // value absent, a test and a step a node, and the last test.
     test('a member of 20,000 steps is kept whole, and one of 20,001 not at all, though counted', () => {
         traced.run('insertRandom', 'A', 6666, 5);
         traced.run('reverse', 'A');
         const whole = traced.trace();
         assert.deepEqual([whole.recorded, whole.count, whole.steps.length, whole.bound], [true, 20000, 20000, 20000]);
-        traced.run('clear', 'A');
-        traced.run('insertRandom', 'A', 4999, 5);
-        traced.run('sort', 'A', false);
+        traced.run('insertRandom', 'A', 10000 - 6666, 6);
+        traced.run('deleteValue', 'A', 5000);
         const past = traced.trace();
         assert.deepEqual([past.recorded, past.count, past.steps.length], [false, 20001, 0]);
-        assert.deepEqual(past.facts, { made: 0, freed: 0, written: past.facts.written, unchanged: past.facts.unchanged });
-        assert.ok(past.facts.written > 4999);
+        // Past the bound the facts still count the whole member: reverse of 10,000 nodes swaps
+        // both links of each and the list's two ends.
+        traced.run('reverse', 'A');
+        const reversed = traced.trace();
+        assert.deepEqual([reversed.recorded, reversed.facts], [false, { made: 0, freed: 0, written: 20002, unchanged: 0 }]);
     });
 
     test('the module names the kinds and the fields once', () => {
