@@ -748,13 +748,16 @@ public:
             const std::int32_t file = fileOf(step.file);
             if (step.what == What::decided) {
                 // Its two ints, as the earlier form had them: a test of pointers gave none.
-                const bool ints = step.has(Recording::Step::compared) &&
-                                  !step.has(Recording::Step::pointers);
+                const bool ints =
+                    step.has(Recording::Step::compared) && !step.has(Recording::Step::pointers);
                 const auto flags = (step.has(Recording::Step::outcome) ? 1 : 0) + (ints ? 2 : 0);
                 put({ 7, named(step.test(), std::strlen(step.test())), flags,
                       static_cast<std::int32_t>(step.before), static_cast<std::int32_t>(step.after),
                       file, step.line });
-            } else if (step.what != What::sorted && !step.has(Recording::Step::isCell)) {
+            } else if (step.has(Recording::Step::isCell)) {
+                // A cell the gather fills names the node it is on: a walk's step, as it was.
+                put({ 2, static_cast<std::int32_t>(step.after), -1, 0, 0, file, step.line });
+            } else if (step.what != What::sorted) {
                 const Place place = recording.placeOf(step);
                 put({ static_cast<std::int32_t>(step.what), static_cast<std::int32_t>(place.target),
                       place.field,

@@ -254,8 +254,8 @@ function entryFor({ name, which: list, value: v, index, place, count, seed: s },
 
 // The macro each kind of event comes from: the line an event names must hold it.
 const pointOf = {
-    made: /DLL_MADE/, freed: /DLL_FREE/, reached: /DLL_REACH/, wrote: /DLL_(WRITE|SWAP|EXCHANGE)/,
-    called: /DLL_FRAME/, returned: /DLL_FRAME/, local: /DLL_(MADE|FREE|REACH|WRITE|SWAP|EXCHANGE|DECIDE)/,
+    made: /DLL_MADE/, freed: /DLL_FREE/, reached: /DLL_(REACH|CELL)/, wrote: /DLL_(WRITE|SWAP|EXCHANGE)/,
+    called: /DLL_FRAME/, returned: /DLL_FRAME/, local: /DLL_(MADE|FREE|REACH|CELL|WRITE|SWAP|EXCHANGE|DECIDE)/,
     decided: /DLL_DECIDE/,
 };
 

@@ -28,8 +28,8 @@ function fill(which, values) {
 // The macro each kind of event comes from: the line an event names must hold it.
 // A variable's value comes with the step it is read at, on that step's line.
 const pointOf = {
-    made: 'DLL_MADE', freed: 'DLL_FREE', reached: /DLL_REACH/, wrote: /DLL_(WRITE|SWAP|EXCHANGE)/,
-    called: /DLL_FRAME\(/, returned: /DLL_FRAME\(/, local: /DLL_(MADE|FREE|REACH|WRITE|SWAP|EXCHANGE|DECIDE)/,
+    made: 'DLL_MADE', freed: 'DLL_FREE', reached: /DLL_(REACH|CELL)/, wrote: /DLL_(WRITE|SWAP|EXCHANGE)/,
+    called: /DLL_FRAME\(/, returned: /DLL_FRAME\(/, local: /DLL_(MADE|FREE|REACH|CELL|WRITE|SWAP|EXCHANGE|DECIDE)/,
     decided: /DLL_DECIDE/,
 };
 // The steps a member is stepped through; the calls, returns and variables come between them.
