@@ -219,7 +219,7 @@ class DLL {
             , list { owner } {}
 
         // The node before owner's end(): its last.
-        [[gnu::noinline, gnu::returns_nonnull]] static Node* backFromEnd(const DLL* owner) noexcept {
+        [[gnu::noinline]] static Node* backFromEnd(const DLL* owner) noexcept {
             Node* const back = DLL_REACH(owner->last);
             DLL_EXPECTS(back != nullptr, "decremented a beginning");
             return back;
