@@ -74,6 +74,7 @@ template <bool Descending> bool DLL::radixSort() noexcept {
     const std::unique_ptr<SortEntry[]> arrays { new (std::nothrow) SortEntry[2 * count] };
     if (arrays == nullptr)
         return false;
+    detail::makePresent(arrays.get(), 2 * count * sizeof(SortEntry));
     SortEntry* from = arrays.get();
     SortEntry* to = from + count;
     detail::DigitCounts counts {};

@@ -12,6 +12,10 @@
 #include <type_traits>
 #include <utility>
 
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+#include <sys/mman.h>
+#endif
+
 namespace dll::detail {
 
 // A node's value, so that sorting reads no node, beside its node's place as the list gives it (a
@@ -143,6 +147,27 @@ std::size_t sortBelowTop(SortEntry*& from, SortEntry*& to, std::size_t count,
         std::swap(from, to);
     }
     return top;
+}
+
+// A first sort meets its working memory's pages fresh, and faulting them in one 4 KiB page at a
+// time cost as much as the sort's passes. A block this large is asked for as huge pages, and its
+// pages made present in one call. Only a hint: where it is refused, the pages fault as before.
+inline constexpr std::size_t hugePage = std::size_t { 2 } << 20U;
+inline void makePresent(void* block, std::size_t bytes) noexcept {
+#if defined(__linux__) && !defined(__EMSCRIPTEN__) && defined(MADV_POPULATE_WRITE)
+    if (bytes < 2 * hugePage)
+        return;
+    const auto from = reinterpret_cast<std::uintptr_t>(block); // NOLINT: an address to round
+    const std::uintptr_t begin = (from + hugePage - 1) & ~(hugePage - 1);
+    const std::uintptr_t end = (from + bytes) & ~(hugePage - 1);
+    // NOLINTNEXTLINE(performance-no-int-to-ptr)
+    void* const aligned = reinterpret_cast<void*>(begin);
+    static_cast<void>(madvise(aligned, end - begin, MADV_HUGEPAGE));
+    static_cast<void>(madvise(aligned, end - begin, MADV_POPULATE_WRITE));
+#else
+    static_cast<void>(block);
+    static_cast<void>(bytes);
+#endif
 }
 
 } // namespace dll::detail
