@@ -754,8 +754,8 @@ private:
     // What sort does with the nodes: gathers their entries, and links them in the entries' order
     // (by radix, into a chain for each value of the top digit).
     template <bool Descending> bool radixSort() noexcept;
-    template <bool Descending>
-    void linkByDigit(const detail::SortEntry* entries, std::size_t digit) noexcept;
+    template <bool Descending, class Entries>
+    void linkByDigit(const Entries& entries, std::size_t digit) noexcept;
     template <class Each> bool gather(detail::SortEntry* entries, Each each) const noexcept;
     void relink(const detail::SortEntry* entries) noexcept;
     static void fetch(const Node* node) noexcept;

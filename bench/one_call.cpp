@@ -37,9 +37,9 @@
 #include <iostream>
 #include <list>
 #include <random>
+#include <string>
 #include <sys/resource.h>
 #include <time.h> // NOLINT(modernize-deprecated-headers): clock_gettime
-#include <string>
 #include <vector>
 
 namespace {
@@ -98,8 +98,8 @@ bool goes(const std::string& pattern, std::size_t index, std::uint32_t random) {
     std::exit(2);
 }
 
-std::vector<int> valuesFor(const std::string& operation, const std::string& pattern,
-                           std::size_t n, std::uint32_t seed) {
+std::vector<int> valuesFor(const std::string& operation, const std::string& pattern, std::size_t n,
+                           std::uint32_t seed) {
     std::mt19937 random { seed }; // NOLINT(cert-msc32-c,cert-msc51-cpp): the same values each run
     std::vector<int> values(n);
     for (std::size_t i = 0; i < n; ++i) {
