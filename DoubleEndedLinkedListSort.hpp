@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cassert>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -303,6 +304,7 @@ private:
     }
     std::uint32_t take() noexcept {
         const std::uint32_t block = freeBlock;
+        assert(block != noBlock && "blocksFor counts every block a pass holds at once");
         freeBlock = static_cast<std::uint32_t>(blockAt(block)->step);
         return block;
     }
