@@ -105,8 +105,10 @@ void DLL::linkByDigit(const Entries& entries, std::size_t digit) noexcept {
     const std::uintptr_t origin = addressOf(first);
     std::array<Node*, detail::radixBuckets> fronts {};
     std::array<Node*, detail::radixBuckets> tails {};
+    // origin and digit by value: through a reference, clang reads them again after each write.
     entries.template forEach<relinkAhead>(
-        [&](const detail::SortEntry& entry, const detail::SortEntry* ahead) {
+        [origin, digit, &fronts, &tails](const detail::SortEntry& entry,
+                                         const detail::SortEntry* ahead) {
             if (ahead != nullptr)
                 fetch(nodeOf(origin, *ahead));
             Node* const node = nodeOf(origin, entry);

@@ -243,15 +243,14 @@ public:
                 const std::uint32_t after = left - here; // in the blocks that follow
                 const std::uint32_t next = after > 0 ? linkOf(block) : noBlock;
                 const SortEntry* const following = after > 0 ? blockAt(next) : nullptr;
-                for (std::uint32_t at = 0; at != here; ++at) {
-                    const std::uint32_t ahead = at + static_cast<std::uint32_t>(Ahead);
-                    const SortEntry* fetched = nullptr;
-                    if (ahead < here)
-                        fetched = from + ahead;
-                    else if (ahead - here < after)
-                        fetched = following + (ahead - here);
-                    each(from[at], fetched);
-                }
+                // Two loops, so that neither tests where its entry ahead lies.
+                constexpr auto reach = static_cast<std::uint32_t>(Ahead);
+                const std::uint32_t inBlock = here > reach ? here - reach : 0;
+                std::uint32_t at = 0;
+                for (; at != inBlock; ++at)
+                    each(from[at], from + at + reach);
+                for (std::uint32_t ahead = at + reach - here; at != here; ++at, ++ahead)
+                    each(from[at], ahead < after ? following + ahead : nullptr);
                 left = after;
                 block = next;
             }

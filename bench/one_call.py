@@ -106,11 +106,14 @@ def main():
     parser.add_argument("--runs", type=int, default=9)
     parser.add_argument("--only", default=None, help="one operation")
     parser.add_argument("--sizes", default=None, help="only these N, comma-separated")
+    parser.add_argument("--patterns", default=None, help="only these patterns, comma-separated")
     parser.add_argument("--compare", action="store_true", help="the resize rows of each build")
     args = parser.parse_args()
     cases = [c for c in CASES if args.only in (None, c[0])]
     if args.sizes:
         cases = [c for c in cases if c[2] in {int(s) for s in args.sizes.split(",")}]
+    if args.patterns:
+        cases = [c for c in cases if c[1] in args.patterns.split(",")]
     if args.compare:
         cases = [c for c in cases if c[0] == "resize"]
     binaries = [(b, b) for b in args.binaries]
