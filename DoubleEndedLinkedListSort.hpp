@@ -170,8 +170,10 @@ struct EntryRow {
 // reads them. The entries' blocks and each digit's part-filled one, twice (the blocks being
 // read and those being written), are all the memory a pass needs: about 8.3 bytes an entry at a
 // million, where two arrays take 16. Short arrays keep two (twoEndedScatter), which need less
-// than 2 * radixBuckets blocks.
-inline constexpr std::size_t blockEntries = 32;
+// than 2 * radixBuckets blocks. A block of 64 entries, 512 bytes: with 32, a sort of a million
+// took 1.10 to 1.15 times as long as with two arrays, batched; with 64 and 128 about 1.07; with
+// 256 about 1.04, but at 9.1 bytes an entry.
+inline constexpr std::size_t blockEntries = 64;
 inline constexpr std::uint32_t noBlock = UINT32_MAX;
 
 class Blocks {
