@@ -271,7 +271,7 @@ public:
 
 private:
     static std::size_t blocksFor(std::size_t count) noexcept {
-        return (count + blockEntries - 1) / blockEntries + 2 * radixBuckets + 2;
+        return (count + blockEntries - 1) / blockEntries + std::size_t { 2 } * radixBuckets + 2;
     }
     static bool startsBlock(const SortEntry* place) noexcept {
         // NOLINTNEXTLINE(*-reinterpret-cast): the place's offset in its block
@@ -349,7 +349,8 @@ inline void makePresent(void* block, std::size_t bytes) noexcept {
     constexpr std::uintptr_t page = 4096;
     const auto from = reinterpret_cast<std::uintptr_t>(block); // NOLINT: an address to round
     const auto at = [](std::uintptr_t address) {
-        return reinterpret_cast<void*>(address); // NOLINT(performance-no-int-to-ptr)
+        // NOLINTNEXTLINE(*-reinterpret-cast,performance-no-int-to-ptr): a page's address
+        return reinterpret_cast<void*>(address);
     };
     const std::uintptr_t hugeBegin = (from + hugePage - 1) & ~(hugePage - 1);
     const std::uintptr_t hugeEnd = (from + bytes) & ~(hugePage - 1);
