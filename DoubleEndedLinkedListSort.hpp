@@ -288,6 +288,7 @@ private:
         return blockAt(taken);
     }
     [[nodiscard]] SortEntry* blockAt(std::uint32_t block) const noexcept {
+        // cppcheck-suppress CastIntegerToAddressAtReturn ; a pointer and an offset
         return entries + std::size_t { block } * blockEntries;
     }
     [[nodiscard]] std::uint32_t linkOf(std::uint32_t block) const noexcept {

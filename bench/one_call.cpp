@@ -66,6 +66,7 @@ long long cpuNow() {
 Cost costSoFar() {
     rusage usage {};
     getrusage(RUSAGE_SELF, &usage);
+    // NOLINTNEXTLINE(cppcoreguidelines-pro-type-union-access): glibc's rusage fields are unions
     return { 0, cpuNow(), usage.ru_nivcsw, usage.ru_minflt + usage.ru_majflt };
 }
 
