@@ -122,13 +122,19 @@ std::vector<int> valuesFor(const std::string& operation, const std::string& patt
 // Settles the heap as a program that has run for a while finds it: a block as large as a sort's
 // working memory is asked for and freed twice, so that the allocator serves such blocks from its
 // heap and the pages of its top are already touched; the call then times no page faults.
-// (The block is handed to a volatile, or clang++ leaves it unmade.)
+// (The block is handed to a volatile, or clang++ leaves it unmade, and a byte of each page is
+// read back, or clang++ drops the writes that touch it, as nothing reads them before the free.)
 char* volatile settled = nullptr;
 void settleHeap() {
     constexpr std::size_t block = std::size_t { 30 } << 20U;
+    constexpr std::size_t page = 4096;
     for (int round = 0; round < 2; ++round) {
         std::vector<char> touched(block, 1);
         settled = touched.data(); // cppcheck-suppress danglingLifetime ; never read
+        long long read = 0;
+        for (std::size_t at = 0; at < block; at += page)
+            read += touched[at];
+        sink = sink + read;
     }
 }
 
