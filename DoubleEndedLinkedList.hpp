@@ -287,17 +287,17 @@ private:
             ++*this;
             return old;
         }
+        // The step back from end() is a call of its own, kept out of line: inlined, clang
+        // keeps both steps in the walk's loop, merged into a select or a second register that
+        // every step waits for (1.1 to 1.3 times std::list's reverse walk); this way a step is
+        // one predicted branch and one load under either compiler.
         Iterator& operator--() noexcept {
             if (node != nullptr) {
                 node = DLL_REACH(node->prevNode);
+                DLL_EXPECTS(node != nullptr, "decremented a beginning");
             } else {
-                // Through length, not last alone: with one load in each branch, clang merges
-                // them into a select that every step of a reverse walk waits for (1.46 times
-                // as long); this way it keeps a branch, which the walk predicts.
-                const DLL* owner = endOf("decremented a default-constructed iterator");
-                node = DLL_REACH(owner->length != 0 ? owner->last : nullptr);
+                node = backFromEnd(endOf("decremented a default-constructed iterator"));
             }
-            DLL_EXPECTS(node != nullptr, "decremented a beginning");
             return *this;
         }
         Iterator operator--(int) noexcept {
@@ -321,6 +321,13 @@ private:
         Iterator(Node* at, const DLL* owner) noexcept
             : node { at }
             , list { owner } {}
+
+        // The node before owner's end(): its last.
+        [[gnu::noinline]] static Node* backFromEnd(const DLL* owner) noexcept {
+            Node* const back = DLL_REACH(owner->last);
+            DLL_EXPECTS(back != nullptr, "decremented a beginning");
+            return back;
+        }
 
         // The list whose end this is; only a default-constructed iterator has none.
         [[nodiscard]] const DLL* endOf([[maybe_unused]] const char* broken) const noexcept {
@@ -715,8 +722,8 @@ private:
     // What sort does with the nodes: gathers their entries, and links them in the entries' order
     // (by radix, into a chain for each value of the top digit).
     template <bool Descending> bool radixSort(DLL_CALLER_ONLY) noexcept;
-    template <bool Descending>
-    void linkByDigit(const detail::SortEntry* entries, std::size_t digit DLL_CALLER) noexcept;
+    template <bool Descending, class Entries>
+    void linkByDigit(const Entries& entries, std::size_t digit DLL_CALLER) noexcept;
     template <class Each>
     bool gather(detail::SortEntry* entries, Each each DLL_CALLER) const noexcept;
     void relink(const detail::SortEntry* entries DLL_CALLER) noexcept;

@@ -65,50 +65,61 @@ template <class Compare> void DLL::sort(Compare comp) {
 // The digits are counted while the nodes are gathered, and the entries sorted by every digit
 // below the highest that differs; that one gets no pass of its own: each node is linked straight
 // into its digit's chain, and the chains are joined in order. Equal values keep their nodes'
-// order. Both arrays come from one allocation; false if it cannot be had, or if a node lies
-// beyond an entry's reach.
+// order. The working memory is one allocation: two arrays for a short list, the blocks of one
+// for a long one; false if it cannot be had, or if a node lies beyond an entry's reach.
 template <bool Descending> bool DLL::radixSort(DLL_CALLER_ONLY_PARAM) noexcept {
     DLL_FRAME();
     using detail::SortEntry;
     const size_type count = size();
+    const bool inBlocks = count > detail::twoEndedScatter;
+    const std::size_t slots = inBlocks ? detail::Blocks::slotsFor(count) : 2 * count;
     // NOLINTNEXTLINE(cppcoreguidelines-avoid-c-arrays,modernize-avoid-c-arrays)
-    const std::unique_ptr<SortEntry[]> arrays { new (std::nothrow) SortEntry[2 * count] };
+    const std::unique_ptr<SortEntry[]> arrays { new (std::nothrow) SortEntry[slots] };
     if (arrays == nullptr)
         return false;
-    SortEntry* from = arrays.get();
-    SortEntry* to = from + count;
+    detail::makePresent(arrays.get(), slots * sizeof(SortEntry));
+    SortEntry* from = inBlocks ? detail::Blocks::aligned(arrays.get()) : arrays.get();
     detail::DigitCounts counts {};
     const bool reached = gather(from, [&counts](const SortEntry& entry) {
         detail::countDigits<Descending>(counts, entry);
     });
     if (!reached)
         return false;
+    if (inBlocks) { // past the recording's bound: no sort of its entries to tell
+        detail::Blocks blocks { arrays.get(), count };
+        const std::size_t top = detail::sortBelowTop<Descending>(blocks, from->value, counts);
+        if (top > 0)
+            linkByDigit<Descending>(blocks, top - 1);
+        return true;
+    }
+    SortEntry* to = from + count;
     const std::size_t top = detail::sortBelowTop<Descending>(DLL_SORTED(from), to, count, counts);
     if (top > 0)
-        linkByDigit<Descending>(from, top - 1);
+        linkByDigit<Descending>(detail::EntryRow { from, count }, top - 1);
     return true;
 }
 
 // Links each node, in the entries' order, at the back of its digit's chain, then joins the chains
 // in the digit's order.
-template <bool Descending>
-void DLL::linkByDigit(const detail::SortEntry* entries,
-                      std::size_t digit DLL_CALLER_PARAM) noexcept {
+template <bool Descending, class Entries>
+void DLL::linkByDigit(const Entries& entries, std::size_t digit DLL_CALLER_PARAM) noexcept {
     DLL_FRAME();
     const std::uintptr_t origin = addressOf(first);
     std::array<Node*, detail::radixBuckets> fronts {};
     std::array<Node*, detail::radixBuckets> tails {};
-    const detail::SortEntry* const past = entries + length;
-    for (const detail::SortEntry* entry = entries; entry != past; ++entry) {
-        if (past - entry > relinkAhead)
-            fetch(nodeOf(origin, entry[relinkAhead]));
-        Node* const node = nodeOf(origin, *entry);
-        const std::uint32_t chain = detail::digitOf<Descending>(*entry, digit);
-        Node*& tail = tails.at(chain);
-        DLL_WRITE(tail == nullptr ? fronts.at(chain) : tail->nextNode) = node;
-        DLL_WRITE(node->prevNode) = tail;
-        tail = node;
-    }
+    // origin and digit by value: through a reference, clang reads them again after each write.
+    entries.template forEach<relinkAhead>(
+        [origin, digit, &fronts, &tails](const detail::SortEntry& entry,
+                                         const detail::SortEntry* ahead) {
+            if (ahead != nullptr)
+                fetch(nodeOf(origin, *ahead));
+            Node* const node = nodeOf(origin, entry);
+            const std::uint32_t chain = detail::digitOf<Descending>(entry, digit);
+            Node*& tail = tails.at(chain);
+            DLL_WRITE(tail == nullptr ? fronts.at(chain) : tail->nextNode) = node;
+            DLL_WRITE(node->prevNode) = tail;
+            tail = node;
+        });
     Node** joinAt = &first; // where the next chain's front goes
     Node* before = nullptr;
     for (std::uint32_t chain = 0; chain < detail::radixBuckets; ++chain) {

@@ -5,12 +5,18 @@
 #ifndef DOUBLE_ENDED_LINKED_LIST_SORT_HPP
 #define DOUBLE_ENDED_LINKED_LIST_SORT_HPP
 
+#include <algorithm>
 #include <array>
+#include <cassert>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <type_traits>
 #include <utility>
+
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+#include <sys/mman.h>
+#endif
 
 namespace dll::detail {
 
@@ -143,6 +149,220 @@ std::size_t sortBelowTop(SortEntry*& from, SortEntry*& to, std::size_t count,
         std::swap(from, to);
     }
     return top;
+}
+
+// Entries in one array, in order, read by linkByDigit: each with the entry `ahead` places later,
+// or null near the end, so that its node can be fetched early.
+struct EntryRow {
+    const SortEntry* entries;
+    std::size_t count;
+
+    template <std::size_t Ahead, class Each> void forEach(Each each) const noexcept {
+        const SortEntry* const past = entries + count;
+        for (const SortEntry* entry = entries; entry != past; ++entry)
+            each(*entry,
+                 past - entry > static_cast<std::ptrdiff_t>(Ahead) ? entry + Ahead : nullptr);
+    }
+};
+
+// Long arrays sort in one array, not two: it is cut into blocks, and a pass writes each entry into
+// its digit's block, taking for the next block the first one free, which the pass frees as it
+// reads them. The entries' blocks and each digit's part-filled one, twice (the blocks being
+// read and those being written), are all the memory a pass needs: about 8.3 bytes an entry at a
+// million, where two arrays take 16. Short arrays keep two (twoEndedScatter), which need less
+// than 2 * radixBuckets blocks. A block of 64 entries, 512 bytes: with 32, a sort of a million
+// took 1.10 to 1.15 times as long as with two arrays, batched; with 64 and 128 about 1.07; with
+// 256 about 1.04, but at 9.1 bytes an entry.
+inline constexpr std::size_t blockEntries = 64;
+inline constexpr std::uint32_t noBlock = UINT32_MAX;
+
+class Blocks {
+public:
+    // The slots (SortEntry's) an array of count entries takes as blocks: the entries, the
+    // part-filled blocks, and a block's link (an int32_t) each, two to a slot.
+    static std::size_t slotsFor(std::size_t count) noexcept {
+        const std::size_t blocks = blocksFor(count);
+        return (blocks + 1) * blockEntries + (blocks + 1) / 2; // a block more, to align them
+    }
+
+    // count entries, gathered in order from aligned(slots).
+    Blocks(SortEntry* slots, std::size_t count) noexcept
+        : entries { aligned(slots) }
+        , links { slots + (blocksFor(count) + 1) * blockEntries }
+        , total { count } {
+        const auto used = static_cast<std::uint32_t>((count + blockEntries - 1) / blockEntries);
+        for (std::uint32_t block = 0; block + 1 < used; ++block)
+            setLink(block, block + 1);
+        const auto blocks = static_cast<std::uint32_t>(blocksFor(count));
+        for (std::uint32_t block = blocks; block-- > used;)
+            release(block);
+        heads.fill(noBlock);
+        counts.fill(0);
+        heads[0] = 0;
+        counts[0] = static_cast<std::uint32_t>(count);
+    }
+
+    // One stable pass by digit, whose counts are `byDigit`. A digit's place to write is at a
+    // block's start when its block is full (or it has none yet): the blocks are aligned to their
+    // size, so that one test of the place says so.
+    template <bool Descending> void pass(std::size_t digit, const std::uint32_t* byDigit) noexcept {
+        std::array<SortEntry*, radixBuckets> places {};
+        SortEntry** const at = places.data();
+        tails.fill(noBlock);
+        newHeads.fill(noBlock);
+        for (std::uint32_t run = 0; run < radixBuckets; ++run) {
+            std::uint32_t block = heads.at(run);
+            for (std::uint32_t left = counts.at(run); left > 0;) {
+                const SortEntry* const from = blockAt(block);
+                const std::uint32_t here = std::min<std::uint32_t>(left, blockEntries);
+                for (const SortEntry* entry = from; entry != from + here; ++entry) {
+                    const std::uint32_t to = digitOf<Descending>(*entry, digit);
+                    SortEntry* place = at[to]; // NOLINT(*-pointer-arithmetic): to < radixBuckets
+                    if (startsBlock(place))
+                        place = open(to);
+                    *place = *entry;
+                    at[to] = place + 1; // NOLINT(*-pointer-arithmetic)
+                }
+                left -= here;
+                const std::uint32_t next = left > 0 ? linkOf(block) : noBlock;
+                release(block);
+                block = next;
+            }
+        }
+        heads = newHeads;
+        std::copy(byDigit, byDigit + radixBuckets, counts.begin());
+    }
+
+    // Every entry in order, as EntryRow::forEach; `ahead` does not reach past the next block of
+    // the same digit.
+    template <std::size_t Ahead, class Each> void forEach(Each each) const noexcept {
+        static_assert(Ahead <= blockEntries);
+        for (std::uint32_t run = 0; run < radixBuckets; ++run) {
+            std::uint32_t block = heads.at(run);
+            for (std::uint32_t left = counts.at(run); left > 0;) {
+                const SortEntry* const from = blockAt(block);
+                const std::uint32_t here = std::min<std::uint32_t>(left, blockEntries);
+                const std::uint32_t after = left - here; // in the blocks that follow
+                const std::uint32_t next = after > 0 ? linkOf(block) : noBlock;
+                const SortEntry* const following = after > 0 ? blockAt(next) : nullptr;
+                // Two loops, so that neither tests where its entry ahead lies.
+                constexpr auto reach = static_cast<std::uint32_t>(Ahead);
+                const std::uint32_t inBlock = here > reach ? here - reach : 0;
+                std::uint32_t at = 0;
+                for (; at != inBlock; ++at)
+                    each(from[at], from + at + reach);
+                for (std::uint32_t ahead = at + reach - here; at != here; ++at, ++ahead)
+                    each(from[at], ahead < after ? following + ahead : nullptr);
+                left = after;
+                block = next;
+            }
+        }
+    }
+
+    [[nodiscard]] std::size_t size() const noexcept { return total; }
+
+    // Where the entries go in slots: its first block boundary.
+    static SortEntry* aligned(SortEntry* slots) noexcept {
+        std::size_t offset = 0;
+        while (!startsBlock(slots + offset)) // NOLINT(*-pointer-arithmetic)
+            ++offset;
+        return slots + offset; // NOLINT(*-pointer-arithmetic)
+    }
+
+private:
+    static std::size_t blocksFor(std::size_t count) noexcept {
+        return (count + blockEntries - 1) / blockEntries + std::size_t { 2 } * radixBuckets + 2;
+    }
+    static bool startsBlock(const SortEntry* place) noexcept {
+        // NOLINTNEXTLINE(*-reinterpret-cast): the place's offset in its block
+        return reinterpret_cast<std::uintptr_t>(place) % (blockEntries * sizeof(SortEntry)) == 0;
+    }
+    // The digit's next block, chained after its last; returns its start.
+    SortEntry* open(std::uint32_t digit) noexcept {
+        const std::uint32_t taken = take();
+        if (tails.at(digit) == noBlock)
+            newHeads.at(digit) = taken;
+        else
+            setLink(tails.at(digit), taken);
+        tails.at(digit) = taken;
+        return blockAt(taken);
+    }
+    [[nodiscard]] SortEntry* blockAt(std::uint32_t block) const noexcept {
+        // cppcheck-suppress CastIntegerToAddressAtReturn ; a pointer and an offset
+        return entries + std::size_t { block } * blockEntries;
+    }
+    [[nodiscard]] std::uint32_t linkOf(std::uint32_t block) const noexcept {
+        const SortEntry& pair = links[block / 2];
+        return static_cast<std::uint32_t>((block % 2 == 0) ? pair.value : pair.step);
+    }
+    void setLink(std::uint32_t block, std::uint32_t to) noexcept {
+        SortEntry& pair = links[block / 2];
+        ((block % 2 == 0) ? pair.value : pair.step) = static_cast<std::int32_t>(to);
+    }
+    // The free blocks are chained through their first entry.
+    void release(std::uint32_t block) noexcept {
+        blockAt(block)->step = static_cast<std::int32_t>(freeBlock);
+        freeBlock = block;
+    }
+    std::uint32_t take() noexcept {
+        const std::uint32_t block = freeBlock;
+        assert(block != noBlock && "blocksFor counts every block a pass holds at once");
+        freeBlock = static_cast<std::uint32_t>(blockAt(block)->step);
+        return block;
+    }
+
+    SortEntry* entries;
+    SortEntry* links;
+    std::size_t total;
+    std::uint32_t freeBlock = noBlock;
+    std::array<std::uint32_t, radixBuckets> heads {}; // each digit's first block
+    std::array<std::uint32_t, radixBuckets> counts {};
+    std::array<std::uint32_t, radixBuckets> tails {}; // a pass's: each digit's last block
+    std::array<std::uint32_t, radixBuckets> newHeads {};
+};
+
+// sortBelowTop's passes on blocks.
+template <bool Descending>
+std::size_t sortBelowTop(Blocks& blocks, int firstValue, DigitCounts& counts) noexcept {
+    const std::uint32_t key = radixKey<Descending>(firstValue);
+    const auto count = static_cast<std::uint32_t>(blocks.size());
+    const auto shared = [&](std::size_t digit) {
+        return counts.at(digit)[digitOf(key, digit)] == count;
+    };
+    std::size_t top = radixDigits;
+    while (top > 0 && shared(top - 1))
+        --top;
+    for (std::size_t digit = 0; digit + 1 < top; ++digit) {
+        if (!shared(digit))
+            blocks.pass<Descending>(digit, counts.at(digit).data());
+    }
+    return top;
+}
+
+// A first sort meets its working memory's pages fresh, and faulting them in one 4 KiB page at a
+// time cost as much as the sort's passes. A block this large is asked for as huge pages, and its
+// pages made present in one call. Only a hint: where it is refused, the pages fault as before.
+inline constexpr std::size_t hugePage = std::size_t { 2 } << 20U;
+inline void makePresent(void* block, std::size_t bytes) noexcept {
+#if defined(__linux__) && !defined(__EMSCRIPTEN__) && defined(MADV_POPULATE_WRITE)
+    if (bytes < 2 * hugePage)
+        return;
+    constexpr std::uintptr_t page = 4096;
+    const auto from = reinterpret_cast<std::uintptr_t>(block); // NOLINT: an address to round
+    const auto at = [](std::uintptr_t address) {
+        // NOLINTNEXTLINE(*-reinterpret-cast,performance-no-int-to-ptr): a page's address
+        return reinterpret_cast<void*>(address);
+    };
+    const std::uintptr_t hugeBegin = (from + hugePage - 1) & ~(hugePage - 1);
+    const std::uintptr_t hugeEnd = (from + bytes) & ~(hugePage - 1);
+    static_cast<void>(madvise(at(hugeBegin), hugeEnd - hugeBegin, MADV_HUGEPAGE));
+    const std::uintptr_t begin = (from + page - 1) & ~(page - 1);
+    const std::uintptr_t end = (from + bytes) & ~(page - 1);
+    static_cast<void>(madvise(at(begin), end - begin, MADV_POPULATE_WRITE));
+#else
+    static_cast<void>(block);
+    static_cast<void>(bytes);
+#endif
 }
 
 } // namespace dll::detail

@@ -152,6 +152,62 @@ TEST(RadixSort, MakesNoPassForADigitEveryValueShares) {
     }
 }
 
+// A long array sorts in blocks of one array (Blocks): every pass, the top digit's too, must give
+// what a stable sort gives, whatever the digits' counts leave part-filled, and the entries must be
+// read in order with the one relinkAhead places on, as the list reads them while linking. The
+// blocks a pass can need at once are all there (an assertion in Blocks says so).
+template <bool Descending> Sorted blockSorted(const Values& values) {
+    const std::size_t count = values.size();
+    std::vector<SortEntry> slots(dll::detail::Blocks::slotsFor(count));
+    SortEntry* const entries = dll::detail::Blocks::aligned(slots.data());
+    const std::vector<SortEntry> made = entriesOf(values);
+    std::copy(made.begin(), made.end(), entries);
+    dll::detail::DigitCounts counts {};
+    for (const SortEntry& entry : made)
+        dll::detail::countDigits<Descending>(counts, entry);
+    dll::detail::Blocks blocks { slots.data(), count };
+    const std::size_t top = dll::detail::sortBelowTop<Descending>(blocks, values.front(), counts);
+    if (top > 0)
+        blocks.pass<Descending>(top - 1, counts.at(top - 1).data());
+    constexpr std::size_t ahead = 16;
+    std::vector<SortEntry> read;
+    std::vector<const SortEntry*> aheads;
+    blocks.forEach<ahead>([&](const SortEntry& entry, const SortEntry* later) {
+        read.push_back(entry);
+        aheads.push_back(later);
+    });
+    for (std::size_t at = 0; at < read.size(); ++at) {
+        if (aheads[at] == nullptr)
+            continue;
+        EXPECT_LT(at + ahead, read.size()) << "an entry past the end, read at " << at;
+        if (at + ahead < read.size()) {
+            EXPECT_EQ(aheads[at]->step, read[at + ahead].step) << "read at " << at;
+        }
+    }
+    const auto fetched = std::count(aheads.begin(), aheads.end(), nullptr);
+    EXPECT_LE(static_cast<std::size_t>(fetched), ahead * dll::detail::radixBuckets + ahead)
+        << "only near the end of a digit's blocks is no entry fetched ahead";
+    return pairsOf(read.data(), read.data() + read.size());
+}
+
+TEST(BlockRadixSort, GivesWhatAStableSortGivesAscendingAndDescending) {
+    constexpr std::size_t block = dll::detail::blockEntries;
+    for (const std::size_t length : { std::size_t { 1 }, block - 1, block, block + 1, twoEnded + 1,
+                                      100 * block + 17, std::size_t { 200003 } }) {
+        std::vector<Input> inputs = inputsOf(length);
+        Values partFilled(length); // every digit's blocks end part-filled, in every pass
+        for (std::size_t at = 0; at < length; ++at)
+            partFilled[at] = static_cast<int>((at % 256) * 0x01010101U);
+        inputs.push_back({ "each digit's blocks part-filled", partFilled });
+        for (const Input& input : inputs) {
+            SCOPED_TRACE(testing::Message() << length << " entries, " << input.name);
+            EXPECT_EQ(blockSorted<false>(input.values), stablySorted(input.values, std::less<> {}));
+            EXPECT_EQ(blockSorted<true>(input.values),
+                      stablySorted(input.values, std::greater<> {}));
+        }
+    }
+}
+
 // Ties among values that differ, so that a sort that is not stable shows.
 const auto byMagnitude = [](int a, int b) {
     return (a < 0 ? -static_cast<long long>(a) : a) < (b < 0 ? -static_cast<long long>(b) : b);

@@ -10,10 +10,13 @@
 #include <array>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <istream>
 #include <iterator>
+#include <malloc.h>
 #include <new>
 #include <ostream>
+#include <random>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -24,8 +27,10 @@ namespace {
 
 // How many allocations succeed before one fails; negative: none fails.
 int allocationsBeforeFailure = -1;
-int liveBlocks = 0;  // allocated and not yet released
-int allocations = 0; // ever made
+int liveBlocks = 0;           // allocated and not yet released
+int allocations = 0;          // ever made
+std::size_t liveBytes = 0;    // as the allocator sizes the blocks
+std::size_t largestAsked = 0; // the largest request since last cleared
 
 // The nodes whose release is watched: how often each was released, its links as they were
 // when it was, and when, counted over the watched ones.
@@ -75,6 +80,8 @@ void* operator new(std::size_t size) {
     if (void* block = std::malloc(size == 0 ? 1 : size)) {
         ++liveBlocks;
         ++allocations;
+        liveBytes += malloc_usable_size(block);
+        largestAsked = std::max(largestAsked, size);
         return block;
     }
     throw std::bad_alloc();
@@ -85,6 +92,7 @@ void operator delete(void* block) noexcept {
         return;
     noteRelease(block);
     --liveBlocks;
+    liveBytes -= malloc_usable_size(block);
     std::free(block);
 }
 void operator delete(void* block, std::size_t /*size*/) noexcept {
@@ -428,6 +436,42 @@ TEST(SortWhenAllocationFails, ThatACompareInterruptsKeepsEveryNode) {
         Values all = values;
         std::sort(all.begin(), all.end());
         EXPECT_EQ(left, all) << "throwing at call " << k;
+    }
+}
+
+// sort keeps no memory once it returns, on any path and at any length, and a long list sorts in
+// blocks of one array: its working memory under 8.5 bytes a node at a million, where two arrays
+// took 16.
+TEST(SortWorkingMemory, IsAllGivenBackAndAboutEightBytesANodeWhenLong) {
+    if (!ourOperatorsRun())
+        GTEST_SKIP() << "operator new and delete are taken over here";
+    const std::array<std::pair<const char*, std::function<void(DLL&)>>, 3> sorts { {
+        { "sort()", [](DLL& list) { list.sort(); } },
+        { "greater", [](DLL& list) { list.sort(std::greater<> {}); } },
+        { "a caller's order", [](DLL& list) { list.sort([](int a, int b) { return a < b; }); } },
+    } };
+    for (const std::size_t length : { 50U, 1000U, 40000U, 1000000U }) {
+        Values values(length);
+        std::mt19937 random { 5 }; // NOLINT(cert-msc32-c,cert-msc51-cpp): the same values each run
+        for (int& value : values)
+            value = static_cast<int>(random());
+        for (const auto& [name, sortIt] : sorts) {
+            SCOPED_TRACE(testing::Message() << length << " values, " << name);
+            DLL list(values.begin(), values.end());
+            const std::size_t before = liveBytes;
+            const int blocks = liveBlocks;
+            largestAsked = 0;
+            sortIt(list);
+            EXPECT_EQ(liveBytes, before);
+            EXPECT_EQ(liveBlocks, blocks);
+            if (std::string(name) == "greater")
+                EXPECT_TRUE(std::is_sorted(list.rbegin(), list.rend()));
+            else
+                EXPECT_TRUE(std::is_sorted(list.begin(), list.end()));
+            if (length == 1000000 && std::string(name) != "a caller's order") {
+                EXPECT_LT(static_cast<double>(largestAsked) / static_cast<double>(length), 8.5);
+            }
+        }
     }
 }
 
