@@ -98,7 +98,8 @@ const tag = (shown, name) => shown.tags.find((t) => t.name === name);
 describe('the variables and the calls of deletePosition(4)', () => {
     before(() => open());
 
-    test('node stands on the cursor\'s box and i counts 0 to 4; in unlink, prev and next on 30 and 50, under deletePosition → destroy → unlink', async () => {
+    // i is shown as memory holds it at each step: not yet declared as node takes first, then 0 to 3.
+    test('node stands on the cursor\'s box and i counts 0 to 3; in unlink, prev and next on 30 and 50, under deletePosition → destroy → unlink', async () => {
         await toDeletePosition();
         const walk = [];
         let unlinked = null;
@@ -112,12 +113,12 @@ describe('the variables and the calls of deletePosition(4)', () => {
             }
             if (/walk steps onto/.test(shown.says)) {
                 const i = tag(shown, 'i');
-                assert.ok(i.over, `${shown.place}: i beside node's tag`);
-                walk.push([shown.cursor, Number(i.value)]);
+                assert.ok(i === undefined || i.over, `${shown.place}: i beside node's tag`);
+                walk.push([shown.cursor, i === undefined ? null : Number(i.value)]);
             }
             if (unlinked === null && shown.calls.at(-1)?.function === 'unlink') unlinked = shown;
         }
-        assert.deepEqual(walk, [[0, 0], [10, 1], [20, 2], [30, 3], [40, 4]]);
+        assert.deepEqual(walk, [[0, null], [10, 0], [20, 1], [30, 2], [40, 3]]);
         assert.ok(unlinked !== null, 'a step in unlink');
         assert.equal(tag(unlinked, 'prev').on, 30);
         assert.equal(tag(unlinked, 'next').on, 50);
@@ -182,7 +183,7 @@ describe('the variables of merge', () => {
             const shown = await step();
             if (shown.calls.at(-1)?.function === 'link') inLink = shown;
         }
-        assert.deepEqual(inLink.calls.map((frame) => frame.function), ['merge', 'link']);
+        assert.deepEqual(inLink.calls.map((frame) => frame.function), ['merge', 'transfer', 'link']); // a run moves by transfer
         assert.deepEqual(inLink.tags.filter((t) => t.name === 'tail').map((t) => [t.frame, t.outer, t.on]), [['link', false, 0]]);
         assert.deepEqual([tag(inLink, 'ours').frame, tag(inLink, 'ours').outer], ['merge', true]);
     });

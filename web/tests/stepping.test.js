@@ -131,8 +131,8 @@ describe('stepping through deletePosition(4) of the demonstration run', () => {
 
         // What each step shows: the cursor's node, the cell written with its old and new value,
         // the line's macro, and the sentence.
-        const walk = (value) => ({ cursor: value, macro: 'DLL_WALK', says: `The walk steps onto node ${value}.` });
-        const test = (text, holds, left, right) => ({ cursor: null, macro: 'DLL_COMPARE',
+        const walk = (value) => ({ cursor: value, macro: 'DLL_REACH', says: `The walk steps onto node ${value}.` });
+        const test = (text, holds, left, right) => ({ cursor: null, macro: 'DLL_DECIDE',
             says: `The test ${text} ${holds ? 'holds' : 'does not hold'}, for ${left} and ${right}.` });
         const steps = [
             test('index < 0', false, 4, 0), test('index >= length', false, 4, 7), test('index != length - 1', true, 4, 6),
