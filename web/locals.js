@@ -8,22 +8,13 @@
     'use strict';
 
     const { hex } = window.listNames;
+    // A node freed while a variable still holds it has its faded box, where it stood.
+    const { boxOf } = window.listDrawing;
 
     // layer: an element over the page (position: fixed) for the tags; line: the Variables line;
-    // lists: the list elements, whose boxes carry data-address; scroller: the rows' region;
-    // nameOf(address): how a sentence names a node.
-    function createLocals({ layer, line, lists, scroller, nameOf }) {
+    // scroller: the rows' region; nameOf(address): how a sentence names a node.
+    function createLocals({ layer, line, scroller, nameOf }) {
         let shown = []; // [{ tag, box }]
-
-        const boxOf = (address) => {
-            for (const list of Object.values(lists)) {
-                // A node freed while a variable still holds it: its faded box, where it stood.
-                const box = list.querySelector(`[data-address="${address}"]`) ??
-                    list.querySelector(`.node.freed[data-freed-at="${address}"]`);
-                if (box !== null) return box;
-            }
-            return null;
-        };
 
         // Each variable in scope: { name, value, pointer, frame, outer }.
         function inScope(frames) {
@@ -57,8 +48,8 @@
             const firstTag = new Map(); // frame depth → its first tag's address
             const loose = [];
             for (const variable of variables.filter((v) => v.pointer)) {
-                const address = hex(variable.value);
-                if (variable.value === null || boxOf(address) === null) {
+                const address = variable.value;
+                if (address === null || boxOf(address) === null) {
                     loose.push(variable);
                     continue;
                 }
