@@ -132,34 +132,63 @@ function assertStill(a, b, label) {
 // The drawing as a reader sees it, on screen: each arrow as points every 2 px along it, with its
 // head (the last 7 px) and the box of its source; the variables' tags shown over the boxes; the
 // "freed" labels; the lists' names and length lines; and the page's height against the window's.
-const readSight = (page) => page.evaluate(() => {
+// Points about every 2 px along an SVG path of absolute M, L, Q and C commands (as arrows.js
+// writes them), moved by the layer's place on screen.
+function pointsOf(d, dx, dy) {
+    const points = [];
+    let at = null;
+    for (const [, command, numbers] of d.matchAll(/([MLQC])([^MLQC]*)/g)) {
+        const n = numbers.trim().split(/[\s,]+/).map(Number);
+        const controls = [];
+        for (let i = 0; i < n.length; i += 2) controls.push([n[i] + dx, n[i + 1] + dy]);
+        if (command === 'M') {
+            at = controls[0];
+            points.push(at);
+            continue;
+        }
+        const curve = [at, ...controls];
+        const span = curve.slice(1).reduce((sum, p, i) => sum + Math.hypot(p[0] - curve[i][0], p[1] - curve[i][1]), 0);
+        const steps = Math.max(1, Math.ceil(span / 2));
+        for (let s = 1; s <= steps; ++s) {
+            const t = s / steps;
+            // de Casteljau, for a line, a quadratic or a cubic alike
+            let layer = curve;
+            while (layer.length > 1) layer = layer.slice(1).map((p, i) => [layer[i][0] + (p[0] - layer[i][0]) * t, layer[i][1] + (p[1] - layer[i][1]) * t]);
+            points.push(layer[0]);
+        }
+        at = controls.at(-1);
+    }
+    return points;
+}
+
+async function readSight(page) {
+    const sight = await page.evaluate(() => {
     const rect = (r) => ({ left: r.left, top: r.top, right: r.right, bottom: r.bottom });
     // Where the rows show, less the column of names they scroll under when wide.
     const view = window.listDrawing.rowsView(document.querySelector('.lists'));
+    const arrowLayer = document.querySelector('svg.arrows')?.getBoundingClientRect() ?? { left: 0, top: 0 };
     const arrows = [...document.querySelectorAll('svg.arrows [data-link]')].map((path) => {
-        const matrix = path.getScreenCTM();
-        const at = (length) => {
-            const point = new DOMPoint(path.getPointAtLength(length).x, path.getPointAtLength(length).y).matrixTransform(matrix);
-            return [point.x, point.y];
-        };
-        const total = path.getTotalLength();
-        const points = [];
-        for (let length = 0; length < total; length += 2) points.push(at(length));
-        points.push(at(total));
-        const ends = [at(Math.max(0, total - 7)), at(total)];
         const { link, from, to, index } = path.dataset;
         const source = link === 'cell' ? document.querySelector(`[data-array="${from}"] [data-index="${index}"]`)
             : link === 'first' || link === 'last' ? document.querySelector(`#list-${from} [data-field="${link}"]`)
                 : document.querySelector(`.lists .node[data-address="${from}"]`);
         return {
             name: `${link} ${from}${index === undefined ? '' : `[${index}]`} → ${to}${path.hasAttribute('data-old') ? ' (old)' : ''}`,
-            link, points, source: source === null ? null : rect(source.getBoundingClientRect()),
-            head: { left: Math.min(ends[0][0], ends[1][0]) - 3.5, right: Math.max(ends[0][0], ends[1][0]) + 3.5,
-                top: Math.min(ends[0][1], ends[1][1]) - 3.5, bottom: Math.max(ends[0][1], ends[1][1]) + 3.5 },
+            link, d: path.getAttribute('d'), source: source === null ? null : rect(source.getBoundingClientRect()),
         };
     });
-    const tags = [...document.querySelectorAll('#step-tags .local')].filter((tag) => tag.closest('[hidden]') === null)
-        .map((tag) => ({ name: `${tag.dataset.local} (${tag.dataset.frame})`, ...rect(tag.getBoundingClientRect()) }));
+    // Each tag shown over a box, and whether it is what a reader sees at its middle: the layer
+    // takes no clicks, so it takes them for a moment to be found.
+    const layer = document.getElementById('step-tags');
+    layer.style.pointerEvents = 'auto';
+    const tags = [...layer.querySelectorAll('.local')].filter((tag) => tag.closest('[hidden]') === null).map((tag) => {
+        const box = tag.getBoundingClientRect();
+        const [x, y] = [(box.left + box.right) / 2, (box.top + box.bottom) / 2];
+        const top = document.elementFromPoint(x, y);
+        const inWindow = x >= 0 && y >= 0 && x <= innerWidth && y <= innerHeight;
+        return { name: `${tag.dataset.local} (${tag.dataset.frame})`, ...rect(box), seen: !inWindow || (top !== null && tag.contains(top)) };
+    });
+    layer.style.pointerEvents = '';
     // The "freed" label is a box's ::after: its place from its style, its width from its font.
     const measure = document.createElement('canvas').getContext('2d');
     const freed = [...document.querySelectorAll('.lists .node.freed')].map((node) => {
@@ -176,15 +205,28 @@ const readSight = (page) => page.evaluate(() => {
         const head = element.closest('.list-head');
         return { name: element.textContent, ...rect(element.getBoundingClientRect()), hides: getComputedStyle(head).backgroundColor !== 'rgba(0, 0, 0, 0)' };
     });
-    return { arrows, tags, freed, headings, view: rect(view), height: document.scrollingElement.scrollHeight, window: innerHeight };
-});
+    return { arrows, tags, freed, headings, view: rect(view), layer: rect(arrowLayer), height: document.scrollingElement.scrollHeight, window: innerHeight };
+    });
+    // Each arrow's points, and its head: the box around its last 7 px, as wide as the marker.
+    for (const arrow of sight.arrows) {
+        arrow.points = pointsOf(arrow.d, sight.layer.left, sight.layer.top);
+        const end = arrow.points.at(-1);
+        let back = arrow.points.length - 1;
+        while (back > 0 && Math.hypot(arrow.points[back][0] - end[0], arrow.points[back][1] - end[1]) < 7) back -= 1;
+        const tail = arrow.points[back];
+        arrow.head = { left: Math.min(tail[0], end[0]) - 3.5, right: Math.max(tail[0], end[0]) + 3.5,
+            top: Math.min(tail[1], end[1]) - 3.5, bottom: Math.max(tail[1], end[1]) + 3.5 };
+    }
+    return sight;
+}
 
 const overlaps = (a, b) => a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
 const shown = (sight, [x, y]) => x >= sight.view.left && x <= sight.view.right && y >= sight.view.top && y <= sight.view.bottom;
 
-// No tag covers an arrowhead, or a freed box's label.
+// Each tag is seen, nothing over it, and covers no arrowhead and no freed box's label.
 function assertTagsClear(sight, label) {
     for (const tag of sight.tags) {
+        assert.ok(tag.seen, `${label}: the tag ${tag.name} is covered`);
         for (const arrow of sight.arrows) {
             assert.ok(!overlaps(tag, arrow.head) || !shown(sight, arrow.points.at(-1)), `${label}: the tag ${tag.name} covers the head of ${arrow.name}`);
         }
@@ -195,35 +237,38 @@ function assertTagsClear(sight, label) {
 // No two arrows run together: along no arrow do more than 20 px of it lie within 2.5 px of another
 // (lines 1.5 px wide, so closer than that no gap shows between them).
 function assertArrowsApart(sight, label, near = 2.5, longest = 20) {
-    const cell = 4;
+    // Every point in a grid of cells as wide as near, so that a point's neighbours are in the
+    // cells around its own.
     const grid = new Map();
+    const cellOf = (x, y) => `${Math.floor(x / near)} ${Math.floor(y / near)}`;
     sight.arrows.forEach((arrow, i) => {
         for (const [x, y] of arrow.points) {
-            const key = `${Math.floor(x / cell)} ${Math.floor(y / cell)}`;
-            if (!grid.has(key)) grid.set(key, new Set());
-            grid.get(key).add(i);
+            const key = cellOf(x, y);
+            if (!grid.has(key)) grid.set(key, []);
+            grid.get(key).push([i, x, y]);
         }
     });
-    const nearby = (i, j, [x, y]) => {
-        const [cx, cy] = [Math.floor(x / cell), Math.floor(y / cell)];
+    // The arrows other than i with a point within near of this one.
+    const close = (i, [x, y]) => {
+        const found = new Set();
+        const [cx, cy] = [Math.floor(x / near), Math.floor(y / near)];
         for (let dx = -1; dx <= 1; ++dx) {
             for (let dy = -1; dy <= 1; ++dy) {
-                if (!grid.get(`${cx + dx} ${cy + dy}`)?.has(j)) continue;
-                if (sight.arrows[j].points.some(([px, py]) => Math.hypot(px - x, py - y) <= near)) return true;
+                for (const [j, px, py] of grid.get(`${cx + dx} ${cy + dy}`) || []) {
+                    if (j !== i && Math.hypot(px - x, py - y) <= near) found.add(j);
+                }
             }
         }
-        return false;
+        return found;
     };
     sight.arrows.forEach((arrow, i) => {
-        const others = new Set();
-        for (const [x, y] of arrow.points) {
-            for (let dx = -1; dx <= 1; ++dx) for (let dy = -1; dy <= 1; ++dy)
-                for (const j of grid.get(`${Math.floor(x / cell) + dx} ${Math.floor(y / cell) + dy}`) || []) if (j !== i) others.add(j);
-        }
-        for (const j of others) {
-            let run = 0;
-            for (const point of arrow.points) {
-                run = nearby(i, j, point) && shown(sight, point) ? run + 2 : 0;
+        const runs = new Map(); // other arrow → the length along this one that has run beside it
+        for (const point of arrow.points) {
+            const beside = shown(sight, point) ? close(i, point) : new Set();
+            for (const j of runs.keys()) if (!beside.has(j)) runs.delete(j);
+            for (const j of beside) {
+                const run = (runs.get(j) || 0) + 2;
+                runs.set(j, run);
                 assert.ok(run <= longest, `${label}: ${arrow.name} runs along ${sight.arrows[j].name} for more than ${longest} px`);
             }
         }

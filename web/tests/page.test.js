@@ -632,7 +632,18 @@ describe('the layout', () => {
 
     test('at 390 px the row scrolls to what the last operation changed', async () => {
         await open({ viewport: { width: 390, height: 844 }, reducedMotion: 'reduce' });
-        const inView = () => page.getByRole('region', { name: 'Lists' }).evaluate((lists) => {
+        // The rows and the changed boxes in them, read once they have stood still for three
+        // frames: the row scrolls once the boxes have their size.
+        const still = async () => {
+            await page.evaluate(() => { document.querySelector('.lists').seen = []; });
+            return page.waitForFunction(() => {
+                const lists = document.querySelector('.lists');
+                const now = [lists.scrollLeft, ...[...lists.querySelectorAll('[data-changed]')].map((node) => node.getBoundingClientRect().left)].join(' ');
+                lists.seen = [...lists.seen, now].slice(-3);
+                return lists.seen.length === 3 && lists.seen.every((seen) => seen === now);
+            }, null, { polling: 'raf', timeout: 5000 });
+        };
+        const inView = async () => (await still()) && page.getByRole('region', { name: 'Lists' }).evaluate((lists) => {
             const view = lists.getBoundingClientRect();
             return [...lists.querySelectorAll('[data-changed]')].map((node) => {
                 const box = node.getBoundingClientRect();
