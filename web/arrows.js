@@ -73,11 +73,12 @@
         sorted.forEach((line, i) => {
             if (line.empty) return;
             const [above, below] = [sorted[i - 1], sorted[i + 1]];
-            const edge = (far) => (line.band === undefined ? 25 : far);
-            room.set(`top ${Math.round(line.top)}`, above === undefined ? edge(line.top - line.band?.top - 2)
-                : shared(line.top - above.bottom, uses(above, 'bottom')));
-            room.set(`bottom ${Math.round(line.bottom)}`, below === undefined ? edge(line.band?.bottom - line.bottom - 2)
-                : shared(below.top - line.bottom, uses(below, 'top')));
+            // The first and the last line reach the edge of their band (a line in none, 25 px).
+            const { band } = line;
+            room.set(`top ${Math.round(line.top)}`, above !== undefined ? shared(line.top - above.bottom, uses(above, 'bottom'))
+                : band === undefined ? 25 : line.top - band.top - 2);
+            room.set(`bottom ${Math.round(line.bottom)}`, below !== undefined ? shared(below.top - line.bottom, uses(below, 'top'))
+                : band === undefined ? 25 : band.bottom - line.bottom - 2);
         });
         return room;
     }
