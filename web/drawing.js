@@ -205,6 +205,15 @@
 
     // --- Arrows
 
+    // Where the element stands on screen once its box has slid home: a box still sliding is
+    // offset by the transform of its slide, which the arrows, drawn where the boxes end, leave out.
+    function resting(element) {
+        const rect = element.getBoundingClientRect();
+        const sliding = element.closest('.sliding');
+        const { e: dx, f: dy } = sliding === null ? { e: 0, f: 0 } : new DOMMatrixReadOnly(getComputedStyle(sliding).transform);
+        return { left: rect.left - dx, top: rect.top - dy, width: rect.width, height: rect.height };
+    }
+
     function arrowLayer(scroller) {
         let svg = scroller.querySelector(':scope > svg.arrows');
         if (svg === null) {
@@ -237,14 +246,10 @@
     function drawArrows(svg, arrows) {
         if (arrows.length === 0 && svg.paths.size === 0) return; // nothing to measure
         const origin = svg.getBoundingClientRect();
-        // Where the element stands once its box has slid home: a box still sliding is offset by
-        // the transform of its slide, which the arrow, drawn where the boxes end, leaves out.
         const box = (element) => {
-            const rect = element.getBoundingClientRect();
-            const sliding = element.closest('.sliding');
-            const { e: dx, f: dy } = sliding === null ? { e: 0, f: 0 } : new DOMMatrixReadOnly(getComputedStyle(sliding).transform);
-            const left = rect.left - dx - origin.left;
-            const top = rect.top - dy - origin.top;
+            const rect = resting(element);
+            const left = rect.left - origin.left;
+            const top = rect.top - origin.top;
             return { left, top, right: left + rect.width, bottom: top + rect.height };
         };
         const boxes = new Map();
@@ -340,8 +345,11 @@
             cell.toggleAttribute('data-written', array.written === i);
         });
         // Under the boxes: their places read first, then the cells placed.
-        const origin = cells.offsetLeft;
-        const under = boxes.map((box) => [box.offsetLeft - origin, box.offsetWidth]);
+        const origin = cells.getBoundingClientRect().left;
+        const under = boxes.map((box) => {
+            const rect = resting(box);
+            return [rect.left - origin, rect.width];
+        });
         const pitch = under.length > 1 ? under[1][0] - under[0][0] : 0;
         [...cells.children].forEach((cell, i) => {
             const [left, width] = under[i] ?? (under.length === 0 ? [i * 64, 60]

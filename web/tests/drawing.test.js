@@ -352,3 +352,41 @@ describe('legible at any size', () => {
         await page.getByRole('button', { name: 'Close the step-through', exact: true }).click();
     });
 });
+
+// Sort's entries are drawn as the heap holds them: an array of node pointers below the row,
+// each cell under the row's box of its index, the cell the step wrote with its arrow.
+describe('a heap array of node pointers', () => {
+    test('stands below its row, cell under box, the written cell\'s arrow ending in its node', async () => {
+        await runLast([...inserts('A', [5, 3, 9, 1, 7, 3]), 'A.sort()']);
+        await page.getByRole('button', { name: 'Step through', exact: true }).click();
+        // The step's own state, with an array of its nodes in reverse and a null.
+        const draw = (written, withArray = true) => page.evaluate(({ written, withArray }) => {
+            const drawing = window.listDrawing;
+            const view = window.listStepping.view();
+            const shown = drawing.boxesShown();
+            const cells = shown.filter((box) => box.list === 'A').map((box) => box.address).reverse();
+            cells[cells.length - 1] = null;
+            drawing.drawState({
+                nodes: new Map(view.nodes.map((node) => [node.address, node])), lists: view.lists,
+                places: new Map(shown.map((box) => [box.address, { row: box.list, order: box.place }])),
+                arrays: withArray ? [{ name: 'entries', cells, written }] : [],
+            }, document.querySelector('.lists'));
+            const boxes = shown.filter((box) => box.list === 'A').map((box) => box.box.getBoundingClientRect().left);
+            const lefts = [...document.querySelectorAll('[data-array="entries"] > *')].map((cell) => cell.getBoundingClientRect().left);
+            return { cells: cells.map((address) => (address === null ? 'null' : `0x${address.toString(16)}`)), boxes, lefts };
+        }, { written, withArray });
+        const { cells, boxes, lefts } = await draw(2);
+        const drawing = await read();
+        assert.deepEqual(drawing.arrays, [{ name: 'entries', cells, written: 2 }]);
+        lefts.forEach((left, i) => assert.ok(Math.abs(left - boxes[i]) <= 1, `cell ${i} under box ${i}: ${left} and ${boxes[i]}`));
+        const [arrow] = drawing.arrows.filter((one) => one.link === 'cell');
+        assert.deepEqual([arrow.from, arrow.index, arrow.to], ['entries', 2, cells[2]]);
+        assertDrawn(drawing, 'with the entries');
+        await assertLegible(page, 'with the entries');
+        await draw(cells.length - 1); // the null cell: no arrow
+        assert.deepEqual((await read()).arrows.filter((one) => one.link === 'cell'), []);
+        await draw(null, false);
+        assert.deepEqual((await read()).arrays, [], 'gone with the state that held it');
+        await page.getByRole('button', { name: 'Close the step-through', exact: true }).click();
+    });
+});

@@ -27,20 +27,25 @@ const readDrawing = (page) => page.evaluate(() => {
             freed: [...list.querySelectorAll('.node.freed')].map((node) => node.dataset.freedAt),
         };
     }
+    // Each heap array drawn beside the rows: its name and the address each cell holds.
+    const arrays = [...document.querySelectorAll('.lists [data-array]')].map((array) => ({
+        name: array.dataset.array, cells: [...array.children].map((cell) => cell.dataset.to),
+        written: [...array.children].findIndex((cell) => cell.hasAttribute('data-written')),
+    }));
     const arrows = [...document.querySelectorAll('svg.arrows [data-link]')].map((path) => {
-        const { link, from, to } = path.dataset;
+        const { link, from, to, index } = path.dataset;
         const matrix = path.getScreenCTM();
         const at = (length) => {
             const point = path.getPointAtLength(length);
             return new DOMPoint(point.x, point.y).matrixTransform(matrix);
         };
-        const source = link === 'first' || link === 'last'
-            ? document.querySelector(`#list-${from} [data-field="${link}"]`)
-            : document.querySelector(`.lists .node[data-address="${from}"] [data-field="${link}"]`);
+        const source = link === 'cell' ? document.querySelector(`.lists [data-array="${from}"] [data-index="${index}"]`)
+            : link === 'first' || link === 'last' ? document.querySelector(`#list-${from} [data-field="${link}"]`)
+                : document.querySelector(`.lists .node[data-address="${from}"] [data-field="${link}"]`);
         const target = document.querySelector(`.lists .node[data-address="${to}"]`) ??
             document.querySelector(`.lists .node.freed[data-freed-at="${to}"]`);
         return {
-            link, from, to, old: path.hasAttribute('data-old'), dangling: path.hasAttribute('data-dangling'),
+            link, from, to, ...(index === undefined ? {} : { index: Number(index) }), old: path.hasAttribute('data-old'), dangling: path.hasAttribute('data-dangling'),
             written: path.hasAttribute('data-written'),
             start: source === null ? Infinity : distance(at(0), source.getBoundingClientRect()),
             end: target === null ? Infinity : distance(at(path.getTotalLength()), target.getBoundingClientRect()),
@@ -48,7 +53,7 @@ const readDrawing = (page) => page.evaluate(() => {
     });
     const view = window.listStepping.view();
     view?.nodes.sort((a, b) => a.address - b.address); // the replay's own order is no part of the state
-    return { rows, arrows: arrows.sort((a, b) => (`${a.link}${a.from}${a.old}` < `${b.link}${b.from}${b.old}` ? -1 : 1)), view };
+    return { rows, arrays, arrows: arrows.sort((a, b) => (`${a.link}${a.from}${a.old}` < `${b.link}${b.from}${b.old}` ? -1 : 1)), view };
 });
 
 const arrowText = (arrow) => `${arrow.link} ${arrow.from} → ${arrow.to}${arrow.dangling ? ' dangling' : ''}`;
@@ -86,7 +91,13 @@ function assertDrawn(drawing, label) {
         link('first', which, view.lists[which].first);
         link('last', which, view.lists[which].last);
     }
-    assert.deepEqual(sorted(arrows.filter((arrow) => !arrow.old).map(arrowText)), sorted(expected), `${label}: the arrows`);
+    const links = arrows.filter((arrow) => arrow.link !== 'cell');
+    assert.deepEqual(sorted(links.filter((arrow) => !arrow.old).map(arrowText)), sorted(expected), `${label}: the arrows`);
+    // An array's one arrow, from the cell the step wrote, to the node that cell holds.
+    const cells = arrows.filter((arrow) => arrow.link === 'cell');
+    assert.deepEqual(cells.map((arrow) => [arrow.from, arrow.index, arrow.to]),
+        (drawing.arrays || []).filter((array) => array.written >= 0 && array.cells[array.written] !== 'null')
+            .map((array) => [array.name, array.written, array.cells[array.written]]), `${label}: the arrays' arrows`);
     for (const arrow of arrows) {
         assert.ok(arrow.start <= 4 && arrow.end <= 4,
             `${label}: ${arrowText(arrow)} starts ${arrow.start.toFixed(1)} px and ends ${arrow.end.toFixed(1)} px from its boxes`);
@@ -95,10 +106,10 @@ function assertDrawn(drawing, label) {
     const replaced = event !== null && event.what === 'wrote' && ['next', 'prev', 'first', 'last'].includes(event.field) &&
         event.before !== null && event.before !== event.after;
     const from = event === null || event.what !== 'wrote' ? '' : event.list ?? hex(event.node); // a decision writes nothing
-    assert.deepEqual(arrows.filter((arrow) => arrow.old).map(arrowText),
+    assert.deepEqual(links.filter((arrow) => arrow.old).map(arrowText),
         replaced ? [arrowText({ link: event.field, from, to: hex(event.before), dangling: false })] : [], `${label}: the old arrow`);
     if (event !== null && event.what === 'wrote' && event.after !== null && ['next', 'prev', 'first', 'last'].includes(event.field)) {
-        assert.deepEqual(arrows.filter((arrow) => arrow.written).map((arrow) => [arrow.link, arrow.from, arrow.to]),
+        assert.deepEqual(links.filter((arrow) => arrow.written).map((arrow) => [arrow.link, arrow.from, arrow.to]),
             freed.has(event.after) ? [] : [[event.field, from, hex(event.after)]], `${label}: the written arrow`);
     }
 }
