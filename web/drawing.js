@@ -556,7 +556,9 @@
             const list = rowElement(scroller, row);
             const head = list.querySelector('.list-head').getBoundingClientRect();
             const nodes = list.querySelector('.nodes').getBoundingClientRect();
-            if (head.top < nodes.bottom && head.bottom > nodes.top) view.left = Math.max(view.left, head.right);
+            // Beside the row, not above or below it (where their edges may meet by a fraction).
+            const overlap = Math.min(head.bottom, nodes.bottom) - Math.max(head.top, nodes.top);
+            if (overlap > (nodes.bottom - nodes.top) / 2) view.left = Math.max(view.left, head.right);
         }
         view.width = view.right - view.left;
         return view;
@@ -595,8 +597,10 @@
         const changed = elements.map((element) => element.getBoundingClientRect());
         if (changed.length === 0) return;
         const view = rowsView(scroller);
-        const margin = 16;
         const left = Math.min(...changed.map((box) => box.left));
+        // A margin on each side, less where that is what keeps them from all being in view.
+        const span = Math.max(...changed.map((box) => box.right)) - left;
+        const margin = span <= view.width ? Math.min(16, (view.width - span) / 2) : 16;
         const fits = changed.filter((box) => box.right - left <= view.width - 2 * margin);
         const right = Math.max(left, ...fits.map((box) => box.right));
         if (left < view.left + margin) scroller.scrollLeft -= view.left + margin - left;
@@ -668,6 +672,11 @@
         };
         const svg = render(state, scroller, { changes, was }, { addresses: options.addresses, animate, freeing: !again, again, fadeIn: true });
         scrollToChange(scroller, '.node[data-changed]');
+        // A font still loading (the bold of the values, the first time one is drawn) widens the
+        // boxes once it comes: scrolled again then, unless another drawing came first.
+        if (document.fonts.status === 'loading') {
+            document.fonts.ready.then(() => { if (lastDrawn === after) scrollToChange(scroller, '.node[data-changed]'); });
+        }
         if (from !== null) slide(from, svg);
     }
 

@@ -635,7 +635,7 @@ describe('the layout', () => {
         // The rows and the changed boxes in them, read once they have stood still for three
         // frames: the row scrolls once the boxes have their size.
         const still = async () => {
-            await page.evaluate(() => { document.querySelector('.lists').seen = []; });
+            await page.evaluate(() => document.fonts.ready.then(() => { document.querySelector('.lists').seen = []; }));
             return page.waitForFunction(() => {
                 const lists = document.querySelector('.lists');
                 const now = [lists.scrollLeft, ...[...lists.querySelectorAll('[data-changed]')].map((node) => node.getBoundingClientRect().left)].join(' ');
