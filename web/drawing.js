@@ -593,7 +593,9 @@
     // changed, or the elements given: a step's boxes and labels) is in view, as much as fits from
     // the first of it on.
     function scrollToChange(scroller, shown = '.node[data-changed]') {
-        const elements = typeof shown === 'string' ? [...scroller.querySelectorAll(shown)] : shown.filter((element) => element !== null);
+        // A list's name and line stay in view as the rows scroll (labelOf(list, 'length')).
+        const elements = (typeof shown === 'string' ? [...scroller.querySelectorAll(shown)] : shown)
+            .filter((element) => element !== null && element.closest('.list-head') === null);
         const changed = elements.map((element) => element.getBoundingClientRect());
         if (changed.length === 0) return;
         const view = rowsView(scroller);
