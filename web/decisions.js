@@ -5,33 +5,19 @@
 (function (exports) {
     'use strict';
 
-    // A line as a reader reads it, without the observation macros: `DLL_COMPARE(a, !=, b)` is
-    // `a != b`, `DLL_COMPARE_BY(comp, a, b)` is `comp(a, b)`, `DLL_WALK(node, x)` is x.
-    function plainLine(text) {
-        const inner = '([^()]*(?:\\([^()]*\\)[^()]*)*)';
-        return text.trim()
-            .replace(new RegExp(`DLL_COMPARE\\(${inner}\\)`, 'g'), (_, args) => args.split(/,\s*/).join(' '))
-            .replace(new RegExp(`DLL_COMPARE_BY\\(\\s*(\\w+),\\s*${inner}\\)`, 'g'), '$1($2)')
-            .replace(new RegExp(`DLL_(?:WALK|LOCAL)\\(\\s*\\w+,\\s*${inner}\\)`, 'g'), '$1')
-            .replace(new RegExp(`DLL_[A-Z]+\\(${inner}\\)`, 'g'), '$1');
-    }
-
-    // The test a decision made: its own text when the recording gives it, else its line's.
-    const testText = (event, lines) => event.test || plainLine((lines && lines[event.line - 1]) || '');
+    const { plural } = typeof module === 'object' ? require('./names.js') : window.listNames;
 
     const compared = (event) => (event.left === null || event.left === undefined ? '' : `, for ${event.left} and ${event.right}`);
 
-    // lines: the lines of the decision's file.
-    function decisionSentence(event, lines) {
-        return `The test ${testText(event, lines)} ${event.outcome ? 'holds' : 'does not hold'}${compared(event)}.`;
+    // The recording names each test as the source reads it.
+    function decisionSentence(event) {
+        return `The test ${event.test} ${event.outcome ? 'holds' : 'does not hold'}${compared(event)}.`;
     }
 
     // The question put before a decision.
-    function decisionQuestion(event, lines) {
-        return `Line ${event.line}: does the test ${testText(event, lines)} hold${compared(event)}?`;
+    function decisionQuestion(event) {
+        return `Line ${event.line}: does the test ${event.test} hold${compared(event)}?`;
     }
-
-    const plural = (count, one, many = `${one}s`) => `${count} ${count === 1 ? one : many}`;
 
     // The member's closing sentence. member: { name, which, values } of the call; events: all it
     // recorded; before: both lists' snapshots before it.
@@ -59,5 +45,5 @@
         return `Done: ${parts.join(', ')}.`;
     }
 
-    Object.assign(exports, { decisionSentence, decisionQuestion, closing, plainLine });
+    Object.assign(exports, { decisionSentence, decisionQuestion, closing });
 })(typeof module === 'object' ? module.exports : (window.listDecisions = {}));

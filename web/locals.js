@@ -7,23 +7,14 @@
 (function (exports) {
     'use strict';
 
-    const hex = (address) => (address === null ? 'null' : `0x${address.toString(16)}`);
+    const { hex } = window.listNames;
+    // A node freed while a variable still holds it has its faded box, where it stood.
+    const { boxOf, rowsView } = window.listDrawing;
 
     // layer: an element over the page (position: fixed) for the tags; line: the Variables line;
-    // lists: the list elements, whose boxes carry data-address; scroller: the rows' region;
-    // nameOf(address): how a sentence names a node.
-    function createLocals({ layer, line, lists, scroller, nameOf }) {
+    // scroller: the rows' region; nameOf(address): how a sentence names a node.
+    function createLocals({ layer, line, scroller, nameOf }) {
         let shown = []; // [{ tag, box }]
-
-        const boxOf = (address) => {
-            for (const list of Object.values(lists)) {
-                // A node freed while a variable still holds it: its faded box, where it stood.
-                const box = list.querySelector(`[data-address="${address}"]`) ??
-                    list.querySelector(`.node.freed[data-freed-at="${address}"]`);
-                if (box !== null) return box;
-            }
-            return null;
-        };
 
         // Each variable in scope: { name, value, pointer, frame, outer }.
         function inScope(frames) {
@@ -57,8 +48,8 @@
             const firstTag = new Map(); // frame depth → its first tag's address
             const loose = [];
             for (const variable of variables.filter((v) => v.pointer)) {
-                const address = hex(variable.value);
-                if (variable.value === null || boxOf(address) === null) {
+                const address = variable.value;
+                if (address === null || boxOf(address) === null) {
                     loose.push(variable);
                     continue;
                 }
@@ -109,7 +100,7 @@
         function place() {
             if (shown.length === 0) return;
             // Every rect read before any tag moves, so that the page is laid out once.
-            const view = scroller.getBoundingClientRect();
+            const view = rowsView(scroller);
             const rects = shown.map(({ box }) => box.getBoundingClientRect());
             for (const [i, { tag }] of shown.entries()) {
                 const rect = rects[i];

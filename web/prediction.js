@@ -6,9 +6,8 @@
 (function (exports) {
     'use strict';
 
-    const links = new Set(['next', 'prev', 'first', 'last']);
+    const { hex, links } = typeof module === 'object' ? require('./names.js') : window.listNames;
     const headerNames = { next: 'nextNode', prev: 'prevNode' };
-    const hex = (address) => (address === null ? 'null' : `0x${address.toString(16)}`);
 
     // What the page asks before the event, and the answer the event gives; null if it asks
     // nothing. from and field name the link as the arrows do: the node's address or the list.
@@ -22,9 +21,10 @@
     }
 
     // element: the question's container; toggle: the "Predict each step" checkbox; lists: the
-    // list elements; nameOf(address); sources: { file: lines }; answered(): called once an
-    // answer is given, to show the step.
-    function createPredictor({ element, toggle, lists, nameOf, sources, answered }) {
+    // list elements, clicked to answer; nameOf(address); answered(): called once an answer is
+    // given, to show the step.
+    function createPredictor({ element, toggle, lists, nameOf, answered }) {
+        const { boxOf, addressOf, boxesShown } = window.listDrawing;
         const text = document.createElement('p');
         text.id = 'question-text';
         const make = (tag, label, props = {}) => Object.assign(document.createElement(tag), { textContent: label }, props);
@@ -50,14 +50,7 @@
         let pending = null; // { at, question }
         let verdicts = new Map(); // step → { right, chosen, question }
         let justAnswered = null;
-
-        // Each node's box once, by its place in its row.
-        function boxes() {
-            const seen = new Set();
-            return Object.values(lists).flatMap((list) => [...list.querySelectorAll('[data-address]')]
-                .map((box, i) => ({ box, list: list.id.replace(/^list-/, ''), place: i + 1 })))
-                .filter(({ box }) => !seen.has(box.dataset.address) && seen.add(box.dataset.address));
-        }
+        let guessed = null; // the box marked with the last verdict
 
         // at: the place before the step; the verdict is kept for the step's own place, at + 1.
         function ask(at, event) {
@@ -76,16 +69,16 @@
             } else if (question.kind === 'walk') {
                 text.textContent = 'The walk steps on: which node does it reach? Click its box, or choose it below.';
             } else {
-                text.textContent = window.listDecisions.decisionQuestion(event, sources[event.file]);
+                text.textContent = window.listDecisions.decisionQuestion(event);
             }
             nodeAnswers.hidden = question.kind === 'decision';
             nullButton.hidden = question.kind !== 'link';
             yes.hidden = no.hidden = question.kind !== 'decision';
             if (question.kind !== 'decision') {
-                choices.replaceChildren(...boxes().map(({ box, list, place }) => {
+                choices.replaceChildren(...boxesShown().map(({ address, list, place }) => {
                     const option = document.createElement('option');
-                    option.value = box.dataset.address;
-                    option.textContent = `${nameOf(Number(box.dataset.address))}, box ${place} of list ${list}`;
+                    option.value = hex(address);
+                    option.textContent = `${nameOf(address)}, box ${place} of list ${list}`;
                     return option;
                 }));
             }
@@ -136,12 +129,12 @@
 
         // The box the learner chose, marked right or wrong, on the step that answers it.
         function mark(at) {
-            for (const list of Object.values(lists))
-                for (const box of list.querySelectorAll('[data-guess]')) box.removeAttribute('data-guess');
+            guessed?.removeAttribute('data-guess');
+            guessed = null;
             const verdict = justAnswered === at ? verdicts.get(at) : undefined;
             if (verdict === undefined || verdict.question.kind === 'decision' || verdict.chosen === 'null') return;
-            for (const list of Object.values(lists))
-                list.querySelector(`[data-address="${verdict.chosen}"]`)?.setAttribute('data-guess', verdict.right ? 'right' : 'wrong');
+            guessed = boxOf(Number(verdict.chosen));
+            guessed?.setAttribute('data-guess', verdict.right ? 'right' : 'wrong');
         }
 
         function reset() {
@@ -157,8 +150,8 @@
         for (const list of Object.values(lists)) {
             list.addEventListener('click', (event) => {
                 if (pending === null || pending.question.kind === 'decision') return;
-                const box = event.target.closest('[data-address]');
-                if (box !== null) answer(box.dataset.address);
+                const address = addressOf(event.target);
+                if (address !== null) answer(hex(address));
             });
         }
         toggle.addEventListener('change', () => { if (!toggle.checked) dismiss(); });

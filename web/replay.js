@@ -3,13 +3,12 @@
 // each event, and back. No list logic: each event says which field it wrote, what it held and
 // what it holds now, and an event whose old value is not what the state holds is refused, so
 // that a replay cannot part from the module silently. Beside the lists: the member's frames,
-// outermost first, each with its variables as told, and its last decision. A classic script;
-// Node requires it.
+// outermost first, each with its variables as told. A classic script; Node requires it.
 (function (exports) {
     'use strict';
 
     const listNames = ['A', 'B'];
-    const links = new Set(['next', 'prev', 'first', 'last']);
+    const { hex, links } = typeof module === 'object' ? require('./names.js') : window.listNames;
 
     class Replay {
         // before: { A, B }, the snapshots both lists stood at before the member ran.
@@ -26,7 +25,6 @@
             // stands at the last event's line; a caller at the line of its call, when the frame
             // above it told it, else at the line it last stood at.
             this.frames = [];
-            this.decision = null;
         }
 
         // What the event's field holds now, and where it is kept.
@@ -107,12 +105,9 @@
                 this.undo.push(() => (was === undefined ? frame.locals.delete(event.name) : frame.locals.set(event.name, was)));
                 break;
             }
-            case 'decided': {
-                const was = this.decision;
-                this.decision = event;
-                this.undo.push(() => { this.decision = was; });
+            case 'decided':
+                this.undo.push(() => {});
                 break;
-            }
             default:
                 throw new Error(`an event of no known kind: ${event.what}`);
             }
@@ -148,7 +143,6 @@
         if (event.what === 'called' || event.what === 'returned') return `${event.what} ${event.function} ${at}`;
         if (event.what === 'local') return `local ${event.name} = ${event.value} ${at}`;
         if (event.what === 'decided') return `decided ${event.test}: ${event.outcome} ${at}`;
-        const hex = (value) => (value === null ? 'null' : `0x${value.toString(16)}`);
         const where = event.list !== null ? `${event.list}.${event.field}` : `${hex(event.node)}.${event.field || ''}`;
         const show = (value) => (links.has(event.field) ? hex(value) : value);
         return `${event.what} ${where} ${show(event.before)} → ${show(event.after)} ` +

@@ -5,17 +5,15 @@
     'use strict';
 
     const { Replay } = window.listReplay;
-    const { drawState, scrollToChange } = window.listDrawing;
+    const { drawState, scrollToChange, boxOf, cellOf } = window.listDrawing;
     const { chainPlaces, heldPlaces, memoryPlaces } = window.listLayout;
     const { stepsOf } = window.listSteps;
     const { decisionSentence, closing } = window.listDecisions;
 
     const byId = (id) => document.getElementById(id);
-    const hex = (address) => (address === null ? '' : `0x${address.toString(16)}`);
-    const cells = { prev: '.prev', data: '.data', next: '.next' };
+    const { hex, links, plural } = window.listNames;
     const headerNames = { next: 'nextNode', prev: 'prevNode', data: 'data' };
     const marks = ['cursor', 'written', 'old', 'new', 'unchanged', 'made', 'freed'];
-    const links = new Set(['next', 'prev', 'first', 'last']);
 
     // page: { lists: { A, B } (the list elements), scroller, addresses() (whether addresses show),
     // memory() (whether the boxes stand in memory order),
@@ -38,12 +36,12 @@
         let stepping = null;
         let timer = null;
         const locals = window.listLocals.createLocals({
-            layer: byId('step-tags'), line: byId('step-locals'), lists: page.lists, scroller: page.scroller,
+            layer: byId('step-tags'), line: byId('step-locals'), scroller: page.scroller,
             nameOf: (address) => nameOf(address),
         });
         const calls = window.listCalls.createCalls(byId('step-calls'));
         const predictor = window.listPrediction.createPredictor({
-            element: byId('question'), toggle: byId('step-predict'), lists: page.lists, sources: page.sources,
+            element: byId('question'), toggle: byId('step-predict'), lists: page.lists,
             nameOf: (address) => nameOf(address),
             answered: () => { advance(); render(); buttons.forward.focus(); },
         });
@@ -64,8 +62,7 @@
                     'can be stepped through.';
             } else {
                 offered = { text: made.text, which: made.which, member: made, before, after, events };
-                note.textContent = `${made.text}: ${count.count.toLocaleString('en')} ` +
-                    `${count.count === 1 ? 'event' : 'events'} recorded.`;
+                note.textContent = `${made.text}: ${plural(count.count, 'event')} recorded.`;
             }
             open.disabled = offered === null;
         }
@@ -131,7 +128,7 @@
             case 'made': return `A new node is made, holding ${event.after}, its links null.`;
             case 'freed': return `${capital(nameOf(event.node))} is freed, both its links cleared.`;
             case 'reached': return `The walk steps onto ${nameOf(event.node)}.`;
-            case 'decided': return decisionSentence(event, page.sources[event.file]);
+            case 'decided': return decisionSentence(event);
             default:
                 if (event.before === event.after) {
                     const value = event.field === 'length' || event.field === 'data' ? event.after : nameOf(event.after);
@@ -149,46 +146,45 @@
         // The write as the header names it: `30.nextNode: 0x…ad8 → 0x…af8`.
         function writeText(event) {
             if (event.what !== 'wrote') return '';
-            const value = (v) => markValue(event, v) || 'null';
+            const value = (v) => markValue(event, v);
             const where = event.list !== null ? `${event.list}.${event.field}` : `${nameOf(event.node, true)}.${headerNames[event.field]}`;
             return `${where}: ${value(event.before)} → ${value(event.after)}`;
         }
 
         const markValue = (event, value) => (event.field === 'length' || event.field === 'data' ? String(value) : hex(value));
 
+        // The elements the last step marked, so that the next takes their marks off.
+        let marked = [];
         function clearMarks() {
-            for (const root of Object.values(page.lists)) {
-                for (const name of marks) {
-                    const attribute = `data-${name}`;
-                    if (root.hasAttribute(attribute)) root.removeAttribute(attribute);
-                    for (const element of root.querySelectorAll(`[${attribute}]`)) element.removeAttribute(attribute);
-                }
-            }
+            for (const element of marked) for (const name of marks) delete element.dataset[name];
+            marked = [];
         }
 
-        const nodeElement = (address) => (address === null ? null
-            : document.querySelector(`.lists .node[data-address="${hex(address)}"]:not(.freed)`));
-
-        const ghostElement = (address) => document.querySelector(`.lists .node.freed[data-freed-at="${hex(address)}"]`);
+        // The box the cursor, a made or a freed node is on: the node's live box, or else its freed one.
+        const boxAt = (address) => (address === null ? null : boxOf(address));
 
         function mark(event) {
             clearMarks();
-            const cursor = nodeElement(stepping.cursor) ?? (stepping.cursor === null ? null : ghostElement(stepping.cursor));
-            if (cursor !== null) cursor.dataset.cursor = '';
+            const put = (element, attributes) => {
+                if (element === null) return;
+                Object.assign(element.dataset, attributes);
+                marked.push(element);
+            };
+            put(boxAt(stepping.cursor), { cursor: '' });
             if (event === undefined) return;
-            if (event.what === 'made') nodeElement(event.node)?.setAttribute('data-made', '');
-            if (event.what === 'freed') ghostElement(event.node)?.setAttribute('data-freed', '');
+            if (event.what === 'made') put(boxAt(event.node), { made: '' });
+            if (event.what === 'freed') put(boxAt(event.node), { freed: '' });
             if (event.what !== 'wrote') return;
             const written = { old: markValue(event, event.before), new: markValue(event, event.after) };
             if (event.before === event.after) written.unchanged = ''; // a write that leaves the field as it was
             if (event.list !== null) {
-                Object.assign(page.lists[event.list].dataset, { written: event.field, ...written });
+                put(page.lists[event.list], { written: event.field, ...written });
                 return;
             }
-            const element = nodeElement(event.node);
-            if (element === null) return;
-            element.dataset.written = event.field;
-            Object.assign(element.querySelector(cells[event.field]).dataset, written);
+            const cell = cellOf(event.node, event.field);
+            if (cell === null) return;
+            put(boxAt(event.node), { written: event.field });
+            put(cell, written);
         }
 
         // The link a step wrote, for its arrow to be marked and its old one shown faded.
@@ -208,7 +204,7 @@
             drawState(state, page.scroller, { written: stepping.tidy ? null : linkWrite(event) },
                 { addresses: page.addresses(), slide });
             mark(event);
-            scrollToChange(page.scroller, '.node[data-written], .node[data-made], .node[data-freed], .node[data-cursor]');
+            scrollToChange(page.scroller, marked.filter((element) => element.classList.contains('node')));
             byId('step-place').textContent = `step ${at} of ${steps.length}`;
             byId('step-write').textContent = event === undefined ? '' : writeText(event);
             byId('step-says').textContent = event === undefined
