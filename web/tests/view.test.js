@@ -1,0 +1,163 @@
+// A step as a value, on hand-made traces: what each place shows is the trace's record of that
+// moment, the same whichever way the place was reached.
+'use strict';
+const assert = require('node:assert/strict');
+const { describe, test } = require('node:test');
+const { storyOf, viewAt } = require('../view.js');
+const { Replay } = require('../replay.js');
+const fixtures = require('./fixtures.js');
+
+const open = (made) => storyOf(made.trace, made.before, made.member);
+// What a view says, without its naming function, for comparing two views.
+const plain = (view) => JSON.parse(JSON.stringify({ ...view, nameOf: undefined,
+    state: { ...view.state, nodes: [...view.state.nodes] }, freed: [...view.freed] }));
+
+describe('deletePosition(1) on 10 -> 20 -> 30, place by place', () => {
+    const made = fixtures.deletePosition1();
+    const story = open(made);
+    const { steps } = made.trace;
+
+    test('every place is the same value forward, backward and from a fresh story', () => {
+        const forward = steps.map((_, at) => plain(viewAt(story, at)));
+        forward.push(plain(viewAt(story, steps.length)));
+        for (let at = steps.length; at >= 0; --at) assert.deepEqual(plain(viewAt(story, at)), forward[at], `place ${at}`);
+        for (const at of [7, 0, 12, 3]) assert.deepEqual(plain(viewAt(open(made), at)), forward[at], `fresh, place ${at}`);
+        assert.throws(() => viewAt(story, steps.length + 1), RangeError);
+    });
+
+    test('the line that ran is the step\'s, the line that runs next the next step\'s; at 0 the first step\'s is next', () => {
+        assert.deepEqual(viewAt(story, 0).source, { ran: null, next: { file: fixtures.file, line: 310 } });
+        for (let at = 1; at <= steps.length; ++at) {
+            const { source } = viewAt(story, at);
+            assert.deepEqual(source.ran, { file: fixtures.file, line: steps[at - 1].line });
+            assert.deepEqual(source.next, at < steps.length ? { file: fixtures.file, line: steps[at].line } : null);
+        }
+    });
+
+    test('the state at each place, and the freed box kept from the free on', () => {
+        const at = (k) => viewAt(story, k);
+        assert.equal(at(5).state.nodes.get(0x10).next, 0x20);
+        assert.equal(at(6).state.nodes.get(0x10).next, 0x30);
+        assert.deepEqual(at(9).state.lists.A, { length: 2, first: 0x10, last: 0x30 });
+        assert.equal(at(11).freed.size, 0);
+        assert.equal(at(12).state.nodes.has(0x20), false);
+        assert.deepEqual([...at(12).freed], [[0x20, { address: 0x20, data: 20, next: null, prev: null }]]);
+    });
+
+    test('the marks: the cursor stays on the last node reached, the written field with old and new, unchanged said', () => {
+        assert.equal(viewAt(story, 3).marks.cursor, null);
+        assert.equal(viewAt(story, 4).marks.cursor, 0x10);
+        assert.equal(viewAt(story, 7).marks.cursor, 0x20);
+        assert.deepEqual(viewAt(story, 6).marks.written, { list: null, node: 0x10, field: 'next', old: '0x20', new: '0x30', unchanged: false });
+        assert.deepEqual(viewAt(story, 9).marks.written, { list: 'A', node: null, field: 'length', old: '3', new: '2', unchanged: false });
+        assert.equal(viewAt(story, 10).marks.written.unchanged, true);
+        assert.equal(viewAt(story, 12).marks.freed, 0x20);
+        assert.deepEqual(viewAt(story, 6).link, { link: 'next', from: 0x10, before: 0x20, after: 0x30 });
+    });
+
+    test('the view follows the field written, not the walk\'s cursor', () => {
+        assert.deepEqual(viewAt(story, 9).follow, { list: 'A', field: 'length' });
+        assert.deepEqual(viewAt(story, 7).follow, { node: 0x30, field: 'prev' });
+        assert.deepEqual(viewAt(story, 5).follow, { node: 0x20, field: null });
+    });
+
+    test('the tags are the step\'s frames\' variables, each with its function; a pointer to a freed node says so', () => {
+        const names = (view) => view.variables.all.map((v) => `${v.frame}.${v.name}`);
+        assert.deepEqual(names(viewAt(story, 0)), []);
+        assert.deepEqual(names(viewAt(story, 5)), ['deletePosition.node', 'deletePosition.i']);
+        assert.deepEqual(names(viewAt(story, 6)), ['unlink.head', 'unlink.tail', 'unlink.prev', 'unlink.next', 'deletePosition.node']);
+        const five = viewAt(story, 5).variables;
+        assert.deepEqual(five.tags, [{ address: 0x10, variables: five.all }], 'i stands beside node');
+        const last = viewAt(story, 12).variables;
+        assert.deepEqual(last.all.filter((v) => v.freed).map((v) => v.text), ['head → node 20 (freed)', 'node → node 20 (freed)']);
+        assert.deepEqual(last.loose.map((v) => v.name), ['next']);
+        assert.equal(last.tags[0].address, 0x20, 'a freed node\'s box still holds its tags');
+        assert.deepEqual(viewAt(story, 6).variables.all.map((v) => v.outer), [false, false, false, false, true]);
+    });
+
+    test('the calls: each frame with its line, the innermost current', () => {
+        assert.deepEqual(viewAt(story, 6).calls.map(({ function: f, line, current }) => [f, line, current]),
+            [['deletePosition', 320, false], ['destroy', 601, false], ['unlink', 583, true]]);
+        assert.deepEqual(viewAt(story, 0).calls, []);
+    });
+
+    test('sentences: the branch taken, a write that changes nothing, and the closing from the facts', () => {
+        assert.equal(viewAt(story, 1).says, '`index < 0` is false, for 1 and 0.');
+        assert.equal(viewAt(story, 1).decision, 'no');
+        assert.equal(viewAt(story, 10).says, 'Node 20\'s nextNode is set to null again, as it was: the write changes nothing.');
+        assert.equal(viewAt(story, 12).closing, 'Done: 1 node freed, 5 fields written.');
+        assert.equal(viewAt(story, 11).closing, null);
+        assert.equal(viewAt(story, 6).write, '10.nextNode: 0x20 → 0x30');
+    });
+
+    test('a question is asked at the place before its step, with that place\'s variables, until it is answered', () => {
+        const asked = viewAt(story, 5, { predicting: true });
+        assert.deepEqual({ ...asked.question, text: undefined },
+            { kind: 'link', from: 0x10, field: 'next', answer: 0x30, text: undefined });
+        assert.equal(asked.source.next.line, steps[5].line);
+        assert.deepEqual(asked.variables.all.map((v) => v.frame), ['deletePosition', 'deletePosition']);
+        assert.equal(viewAt(story, 5, { predicting: true, answered: new Set([6]) }).question, null);
+        assert.equal(viewAt(story, 5).question, null);
+        assert.equal(viewAt(story, 8, { predicting: true }).question, null, 'a length write asks nothing');
+        assert.equal(viewAt(story, 0, { predicting: true }).question.answer, 'no');
+        assert.equal(viewAt(story, 12, { predicting: true }).question, null);
+    });
+
+    test('Next write and Step out', () => {
+        assert.equal(viewAt(story, 0).moves.nextWrite, 6);
+        assert.equal(viewAt(story, 11).moves.nextWrite, 12);
+        assert.equal(viewAt(story, 12).moves.nextWrite, null);
+        assert.equal(viewAt(story, 0).moves.stepOut, null);
+        assert.equal(viewAt(story, 6).moves.stepOut, 10, 'out of unlink: release\'s first step');
+        assert.equal(viewAt(story, 10).moves.stepOut, 12, 'out of release: the end');
+        assert.equal(viewAt(story, 4).moves.stepOut, 12, 'out of the member: the end');
+    });
+
+    test('Tidy at the end shows no mark and no written arrow', () => {
+        const tidy = viewAt(story, 12, { tidy: true });
+        assert.deepEqual([tidy.tidy, tidy.marks, tidy.link, tidy.follow, tidy.moves.tidy, tidy.moves.back],
+            [true, { cursor: null, made: null, freed: null, written: null }, null, null, false, true]);
+        assert.equal(viewAt(story, 11, { tidy: true }).tidy, false, 'only the end is tidied');
+    });
+});
+
+describe('merge', () => {
+    const made = fixtures.merge();
+    const story = open(made);
+
+    test('comp is said once, and its branch in words', () => {
+        assert.equal(viewAt(story, 1).says, '`!comp(2, 1)` is true: 2 does not go before 1. (comp: less-than.)');
+        assert.equal(viewAt(story, 3).says, '`!comp(2, 4)` is false: 2 goes before 4.');
+    });
+
+    test('Step out of merge\'s own step after link has returned lands at the end', () => {
+        assert.equal(viewAt(story, 8).moves.stepOut, 9);
+        assert.equal(viewAt(story, 5).moves.stepOut, 8, 'out of link: merge\'s next step');
+    });
+
+    test('a caller\'s line is the line of its call', () => {
+        assert.deepEqual(viewAt(story, 4).calls.map((c) => [c.function, c.line]), [['merge', 209], ['link', 570]]);
+    });
+});
+
+describe('sort\'s entries', () => {
+    const made = fixtures.sort();
+    const story = open(made);
+
+    test('the array is made, filled cell by cell, sorted, and freed', () => {
+        const cells = (at) => viewAt(story, at).state.entries;
+        assert.equal(cells(0), null);
+        assert.deepEqual(cells(1).cells, [null, null, null]);
+        assert.deepEqual({ ...cells(3), cells: cells(3).cells }, { name: 'entries', cells: [0x10, 0x20, null], written: 1, sorted: false });
+        assert.deepEqual([cells(5).cells, cells(5).sorted], [[0x20, 0x30, 0x10], true]);
+        assert.equal(cells(7), null);
+        assert.deepEqual(viewAt(story, 3).follow, { array: 'entries', index: 1 });
+        assert.equal(viewAt(story, 5).says, 'The entries are sorted by value: 1, 2, 3.');
+    });
+
+    test('the replay refuses a sort whose cells before are not the array\'s', () => {
+        const replay = new Replay(made.before);
+        for (const step of made.trace.steps.slice(0, 3)) replay.apply(step);
+        assert.throws(() => replay.apply(made.trace.steps[4]), /entries held/);
+    });
+});
