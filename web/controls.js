@@ -6,7 +6,8 @@
 
     const { ListSession } = window.listBindings;
     const { draw } = window.listDrawing;
-    const { operations, enterRuns, plural, readFields, prepare, showFieldError, clearErrors, wantsNode } = window.listFields;
+    const { plural } = window.listNames;
+    const { operations, enterRuns, readFields, prepare, showFieldError, clearErrors, wantsNode } = window.listFields;
     const { History, parse, demonstration, replay, check, clearConsole } = window.listHistory;
     const { createConsole } = window.listConsole;
     const { createStepper } = window.listStepping;

@@ -5,9 +5,9 @@
 (function (exports) {
     'use strict';
 
+    const { links, plural } = typeof module === 'object' ? require('./names.js') : window.listNames;
     const headerNames = { next: 'nextNode', prev: 'prevNode', data: 'data' };
     const capital = (text) => text[0].toUpperCase() + text.slice(1);
-    const plural = (count, one, many = `${one}s`) => `${count} ${count === 1 ? one : many}`;
 
     // The caller's predicate a member compares by, said once per member.
     const comparators = { sort: ['comp', 'less-than'], sortGreater: ['comp', 'greater-than'], merge: ['comp', 'less-than'],
@@ -76,8 +76,7 @@
     // The question put before a step, or null if it asks nothing: { kind, from, field, answer
     // (an address, null, or 'yes'/'no'), text }.
     function questionOf(step, name) {
-        const links = step.kind === 'wrote' && ['next', 'prev', 'first', 'last'].includes(step.field);
-        if (links) {
+        if (step.kind === 'wrote' && links.has(step.field)) {
             const who = step.list !== null ? `${step.list}'s ${step.field}` : `${capital(name(step.node))}'s ${headerNames[step.field]}`;
             return { kind: 'link', from: step.list !== null ? step.list : step.node, field: step.field, answer: step.after,
                 text: `${who} is written next: where will it point? Click its box, choose it below, or choose null.` };

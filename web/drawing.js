@@ -14,7 +14,7 @@
     const rows = ['A', 'B'];
     const svgNS = 'http://www.w3.org/2000/svg';
 
-    const hex = (address) => (address === null ? '' : `0x${address.toString(16)}`);
+    const { hex, plural } = window.listNames;
     const reducedMotion = () => window.matchMedia('(prefers-reduced-motion: reduce)').matches;
 
     // The boxes of every list, by address, so that a node spliced or merged from one list into
@@ -148,7 +148,7 @@
         const gap = document.createElement('li');
         gap.className = 'gap';
         const more = shot.length - 2;
-        gap.textContent = `… ${more.toLocaleString('en')} more ${more === 1 ? 'node' : 'nodes'} …`;
+        gap.textContent = `… ${plural(more, 'more node', 'more nodes')} …`;
         nodes.replaceChildren(elements[0], gap, elements[1]);
     }
 
@@ -320,7 +320,6 @@
         }
 
         const elements = {};
-        const lengths = {};
         for (const row of rows) {
             const list = rowElement(scroller, row);
             const ends = lists[row];
@@ -339,7 +338,6 @@
                 continue;
             }
             const live = byRow[row].filter(([, address]) => nodes.has(address));
-            lengths[row] = live.length;
             const ordered = [];
             let place = 0;
             for (const [, address] of byRow[row]) {

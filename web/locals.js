@@ -7,7 +7,7 @@
 (function (exports) {
     'use strict';
 
-    const hex = (address) => (address === null ? 'null' : `0x${address.toString(16)}`);
+    const { hex } = window.listNames;
 
     // layer: an element over the page (position: fixed) for the tags; line: the Variables line;
     // lists: the list elements, whose boxes carry data-address; scroller: the rows' region;

@@ -6,9 +6,8 @@
 (function (exports) {
     'use strict';
 
-    const links = new Set(['next', 'prev', 'first', 'last']);
+    const { hex, links } = typeof module === 'object' ? require('./names.js') : window.listNames;
     const headerNames = { next: 'nextNode', prev: 'prevNode' };
-    const hex = (address) => (address === null ? 'null' : `0x${address.toString(16)}`);
 
     // What the page asks before the event, and the answer the event gives; null if it asks
     // nothing. from and field name the link as the arrows do: the node's address or the list.
@@ -76,7 +75,7 @@
             } else if (question.kind === 'walk') {
                 text.textContent = 'The walk steps on: which node does it reach? Click its box, or choose it below.';
             } else {
-                text.textContent = window.listDecisions.decisionQuestion(event, sources[event.file]);
+                text.textContent = window.listDecisions.decisionQuestion(event);
             }
             nodeAnswers.hidden = question.kind === 'decision';
             nullButton.hidden = question.kind !== 'link';

@@ -7,8 +7,8 @@
 (function (exports) {
     'use strict';
 
+    const { hex, links } = typeof module === 'object' ? require('./names.js') : window.listNames;
     const listNames = ['A', 'B'];
-    const links = new Set(['next', 'prev', 'first', 'last']);
 
     class Replay {
         // before: { A, B }, the snapshots both lists stood at before the member ran.
@@ -109,8 +109,6 @@
             return { length, first, last, summary: false, nodes };
         }
     }
-
-    const hex = (value) => (value === null ? 'null' : `0x${value.toString(16)}`);
 
     // The step as the module's header would name it: `0x….next 0x… → 0x…`, for messages.
     function describe(step) {

@@ -11,11 +11,10 @@
     const { decisionSentence, closing } = window.listDecisions;
 
     const byId = (id) => document.getElementById(id);
-    const hex = (address) => (address === null ? '' : `0x${address.toString(16)}`);
+    const { hex, links, plural } = window.listNames;
     const cells = { prev: '.prev', data: '.data', next: '.next' };
     const headerNames = { next: 'nextNode', prev: 'prevNode', data: 'data' };
     const marks = ['cursor', 'written', 'old', 'new', 'unchanged', 'made', 'freed'];
-    const links = new Set(['next', 'prev', 'first', 'last']);
 
     // page: { lists: { A, B } (the list elements), scroller, addresses() (whether addresses show),
     // memory() (whether the boxes stand in memory order),
@@ -64,8 +63,7 @@
                     'can be stepped through.';
             } else {
                 offered = { text: made.text, which: made.which, member: made, before, after, events };
-                note.textContent = `${made.text}: ${count.count.toLocaleString('en')} ` +
-                    `${count.count === 1 ? 'event' : 'events'} recorded.`;
+                note.textContent = `${made.text}: ${plural(count.count, 'event')} recorded.`;
             }
             open.disabled = offered === null;
         }
@@ -131,7 +129,7 @@
             case 'made': return `A new node is made, holding ${event.after}, its links null.`;
             case 'freed': return `${capital(nameOf(event.node))} is freed, both its links cleared.`;
             case 'reached': return `The walk steps onto ${nameOf(event.node)}.`;
-            case 'decided': return decisionSentence(event, page.sources[event.file]);
+            case 'decided': return decisionSentence(event);
             default:
                 if (event.before === event.after) {
                     const value = event.field === 'length' || event.field === 'data' ? event.after : nameOf(event.after);
@@ -149,7 +147,7 @@
         // The write as the header names it: `30.nextNode: 0x…ad8 → 0x…af8`.
         function writeText(event) {
             if (event.what !== 'wrote') return '';
-            const value = (v) => markValue(event, v) || 'null';
+            const value = (v) => markValue(event, v);
             const where = event.list !== null ? `${event.list}.${event.field}` : `${nameOf(event.node, true)}.${headerNames[event.field]}`;
             return `${where}: ${value(event.before)} → ${value(event.after)}`;
         }

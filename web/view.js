@@ -9,11 +9,10 @@
     const node = typeof module === 'object';
     const { Replay } = node ? require('./replay.js') : window.listReplay;
     const say = node ? require('./decisions.js') : window.listDecisions;
+    const { hex, links: linkFields } = node ? require('./names.js') : window.listNames;
 
     const writes = new Set(['made', 'freed', 'wrote']);
-    const linkFields = new Set(['next', 'prev', 'first', 'last']);
     const headerNames = { next: 'nextNode', prev: 'prevNode', data: 'data' };
-    const hex = (address) => (address === null ? 'null' : `0x${address.toString(16)}`);
     const isArray = (step) => step.array !== null && step.array !== undefined;
 
     // What a member's trace holds for every place, worked out once as the step-through opens:

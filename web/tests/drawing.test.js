@@ -174,7 +174,7 @@ describe('what the step-through says and shows', () => {
         await stepClick('step-forward');
         await page.getByLabel('Show addresses').check();
         const cells = await page.locator('#list-A .node[data-address]').evaluateAll((nodes) =>
-            nodes.map((node) => [node.dataset.next || 'null', node.querySelector('[data-field="next"]').textContent]));
+            nodes.map((node) => [node.dataset.next, node.querySelector('[data-field="next"]').textContent]));
         for (const [next, shown] of cells) assert.equal(shown, next);
         assertDrawn(await read(), 'with addresses');
         await page.getByLabel('Show addresses').uncheck();

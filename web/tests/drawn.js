@@ -3,7 +3,7 @@
 'use strict';
 const assert = require('node:assert/strict');
 
-const hex = (address) => (address === null ? '' : `0x${address.toString(16)}`);
+const { hex } = require('../names.js');
 
 // The drawing as it stands, read in one go: each row's ends, boxes (in the order they stand, at
 // their places in the rows' own coordinates) and freed boxes; each arrow's link, source and

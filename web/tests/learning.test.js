@@ -290,8 +290,8 @@ const outcome = (kind) => page.evaluate((asked) => {
     if (asked === 'decision') return document.querySelector('#stepper [role="status"]').dataset.decision;
     if (asked === 'walk') return document.querySelector('.lists [data-cursor]').dataset.address;
     const list = document.querySelector('.list[data-written]');
-    if (list !== null) return list.dataset.new || 'null';
-    return document.querySelector('.lists [data-written] [data-new]').dataset.new || 'null';
+    if (list !== null) return list.dataset.new;
+    return document.querySelector('.lists [data-written] [data-new]').dataset.new;
 }, kind);
 
 describe('Predict each step', () => {

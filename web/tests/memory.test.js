@@ -37,7 +37,7 @@ async function load(ops) {
 async function read() {
     const drawing = await readDrawing(page);
     if (drawing.view !== null) return drawing;
-    const address = (text) => (text === '' ? null : parseInt(text, 16));
+    const address = (text) => (text === 'null' ? null : parseInt(text, 16));
     const boxes = [...drawing.rows.A.boxes, ...drawing.rows.B.boxes];
     const ends = (row) => ({ first: address(row.first), last: address(row.last), length: row.length });
     drawing.view = {

@@ -19,7 +19,7 @@ const factory = require(path.join(build, 'list-module.js'));
 
 // The page's classic scripts, loaded as the page loads them: each hangs its part on window.
 globalThis.window = {};
-for (const file of ['demonstration.js', 'fields.js', 'history.js']) {
+for (const file of ['names.js', 'demonstration.js', 'fields.js', 'history.js']) {
     const name = path.join(__dirname, '..', file);
     vm.runInThisContext(fs.readFileSync(name, 'utf8'), { filename: name });
 }

@@ -265,19 +265,19 @@ describe('the calls, the variables and the decisions', () => {
         assert.equal(unlinkWrites, 4);
     });
 
-    test('stepping back takes the frames, the variables and the decision back', () => {
+    test('stepping back takes the frames and the variables back', () => {
         const before = both();
         const events = runChecked(['deletePosition', 'A', 4]);
         const states = [];
         const state = stepThrough(before, events, (now) => states.push(JSON.stringify([now.frames.map(
-            (frame) => [frame.function, frame.file, frame.line, [...frame.locals]]), now.decision])));
+            (frame) => [frame.function, frame.file, frame.line, [...frame.locals]])])));
         for (let i = events.length - 1; i > 0; --i) {
             state.back();
             assert.equal(JSON.stringify([state.frames.map((frame) => [frame.function, frame.file, frame.line,
-                [...frame.locals]]), state.decision]), states[i - 1], `back to event ${i}`);
+                [...frame.locals]])]), states[i - 1], `back to event ${i}`);
         }
         state.back();
-        assert.deepEqual([state.frames, state.decision], [[], null]);
+        assert.deepEqual(state.frames, []);
     });
 
     test('deleteValue(70) compares 70 with each of the four values in turn, then reaches the end', () => {

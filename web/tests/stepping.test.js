@@ -141,12 +141,12 @@ describe('stepping through deletePosition(4) of the demonstration run', () => {
                 says: 'Node 30\'s nextNode now points to node 50, no longer to node 40.' },
             { cursor: 40, write: [50, 'prev', at[40], at[30]], macro: 'DLL_WRITE',
                 says: 'Node 50\'s prevNode now points to node 30, no longer to node 40.' },
-            { cursor: 40, write: [40, 'next', at[50], ''], macro: 'DLL_WRITE',
+            { cursor: 40, write: [40, 'next', at[50], 'null'], macro: 'DLL_WRITE',
                 says: 'Node 40\'s nextNode is cleared: it pointed to node 50.' },
             { cursor: 40, list: ['length', '7', '6'], macro: 'DLL_WRITE', says: 'A\'s length goes from 7 to 6.' },
-            { cursor: 40, write: [40, 'next', '', ''], macro: 'DLL_WRITE', unchanged: true,
+            { cursor: 40, write: [40, 'next', 'null', 'null'], macro: 'DLL_WRITE', unchanged: true,
                 says: 'Node 40\'s nextNode is set to null again, as it was: the write changes nothing.' },
-            { cursor: 40, write: [40, 'prev', at[30], ''], macro: 'DLL_WRITE',
+            { cursor: 40, write: [40, 'prev', at[30], 'null'], macro: 'DLL_WRITE',
                 says: 'Node 40\'s prevNode is cleared: it pointed to node 30.' },
             { cursor: 40, freed: 40, macro: 'DLL_FREE',
                 says: 'Node 40 is freed, both its links cleared. Done: 1 node freed, 6 fields written.' },
@@ -179,9 +179,8 @@ describe('stepping through deletePosition(4) of the demonstration run', () => {
             assert.deepEqual(list.nodes.filter((node) => node.freed).map(value), expected.freed ? [expected.freed] : []);
             assert.deepEqual(list.nodes.filter((node) => node.made), []);
             // The write as the header names it, a null link as null.
-            const link = (address) => address || 'null';
             const [node, cell, old, now] = expected.write || [];
-            const write = expected.write ? `${node}.${cell}Node: ${link(old)} → ${link(now)}`
+            const write = expected.write ? `${node}.${cell}Node: ${old} → ${now}`
                 : expected.list ? `A.${expected.list[0]}: ${expected.list[1]} → ${expected.list[2]}` : '';
             assert.equal(await page.locator('#step-write').textContent(), write, `step ${i + 1}: the write`);
             await frame(i + 1);
