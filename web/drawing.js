@@ -21,6 +21,11 @@
     // another keeps its element too; and the boxes of freed nodes, faded where they stood.
     const drawn = new Map();
     const ghosts = new Map();
+    const addressAt = new WeakMap(); // box → its node's address, live or freed
+    // What the last drawing stands at: each row's live boxes in the order they stand, and the
+    // labels its first and last arrows start from.
+    let rowsShown = { A: [], B: [] };
+    const labels = {};
 
     const changedFields = (node, was) => ['prev', 'data', 'next'].filter((field) => was.get(node.address)[field] !== node[field]);
 
@@ -315,11 +320,13 @@
                 fill(element, node, undefined, '', {}, options.addresses, 0, 0);
                 free(element, false);
                 ghosts.set(address, element);
+                addressAt.set(element, address);
             }
             element.placed = true;
         }
 
         const elements = {};
+        rowsShown = { A: [], B: [] };
         for (const row of rows) {
             const list = rowElement(scroller, row);
             const ends = lists[row];
@@ -334,10 +341,12 @@
             const valueAt = (address) => (nodes.get(address) || freed.get(address))?.data;
             drawEnds(list, ends, valueAt, options.addresses, arrowsOn[row] || summary);
             if (summary) {
+                labels[row] = { length: list.querySelector('.ends') };
                 drawSummary(nodesElement, summaries[row], marks.was, options.addresses);
                 continue;
             }
             const live = byRow[row].filter(([, address]) => nodes.has(address));
+            rowsShown[row] = live.map(([, address]) => address);
             const ordered = [];
             let place = 0;
             for (const [, address] of byRow[row]) {
@@ -351,6 +360,7 @@
                     element = ghosts.has(address) ? revive(ghosts.get(address)) : makeNode();
                     ghosts.delete(address);
                     drawn.set(address, element);
+                    addressAt.set(element, address);
                     if (options.animate && options.fadeIn) element.animate([{ opacity: 0 }, { opacity: 1 }], { duration });
                 }
                 place += 1;
@@ -363,6 +373,7 @@
             lastLabel.textContent = ends.last === null ? 'last: null' : 'last';
             order(nodesElement, [firstLabel, ...ordered, lastLabel]);
             elements[row] = { firstLabel, lastLabel };
+            labels[row] = { first: firstLabel, last: lastLabel, length: list.querySelector('.ends') };
         }
 
         // The arrows: each non-null link of a box in a row drawn with arrows, to the box it
@@ -419,10 +430,37 @@
 
     const rowElement = (scroller, row) => scroller.querySelector(`#list-${row}`);
 
-    // Scrolls the rows so that the nodes the selector finds (those the operation changed, or the
-    // step's) are in view, as many as fit from the first of them on.
-    function scrollToChange(scroller, selector = '.node[data-changed]') {
-        const changed = [...scroller.querySelectorAll(selector)].map((node) => node.getBoundingClientRect());
+    // --- The drawing's boxes, handed out by address, so that nothing else looks for them
+
+    // The box of the node at the address: its live box, or else its freed one; null if none is drawn.
+    const boxOf = (address) => drawn.get(address) ?? ghosts.get(address) ?? null;
+
+    // The cell of a live box that shows its field: 'prev', 'data' or 'next'.
+    function cellOf(address, field) {
+        const box = drawn.get(address);
+        return box === undefined ? null : box.children[{ prev: 0, data: 1, next: 2 }[field]];
+    }
+
+    // Where a list's field is drawn: the label its first or last arrow starts from, or the line
+    // holding its length.
+    const labelOf = (list, name) => labels[list]?.[name] ?? null;
+
+    // The address of the live node whose box holds the element (a click's target), or null.
+    function addressOf(element) {
+        const box = element instanceof Element ? element.closest('.node') : null;
+        const address = box === null ? undefined : addressAt.get(box);
+        return address !== undefined && drawn.get(address) === box ? address : null;
+    }
+
+    // Each live box once, in the order the rows show them: { address, list, place (from 1), box }.
+    const boxesShown = () => rows.flatMap((list) => rowsShown[list].map((address, i) => ({ address, list, place: i + 1, box: drawn.get(address) })));
+
+    // Scrolls the rows so that what is named (the nodes the selector finds, those the operation
+    // changed, or the elements given: a step's boxes and labels) is in view, as much as fits from
+    // the first of it on.
+    function scrollToChange(scroller, shown = '.node[data-changed]') {
+        const elements = typeof shown === 'string' ? [...scroller.querySelectorAll(shown)] : shown.filter((element) => element !== null);
+        const changed = elements.map((element) => element.getBoundingClientRect());
         if (changed.length === 0) return;
         const view = scroller.getBoundingClientRect();
         const margin = 16;
@@ -501,5 +539,5 @@
         if (from !== null) slide(from, svg);
     }
 
-    Object.assign(exports, { draw, drawState, scrollToChange, arrowLimit });
+    Object.assign(exports, { draw, drawState, scrollToChange, arrowLimit, boxOf, cellOf, labelOf, addressOf, boxesShown });
 })(window.listDrawing = {});

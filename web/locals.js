@@ -8,11 +8,12 @@
     'use strict';
 
     const { hex } = window.listNames;
+    const { boxOf } = window.listDrawing;
 
     // layer: an element over the page (position: fixed) for the tags; line: the Variables line;
-    // scroller: the rows' region; boxOf(address): the box the drawing shows for a node (a freed
-    // node's faded one too).
-    function createLocals({ layer, line, scroller, boxOf }) {
+    // scroller: the rows' region. The boxes are the drawing's (boxOf), a freed node's faded one
+    // too.
+    function createLocals({ layer, line, scroller }) {
         let shown = []; // [{ tag, box }]
 
         function tagOf(variable, text) {

@@ -7,11 +7,12 @@
     'use strict';
 
     const { hex } = window.listNames;
+    const { boxOf, addressOf } = window.listDrawing;
 
     // element: the question's container; toggle: the "Predict each step" checkbox; lists: the
-    // list elements (a click on a box answers); boxOf(address): the drawing's box; answered():
-    // called once an answer is given, to show the step.
-    function createPredictor({ element, toggle, lists, boxOf, answered }) {
+    // list elements (a click on a box answers); answered(): called once an answer is given, to
+    // show the step.
+    function createPredictor({ element, toggle, lists, answered }) {
         const text = document.createElement('p');
         text.id = 'question-text';
         const make = (tag, label, props = {}) => Object.assign(document.createElement(tag), { textContent: label }, props);
@@ -127,8 +128,8 @@
         for (const list of Object.values(lists)) {
             list.addEventListener('click', (event) => {
                 if (pending === null || pending.question.kind === 'decision') return;
-                const box = event.target.closest('[data-address]');
-                if (box !== null) answer(box.dataset.address);
+                const address = addressOf(event.target);
+                if (address !== null) answer(hex(address));
             });
         }
         toggle.addEventListener('change', () => { if (!toggle.checked) dismiss(); });

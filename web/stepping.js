@@ -5,14 +5,11 @@
     'use strict';
 
     const { storyOf, viewAt } = window.listView;
-    const { drawState } = window.listDrawing;
+    const { drawState, scrollToChange, boxOf, cellOf, labelOf, boxesShown } = window.listDrawing;
     const { chainPlaces, heldPlaces, memoryPlaces } = window.listLayout;
     const { hex, plural } = window.listNames;
 
     const byId = (id) => document.getElementById(id);
-    const cells = { prev: '.prev', data: '.data', next: '.next' };
-    const boxOf = (address) => window.listDrawing.boxOf(address);
-    const labelOf = (list, name) => window.listDrawing.labelOf(list, name);
 
     // page: { lists: { A, B } (the list elements), scroller, addresses() (whether addresses
     // show), memory() (whether the boxes stand in memory order), sources, hold(on) (the page's
@@ -33,10 +30,10 @@
         let offered = null; // { member, before, after, trace() }: the last member, if it can be stepped
         let stepping = null; // { story, places, at, tidy, asking, view }
         let timer = null;
-        const locals = window.listLocals.createLocals({ layer: byId('step-tags'), line: byId('step-locals'), scroller: page.scroller, boxOf });
+        const locals = window.listLocals.createLocals({ layer: byId('step-tags'), line: byId('step-locals'), scroller: page.scroller });
         const calls = window.listCalls.createCalls(byId('step-calls'));
         const predictor = window.listPrediction.createPredictor({
-            element: byId('question'), toggle: byId('step-predict'), lists: page.lists, boxOf,
+            element: byId('question'), toggle: byId('step-predict'), lists: page.lists,
             answered: () => { stepping.asking = false; move(stepping.at + 1); buttons.forward.focus(); },
         });
 
@@ -95,39 +92,22 @@
                 markOn(page.lists[written.list], { written: written.field, ...values });
                 return;
             }
-            const box = boxOf(written.node);
-            markOn(box, { written: written.field });
-            markOn(box?.querySelector(cells[written.field]), values);
+            markOn(boxOf(written.node), { written: written.field });
+            markOn(cellOf(written.node, written.field), values);
         }
 
-        // The step's written field (its list's label, or its node's box), brought into the rows'
-        // view: sideways, and downwards where the rows wrap.
+        // The step's written field (its list's label, or its node's box, or sort's array),
+        // brought into the rows' view.
         function follow(target) {
             if (target === null) return;
             const element = target.list !== undefined ? labelOf(target.list, target.field)
                 : target.array !== undefined ? page.scroller.querySelector(`[data-array="${target.array}"]`) : boxOf(target.node);
-            if (element === null || element === undefined) return;
-            const view = page.scroller.getBoundingClientRect();
-            const box = element.getBoundingClientRect();
-            const margin = 16;
-            if (box.left < view.left + margin) page.scroller.scrollLeft -= view.left + margin - box.left;
-            else if (box.right > view.right - margin) page.scroller.scrollLeft += box.right - (view.right - margin);
-            if (box.top < view.top + margin) page.scroller.scrollTop -= view.top + margin - box.top;
-            else if (box.bottom > view.bottom - margin) page.scroller.scrollTop += box.bottom - (view.bottom - margin);
+            scrollToChange(page.scroller, [element ?? null]);
         }
 
         // The boxes a question may be answered by, each once, by its place in its row.
-        function choicesOf(view) {
-            const order = [...stepping.places].sort((a, b) => (a[1].row === b[1].row ? a[1].order - b[1].order : a[1].row < b[1].row ? -1 : 1));
-            const counted = { A: 0, B: 0 };
-            const choices = [];
-            for (const [address, { row }] of order) {
-                if (!view.state.nodes.has(address)) continue;
-                counted[row] += 1;
-                choices.push({ address, text: `${view.nameOf(address)}, box ${counted[row]} of list ${row}` });
-            }
-            return choices;
-        }
+        const choicesOf = (view) => boxesShown().map(({ address, list, place }) =>
+            ({ address, text: `${view.nameOf(address)}, box ${place} of list ${list}` }));
 
         function paint(view, slide = false) {
             const placed = (places) => (page.memory() ? memoryPlaces(places) : places);
