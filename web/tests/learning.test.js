@@ -93,6 +93,25 @@ function step() {
 }
 
 const placeOf = (shown) => Number(/step (\d+)/.exec(shown.place)[1]);
+
+// Step forward once, and wait for what it shows: the next place, or a question. A step that
+// throws shows neither, and fails here instead of being clicked for ever.
+async function forwardOnce() {
+    const was = await page.locator('#step-place').textContent();
+    await button('Step forward').click();
+    await page.waitForFunction((before) => document.getElementById('step-place').textContent !== before ||
+        !document.getElementById('question').hidden, was, { timeout: 5000 });
+}
+
+// Each step to the end, at most limit of them: each(shown) after each step, until it returns true.
+async function stepToEnd(each, limit = 500) {
+    for (let n = 0; n < limit; ++n) {
+        if (!(await button('Step forward').isEnabled())) return;
+        await forwardOnce();
+        if (await each(await step())) return;
+    }
+    assert.fail(`still stepping after ${limit} steps`);
+}
 const tag = (shown, name) => shown.tags.find((t) => t.name === name);
 
 describe('the variables and the calls of deletePosition(4)', () => {
@@ -102,9 +121,7 @@ describe('the variables and the calls of deletePosition(4)', () => {
         await toDeletePosition();
         const walk = [];
         let unlinked = null;
-        while (await button('Step forward').isEnabled()) {
-            await button('Step forward').click();
-            const shown = await step();
+        await stepToEnd((shown) => {
             const node = tag(shown, 'node');
             if (shown.cursor !== null && node !== undefined) {
                 assert.equal(node.on, shown.cursor, `${shown.place}: node's tag on the cursor's box`);
@@ -116,7 +133,8 @@ describe('the variables and the calls of deletePosition(4)', () => {
                 walk.push([shown.cursor, Number(i.value)]);
             }
             if (unlinked === null && shown.calls.at(-1)?.function === 'unlink') unlinked = shown;
-        }
+            return false;
+        });
         assert.deepEqual(walk, [[0, 0], [10, 1], [20, 2], [30, 3], [40, 4]]);
         assert.ok(unlinked !== null, 'a step in unlink');
         assert.equal(tag(unlinked, 'prev').on, 30);
@@ -164,12 +182,11 @@ describe('the variables of merge', () => {
         await call('A.merge(B)');
         await button('Step through').click();
         let both = null;
-        while (both === null && await button('Step forward').isEnabled()) {
-            await button('Step forward').click();
-            const shown = await step();
+        await stepToEnd((shown) => {
             const [ours, tail] = [tag(shown, 'ours'), tag(shown, 'tail')];
             if (ours?.on !== undefined && tail?.on !== undefined) both = { ours, tail };
-        }
+            return both !== null;
+        });
         assert.ok(both !== null, 'a step with both');
         assert.notEqual(both.ours.to, both.tail.to);
         assert.ok(both.ours.over && both.tail.over);
@@ -177,11 +194,10 @@ describe('the variables of merge', () => {
         assert.deepEqual([both.ours.on, both.tail.on], [1, 0]);
         // In link, its own tail hides merge's, and merge's ours is a caller's.
         let inLink = null;
-        while (inLink === null && await button('Step forward').isEnabled()) {
-            await button('Step forward').click();
-            const shown = await step();
+        await stepToEnd((shown) => {
             if (shown.calls.at(-1)?.function === 'link') inLink = shown;
-        }
+            return inLink !== null;
+        });
         assert.deepEqual(inLink.calls.map((frame) => frame.function), ['merge', 'link']);
         assert.deepEqual(inLink.tags.filter((t) => t.name === 'tail').map((t) => [t.frame, t.outer, t.on]), [['link', false, 0]]);
         assert.deepEqual([tag(inLink, 'ours').frame, tag(inLink, 'ours').outer], ['merge', true]);
@@ -195,11 +211,11 @@ describe('the decisions', () => {
     async function decisions() {
         const seen = [];
         let last = null;
-        while (await button('Step forward').isEnabled()) {
-            await button('Step forward').click();
-            last = await step();
-            if (last.decision !== undefined) seen.push(last);
-        }
+        await stepToEnd((shown) => {
+            last = shown;
+            if (shown.decision !== undefined) seen.push(shown);
+            return false;
+        });
         return { seen, last };
     }
 
@@ -309,8 +325,9 @@ describe('Predict each step', () => {
         const answers = [];
         let right = 0;
         let asked = 0;
-        for (;;) {
-            await button('Step forward').click();
+        for (let n = 0; ; ++n) {
+            assert.ok(n < 200, 'still stepping after 200 steps');
+            await forwardOnce();
             const asking = await question();
             if (asking === null) {
                 if (await button('Step forward').isDisabled()) break;
@@ -401,7 +418,8 @@ describe('Predict each step', () => {
             let asked = 0;
             let right = 0;
             for (let n = 0; await button('Step forward').isEnabled(); ++n) {
-                await button('Step forward').click();
+                assert.ok(n < 600, 'still stepping after 600 steps');
+                await forwardOnce();
                 const asking = await question();
                 if (asking === null) continue;
                 let chosen;

@@ -271,8 +271,11 @@ describe('the controls', () => {
         await call('insert(value)', { Value: 3 });
         await button('Step through').click();
         const seen = [];
-        while (await button('Step forward').isEnabled()) {
+        for (let n = 0; await button('Step forward').isEnabled(); ++n) {
+            assert.ok(n < 50, 'still stepping after 50 steps');
+            const was = await page.locator('#step-place').textContent();
             await button('Step forward').click();
+            await page.waitForFunction((before) => document.getElementById('step-place').textContent !== before, was, { timeout: 5000 });
             const list = await drawn('A');
             seen.push([list.written || null, list.nodes.filter((node) => node.made).map((node) => node.value)]);
         }
