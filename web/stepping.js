@@ -320,6 +320,8 @@
             const { view } = stepping;
             return JSON.parse(JSON.stringify({
                 at: view.at, count: view.count, tidy: view.tidy, step: view.step,
+                // The step as drawn.js reads it, by the name its events had.
+                event: view.step === null ? null : { ...view.step, what: view.step.kind },
                 nodes: [...view.state.nodes.values()], lists: view.state.lists, entries: view.state.entries,
                 freed: [...view.freed.keys()], variables: view.variables.all, calls: view.calls, source: view.source,
                 follow: view.follow, question: view.question,
