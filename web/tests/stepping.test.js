@@ -359,6 +359,42 @@ describe('speed', () => {
     // snapshots), with recording on and off, in a session of its own in the page. A member is
     // timed over 100 calls that leave the list as it was, or as long, since one call is below
     // the page's timer's resolution; the median of 15 such rounds, on and off in turn.
+    // What a learner meets at each click: the view of the place, its drawing, marks, tags (each
+    // placed over its box), calls and source lines, with the layout, forward and back. The walk
+    // of deletePosition near the end holds node and i at every step; its unlink, four tags.
+    test('benchmark: a step\'s paint with its tags at 50 and 300 nodes, forward and back', async (t) => {
+        for (const nodes of [50, 300]) {
+            await call('clear()');
+            await call('insert count random values', { Count: nodes });
+            await call('deletePosition(index)', { Index: nodes - 2 });
+            await button('Step through').click();
+            const times = await page.evaluate(() => {
+                const result = { forward: [], back: [] };
+                const click = (id, into) => {
+                    const start = performance.now();
+                    document.getElementById(id).click();
+                    void document.body.offsetHeight; // the layout is part of the paint
+                    into.push(performance.now() - start);
+                };
+                for (let i = 0; i < 60; ++i) click('step-forward', result.forward);
+                for (let i = 0; i < 60; ++i) click('step-back', result.back);
+                document.getElementById('step-end').click();
+                for (let i = 0; i < 20; ++i) click('step-back', result.back);
+                for (let i = 0; i < 20; ++i) click('step-forward', result.forward);
+                const tags = document.querySelectorAll('#step-tags [data-local]').length;
+                const sorted = (list) => [...list].sort((a, b) => a - b);
+                return { tags, ...Object.fromEntries(Object.entries(result).map(([name, list]) =>
+                    [name, { count: list.length, median: sorted(list)[list.length >> 1], worst: sorted(list).at(-1) }])) };
+            });
+            await button('Close the step-through').click();
+            t.diagnostic(`a step of deletePosition(${nodes - 2}) at ${nodes} nodes, painted with its layout and ${times.tags} tags at the end (headless Chromium)`);
+            for (const name of ['forward', 'back']) {
+                const { count, median, worst } = times[name];
+                t.diagnostic(`  ${name.padEnd(8)} ${count} steps, median ${median.toFixed(2)} ms, worst ${worst.toFixed(2)} ms`);
+            }
+        }
+    });
+
     test('benchmark: recording\'s cost to a member at 1000 nodes, and a step\'s redraw', async (t) => {
         const rows = await page.evaluate(async () => {
             const session = await window.listBindings.ListSession.open(window.createListModule);
