@@ -161,3 +161,56 @@ describe('sort\'s entries', () => {
         assert.throws(() => replay.apply(made.trace.steps[4]), /entries held/);
     });
 });
+
+describe('the questions and the sentences', () => {
+    const { questionOf, closing, decisionSentence } = require('../decisions.js');
+    const step = (fields) => ({ kind: 'wrote', node: null, list: null, field: null, before: null, after: null, left: null, right: null, ...fields });
+    const name = (address) => `node ${address}`;
+
+    test('a link write asks for its field, from its node or list, and the answer is its new value; others ask nothing', () => {
+        const cases = [
+            [step({ node: 0x20, field: 'next', before: 0x30, after: null }), { kind: 'link', from: 0x20, field: 'next', answer: null }],
+            [step({ list: 'B', field: 'first', after: 0x48 }), { kind: 'link', from: 'B', field: 'first', answer: 0x48 }],
+            [step({ kind: 'reached', node: 0x48 }), { kind: 'walk', from: null, field: null, answer: 0x48 }],
+            [step({ kind: 'decided', test: 'index < 0', outcome: false, left: 1, right: 2 }), { kind: 'decision', from: null, field: null, answer: 'no' }],
+            [step({ node: 0x20, field: 'data', before: 1, after: 2 }), null],
+            [step({ list: 'A', field: 'length', before: 1, after: 2 }), null],
+            [step({ kind: 'made', node: 0x20, after: 5 }), null],
+            [step({ array: 'entries', field: 'cell', index: 0, after: 0x20 }), null],
+        ];
+        for (const [made, question] of cases) {
+            const asked = questionOf(made, name);
+            assert.deepEqual(asked === null ? null : { ...asked, text: undefined }, question === null ? null : { ...question, text: undefined }, JSON.stringify(made));
+        }
+    });
+
+    test('a decision says the branch taken, with its operands, and what a predicate\'s value means', () => {
+        const cases = [
+            [{ test: '!comp(other.first->data, ours->data)', outcome: false, left: 0, right: 1 }, '`!comp(0, 1)` is false: 0 goes before 1.'],
+            [{ test: 'comp(a, b)', outcome: false, left: 4, right: 4 }, '`comp(4, 4)` is false: 4 does not go before 4.'],
+            [{ test: 'pred(kept->data, next->data)', outcome: true, left: 3, right: 3 }, '`pred(3, 3)` is true: 3 and 3 are equal.'],
+            [{ test: 'node->data != value', outcome: true, left: 50, right: 70 }, '`node->data != value` is true, for 50 and 70.'],
+            [{ test: 'node != nullptr', outcome: true, left: 0x40, right: null }, '`node != nullptr` is true, for node 64 and null.'],
+            [{ test: 'node != nullptr', outcome: false, left: null, right: null }, '`node != nullptr` is false.'],
+            [{ test: 'index < 0', outcome: false, left: null, right: undefined }, '`index < 0` is false.'],
+        ];
+        for (const [decided, said] of cases) assert.equal(decisionSentence(step({ kind: 'decided', ...decided }), name), said);
+    });
+
+    test('each member ends with a sentence of what it did, or why it did nothing, from the trace\'s facts', () => {
+        const before = { A: { length: 3 }, B: { length: 0 } };
+        const decided = (outcome) => ({ kind: 'decided', outcome });
+        const facts = (made, freed, written, unchanged = 0) => ({ made, freed, written, unchanged });
+        const cases = [
+            [{ name: 'deletePosition', which: 'A', values: [9] }, [decided(false), decided(true)], facts(0, 0, 0), 'Invalid Index: 9 is not below the length 3.'],
+            [{ name: 'deletePosition', which: 'A', values: [-1] }, [decided(true)], facts(0, 0, 0), 'Invalid Index: -1 is negative.'],
+            [{ name: 'deletePosition', which: 'B', values: [0] }, [decided(false), decided(true)], facts(0, 0, 0), 'Invalid Index: 0 is not below the length 0.'],
+            [{ name: 'deleteValue', which: 'A', values: [70] }, [decided(true), decided(false)], facts(0, 0, 0), '70 is not in the list: nothing changed.'],
+            [{ name: 'deleteValue', which: 'A', values: [20] }, [], facts(0, 1, 5), 'The first node holding 20 is removed.'],
+            [{ name: 'deletePosition', which: 'A', values: [1] }, [], facts(0, 1, 5, 1), 'Done: 1 node freed, 5 fields written.'],
+            [{ name: 'insert', which: 'A', values: [1] }, [], facts(1, 0, 1, 2), 'Done: 1 node made, 1 field written.'],
+            [{ name: 'display', which: 'A', values: [] }, [], facts(0, 0, 0), 'Nothing changed.'],
+        ];
+        for (const [member, steps, counted, sentence] of cases) assert.equal(closing(member, { steps, facts: counted }, before), sentence);
+    });
+});
