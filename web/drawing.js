@@ -6,7 +6,7 @@
     'use strict';
 
     const { chainPlaces, memoryPlaces } = window.listLayout;
-    const { route } = window.listArrows;
+    const { routeAll } = window.listArrows;
 
     const motionLimit = 300; // longer lists move without animation
     const arrowLimit = 300; // past it a list's links are drawn as glyphs beside each box
@@ -137,9 +137,22 @@
             const value = valueAt(address);
             return addresses || value === undefined ? hex(address) : `[${value}]`;
         };
-        list.querySelector('.ends').textContent =
-            `length ${ends.length} · first → ${end(ends.first)} · last → ${end(ends.last)}` +
-            (arrows ? '' : ` · past ${arrowLimit} nodes, each link is drawn beside its box, not as an arrow`);
+        // Its parts, which stand one a line beside a wide row and on one line above a narrow one.
+        const parts = [`length ${ends.length}`, `first → ${end(ends.first)}`, `last → ${end(ends.last)}`];
+        if (!arrows) parts.push(`past ${arrowLimit} nodes, each link is drawn beside its box, not as an arrow`);
+        const line = list.querySelector('.ends');
+        const text = parts.join(' · ');
+        if (line.shown === text) return;
+        line.shown = text;
+        line.replaceChildren(...parts.flatMap((part, i) => {
+            const span = document.createElement('span');
+            span.textContent = part;
+            if (i === 0) return [span];
+            const separator = document.createElement('span');
+            separator.className = 'separator';
+            separator.textContent = ' · ';
+            return [separator, span];
+        }));
     }
 
     function drawSummary(nodes, shot, was, addresses) {
@@ -240,7 +253,9 @@
             if (found === undefined) boxes.set(element, found = box(element));
             return found;
         };
-        const routes = arrows.map((arrow) => route(arrow.link, boxOf(arrow.fromElement), boxOf(arrow.holder), boxOf(arrow.toElement)));
+        const routes = routeAll(arrows.map((arrow) => ({
+            link: arrow.link, from: boxOf(arrow.fromElement), source: boxOf(arrow.holder), target: boxOf(arrow.toElement),
+        })));
         const keep = new Set();
         arrows.forEach((arrow, i) => {
             let path = svg.paths.get(arrow.key);
@@ -256,12 +271,16 @@
             if (shown.link !== arrow.link) path.dataset.link = arrow.link;
             if (shown.from !== arrow.from) path.dataset.from = arrow.from;
             if (shown.to !== arrow.to) path.dataset.to = arrow.to;
+            if (shown.index !== arrow.index) {
+                if (arrow.index === undefined) delete path.dataset.index;
+                else path.dataset.index = arrow.index;
+            }
             if (shown.kind !== arrow.kind) {
                 path.setAttribute('class', `arrow ${arrow.link} ${arrow.kind}`);
                 path.setAttribute('marker-end', `url(#arrow-head-${arrow.kind})`);
                 for (const kind of ['written', 'old', 'dangling']) path.toggleAttribute(`data-${kind}`, arrow.kind === kind);
             }
-            path.shown = { d: routes[i], link: arrow.link, from: arrow.from, to: arrow.to, kind: arrow.kind };
+            path.shown = { d: routes[i], link: arrow.link, from: arrow.from, to: arrow.to, kind: arrow.kind, index: arrow.index };
         });
         for (const [key, path] of svg.paths) {
             if (!keep.has(key)) {
@@ -271,17 +290,64 @@
         }
     }
 
+    // --- Arrays of node pointers on the heap (sort's entries), beside the row holding their nodes
+
+    const arrays = new Map(); // name → its element
+
+    // array: { name, cells: [address or null], written (the index the step wrote, if any) }.
+    // Drawn compactly: each cell names the node it holds by its value (its address, when
+    // addresses show), and the one the step wrote has an arrow to its node's box. The ol
+    // carries data-array, each cell data-index and data-to.
+    function drawArray(list, array, valueAt, addresses) {
+        let element = arrays.get(array.name);
+        if (element === undefined) {
+            element = document.createElement('div');
+            element.className = 'array';
+            const name = document.createElement('span');
+            name.className = 'array-name';
+            name.setAttribute('aria-hidden', 'true'); // the list's label says it
+            const cells = document.createElement('ol');
+            cells.dataset.array = array.name;
+            element.append(name, cells);
+            arrays.set(array.name, element);
+        }
+        if (element.parentElement !== list) list.append(element);
+        const [name, cells] = element.children;
+        name.textContent = array.name;
+        cells.setAttribute('aria-label', `${array.name}: an array of ${plural(array.cells.length, 'node pointer')}`);
+        while (cells.children.length > array.cells.length) cells.lastElementChild.remove();
+        while (cells.children.length < array.cells.length) {
+            const cell = document.createElement('li');
+            cell.className = 'cell';
+            cell.dataset.index = cells.children.length;
+            cells.append(cell);
+        }
+        array.cells.forEach((address, i) => {
+            const cell = cells.children[i];
+            const value = address === null ? undefined : valueAt(address);
+            const text = address === null ? 'null' : addresses || value === undefined ? hex(address) : String(value);
+            if (cell.dataset.to !== hex(address)) cell.dataset.to = hex(address);
+            if (cell.textContent !== text) cell.textContent = text;
+            cell.toggleAttribute('data-written', array.written === i);
+        });
+        return cells;
+    }
+
+    // The cell of an array that holds its index, or null.
+    const arrayCellOf = (name, index) => arrays.get(name)?.children[1].children[index] ?? null;
+
     // --- The drawing
 
     // state: { nodes: Map address → node, lists: { A, B } each { length, first, last }, places:
     // Map address → { row, order }, freed: Map address → node (drawn faded at their places),
-    // summaries: { A?, B? } (a list drawn as a summary: its snapshot) }. marks: { changes: Map
+    // summaries: { A?, B? } (a list drawn as a summary: its snapshot), arrays: [{ name, cells,
+    // written }] (heap arrays of node pointers, see drawArray) }. marks: { changes: Map
     // address → [change, fields], was (the nodes before, for a summary's marks), written (the
     // link the step wrote: { link, from, before }) }. options: addresses, animate, freeing (a
     // node no longer in the state leaves a faded box where it stood), again (a redraw of the
     // same state: keep those boxes).
     function render(state, scroller, marks, options) {
-        const { nodes, lists, places, freed = new Map(), summaries = {} } = state;
+        const { nodes, lists, places, freed = new Map(), summaries = {}, arrays: shownArrays = [] } = state;
         const { changes = new Map(), written = null } = marks;
         const byRow = { A: [], B: [] };
         const boxes = [...nodes.values(), ...freed.values()];
@@ -376,6 +442,19 @@
             labels[row] = { first: firstLabel, last: lastLabel, length: list.querySelector('.ends') };
         }
 
+        // Each array beside the row of the first node it holds.
+        const valueOf = (address) => (nodes.get(address) || freed.get(address))?.data;
+        for (const [name, element] of arrays) {
+            if (!shownArrays.some((array) => array.name === name)) {
+                element.remove();
+                arrays.delete(name);
+            }
+        }
+        const arrayCells = shownArrays.map((array) => {
+            const held = array.cells.find((address) => address !== null && places.has(address));
+            return drawArray(rowElement(scroller, held === undefined ? 'A' : places.get(held).row), array, valueOf, options.addresses);
+        });
+
         // The arrows: each non-null link of a box in a row drawn with arrows, to the box it
         // points at, a freed one's marked dangling; the step's written link marked, and its old
         // target faded.
@@ -419,6 +498,15 @@
                     fromElement: cell, holder: fromElement, toElement, kind: 'old' });
             }
         }
+        shownArrays.forEach((array, i) => {
+            const at = array.written;
+            if (at === undefined || at === null || array.cells[at] === null) return;
+            const [toElement, kind] = targetOf(array.cells[at]);
+            const cell = arrayCells[i].children[at];
+            if (toElement === undefined || cell === undefined) return;
+            arrows.push({ key: `cell ${array.name}`, link: 'cell', from: array.name, index: at, to: hex(array.cells[at]),
+                fromElement: cell, holder: cell, toElement, kind: kind === 'dangling' ? kind : 'written' });
+        });
         // A node's arrows start at its cell.
         for (const arrow of arrows) {
             if (arrow.kind !== 'old' && (arrow.link === 'next' || arrow.link === 'prev'))
@@ -429,6 +517,21 @@
     }
 
     const rowElement = (scroller, row) => scroller.querySelector(`#list-${row}`);
+
+    // The part of the rows' region the boxes show in, on screen: its rect, less the column of
+    // the lists' names where it stands beside the rows (wide), which the rows scroll under.
+    function rowsView(scroller) {
+        const rect = scroller.getBoundingClientRect();
+        const view = { left: rect.left, right: rect.right, top: rect.top, bottom: rect.bottom };
+        for (const row of rows) {
+            const list = rowElement(scroller, row);
+            const head = list.querySelector('.list-head').getBoundingClientRect();
+            const nodes = list.querySelector('.nodes').getBoundingClientRect();
+            if (head.top < nodes.bottom && head.bottom > nodes.top) view.left = Math.max(view.left, head.right);
+        }
+        view.width = view.right - view.left;
+        return view;
+    }
 
     // --- The drawing's boxes, handed out by address, so that nothing else looks for them
 
@@ -462,7 +565,7 @@
         const elements = typeof shown === 'string' ? [...scroller.querySelectorAll(shown)] : shown.filter((element) => element !== null);
         const changed = elements.map((element) => element.getBoundingClientRect());
         if (changed.length === 0) return;
-        const view = scroller.getBoundingClientRect();
+        const view = rowsView(scroller);
         const margin = 16;
         const left = Math.min(...changed.map((box) => box.left));
         const fits = changed.filter((box) => box.right - left <= view.width - 2 * margin);
@@ -539,5 +642,5 @@
         if (from !== null) slide(from, svg);
     }
 
-    Object.assign(exports, { draw, drawState, scrollToChange, arrowLimit, boxOf, cellOf, labelOf, addressOf, boxesShown });
+    Object.assign(exports, { draw, drawState, scrollToChange, arrowLimit, boxOf, cellOf, labelOf, addressOf, boxesShown, arrayCellOf, rowsView });
 })(window.listDrawing = {});

@@ -8,7 +8,8 @@
     'use strict';
 
     const { hex } = window.listNames;
-    const { boxOf } = window.listDrawing;
+    // A node freed while a variable still holds it has its faded box, where it stood.
+    const { boxOf, rowsView } = window.listDrawing;
 
     // layer: an element over the page (position: fixed) for the tags; line: the Variables line;
     // scroller: the rows' region. The boxes are the drawing's (boxOf), a freed node's faded one
@@ -73,7 +74,7 @@
         function place() {
             if (shown.length === 0) return;
             // Every rect read before any tag moves, so that the page is laid out once.
-            const view = scroller.getBoundingClientRect();
+            const view = rowsView(scroller);
             const rects = shown.map(({ box }) => box.getBoundingClientRect());
             for (const [i, { tag }] of shown.entries()) {
                 const rect = rects[i];

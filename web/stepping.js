@@ -5,7 +5,7 @@
     'use strict';
 
     const { storyOf, viewAt } = window.listView;
-    const { drawState, scrollToChange, boxOf, cellOf, labelOf, boxesShown } = window.listDrawing;
+    const { drawState, scrollToChange, boxOf, cellOf, labelOf, boxesShown, arrayCellOf } = window.listDrawing;
     const { chainPlaces, heldPlaces, memoryPlaces } = window.listLayout;
     const { hex, plural } = window.listNames;
 
@@ -101,7 +101,7 @@
         function follow(target) {
             if (target === null) return;
             const element = target.list !== undefined ? labelOf(target.list, target.field)
-                : target.array !== undefined ? page.scroller.querySelector(`[data-array="${target.array}"]`) : boxOf(target.node);
+                : target.array !== undefined ? arrayCellOf(target.array, target.index ?? 0) : boxOf(target.node);
             scrollToChange(page.scroller, [element ?? null]);
         }
 
@@ -112,7 +112,8 @@
         function paint(view, slide = false) {
             const placed = (places) => (page.memory() ? memoryPlaces(places) : places);
             const places = view.tidy ? placed(chainPlaces(offered.after)) : placed(stepping.places);
-            drawState({ nodes: view.state.nodes, lists: view.state.lists, entries: view.state.entries, places, freed: view.tidy ? new Map() : view.freed },
+            const { entries } = view.state;
+            drawState({ nodes: view.state.nodes, lists: view.state.lists, arrays: entries === null ? [] : [entries], places, freed: view.tidy ? new Map() : view.freed },
                 page.scroller, { written: view.link }, { addresses: page.addresses(), slide });
             mark(view.marks);
             follow(view.follow);

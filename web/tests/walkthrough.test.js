@@ -108,7 +108,7 @@ const shown = () => page.evaluate(() => {
     let followed = null;
     if (follow !== null) {
         const element = follow.list !== undefined ? window.listDrawing.labelOf(follow.list, follow.field)
-            : follow.array !== undefined ? scroller.querySelector(`[data-array="${follow.array}"]`) : window.listDrawing.boxOf(follow.node);
+            : follow.array !== undefined ? window.listDrawing.arrayCellOf(follow.array, follow.index ?? 0) : window.listDrawing.boxOf(follow.node);
         followed = element === null ? 'not drawn' : inside(element.getBoundingClientRect());
     }
     return {
