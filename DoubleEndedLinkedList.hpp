@@ -116,28 +116,132 @@ public:
 // range) of this list; an iterator is not dereferenced or stepped past an end. deletePosition
 // checks its index itself and reports "Invalid Index".
 class DLL {
-    template <class It>
-    using isInputIterator =
-        std::enable_if_t<std::is_convertible_v<typename std::iterator_traits<It>::iterator_category,
-                                               std::input_iterator_tag>,
-                         int>;
-    // Such a source can be counted first and read after.
-    template <class It>
-    static constexpr bool isForwardIterator =
-        std::is_convertible_v<typename std::iterator_traits<It>::iterator_category,
-                              std::forward_iterator_tag>;
+    // --- The list's own fields
 
-    // Reads a source once, value by value, as int: what the bulk members take as `next`.
-    template <class It> struct Reading {
-        It from;
-        int operator()() {
-            const auto value = static_cast<int>(*from);
-            ++from;
-            return value;
+    int length { 0 };
+    Node* first { nullptr };
+    Node* last { nullptr };
+
+    // --- The link primitives: every insertion and removal is built on link and unlink
+
+    // Counted before the allocation, so that a full list stays as it was.
+    [[nodiscard]] Node* make(int value DLL_CALLER) const {
+        DLL_FRAME();
+        makeRoom(1);
+        return DLL_MADE(new Node { value });
+    }
+
+    // The one way nodes join the list: the chain head..tail, of count nodes linked to each
+    // other, goes in before next (at the back when next is null).
+    void link(Node* next, Node* head, Node* tail, int count DLL_CALLER) noexcept {
+        DLL_FRAME(head, tail, next);
+        assert(count > 0 && count <= INT_MAX - length);
+        DLL_VAR(Node*, prev) = next != nullptr ? next->prevNode : last;
+        DLL_WRITE(head->prevNode) = prev;
+        DLL_WRITE(tail->nextNode) = next;
+        DLL_WRITE(prev != nullptr ? prev->nextNode : first) = head;
+        DLL_WRITE(next != nullptr ? next->prevNode : last) = tail;
+        DLL_WRITE(length) += count;
+    }
+
+    // The one way nodes leave it: the chain head..tail, of count nodes, comes out whole, ending
+    // in a null link. What takes it next (link, or release) sets or clears head's back link.
+    void unlink(Node* head, Node* tail, int count DLL_CALLER) noexcept {
+        DLL_FRAME(head, tail);
+        assert(count > 0 && count <= length);
+        DLL_VAR(Node*, prev) = head->prevNode;
+        DLL_VAR(Node*, next) = tail->nextNode;
+        DLL_WRITE(prev != nullptr ? prev->nextNode : first) = next;
+        DLL_WRITE(next != nullptr ? next->prevNode : last) = prev;
+        DLL_WRITE(tail->nextNode) = nullptr;
+        DLL_WRITE(length) -= count;
+        assert((first == nullptr) == (length == 0) && (last == nullptr) == (length == 0));
+    }
+
+    // Moves head..tail, count nodes of from (this list or another), to before next: the one
+    // way a range moves between places.
+    void transfer(Node* next, DLL& from, Node* head, Node* tail, int count DLL_CALLER) noexcept {
+        DLL_FRAME(head, tail);
+        from.unlink(head, tail, count);
+        link(next, head, tail, count);
+    }
+
+    // Removes head..tail and releases each of its nodes.
+    void destroy(Node* head, Node* tail, int count DLL_CALLER) noexcept {
+        DLL_FRAME(head, tail);
+        unlink(head, tail, count);
+        release(head);
+    }
+
+    // The one way nodes are freed: each node of a chain that no list holds, once, with both of
+    // its links cleared first.
+    static void release(Node* head DLL_CALLER) noexcept {
+        DLL_FRAME(head);
+        while (head != nullptr) {
+            DLL_VAR(Node*, next) = head->nextNode;
+            DLL_WRITE(head->nextNode) = nullptr;
+            DLL_WRITE(head->prevNode) = nullptr;
+            DLL_FREE(head);
+            head = next;
         }
-    };
-    template <class It> static Reading<It> reading(It from) { return { std::move(from) }; }
+    }
 
+public:
+    // --- The four operations
+
+    void insert(int value) {
+        DLL_FRAME();
+        push_back(value);
+    }
+
+    void display() const { display(std::cout); }
+
+    // A failed write sets the stream's state, as any output does (and throws only if the
+    // stream's exceptions() ask); the list is not changed.
+    void display(std::ostream& out) const {
+        write(out, true);
+        out.flush();
+    }
+
+    // Negative indexes are rejected like those past the end.
+    void deletePosition(int index) {
+        DLL_FRAME();
+        if (DLL_DECIDE(index < 0) || DLL_DECIDE(index >= length)) {
+            std::cout << "Invalid Index\n" << std::flush;
+            return;
+        }
+        DLL_VAR(Node*, node) = last;
+        if (DLL_DECIDE(index != length - 1)) {
+            node = DLL_REACH(first);
+            for (DLL_VAR(int, i) = 0; i < index; ++i)
+                node = DLL_REACH(node->nextNode);
+        }
+        destroy(node, node, 1);
+    }
+
+    void deleteValue(int value) {
+        DLL_FRAME();
+        DLL_VAR(Node*, node) = DLL_REACH(first);
+        while (node != nullptr && DLL_DECIDE(node->data != value))
+            node = DLL_REACH(node->nextNode);
+        if (DLL_DECIDE(node != nullptr))
+            destroy(node, node, 1);
+    }
+
+    // The entries as display writes them, "0->10->", with no newline and no flush. A template
+    // over the stream's traits, so that a caller's own printer, a plain function taking a
+    // std::ostream&, is preferred to it rather than ambiguous with it.
+    template <class Traits,
+              std::enable_if_t<std::is_same_v<Traits, std::char_traits<char>>, int> = 0>
+    friend std::basic_ostream<char, Traits>& operator<<(std::basic_ostream<char, Traits>& out,
+                                                        const DLL& list) {
+        list.write(out, false);
+        return out;
+    }
+
+    // --- Iteration
+
+private:
     // Stands on a node and steps front to back. Past the end the node is null, and the list
     // gives the way back onto the chain. Values can be changed through an iterator; only the
     // list's operations add or remove nodes. The reverse iterators are std::reverse_iterator
@@ -244,111 +348,36 @@ public:
     // display hands its text to the stream in pieces of at most this many bytes.
     static constexpr std::size_t displayChunk = 4096;
 
-    // --- Construction and ownership
+    [[nodiscard]] iterator begin() noexcept { return { first, this }; }
+    [[nodiscard]] iterator end() noexcept { return { nullptr, this }; }
+    [[nodiscard]] const_iterator begin() const noexcept { return { first, this }; }
+    [[nodiscard]] const_iterator end() const noexcept { return { nullptr, this }; }
+    [[nodiscard]] const_iterator cbegin() const noexcept { return begin(); }
+    [[nodiscard]] const_iterator cend() const noexcept { return end(); }
+
+    [[nodiscard]] reverse_iterator rbegin() noexcept { return reverse_iterator(end()); }
+    [[nodiscard]] reverse_iterator rend() noexcept { return reverse_iterator(begin()); }
+    [[nodiscard]] const_reverse_iterator rbegin() const noexcept {
+        return const_reverse_iterator(end());
+    }
+    [[nodiscard]] const_reverse_iterator rend() const noexcept {
+        return const_reverse_iterator(begin());
+    }
+    [[nodiscard]] const_reverse_iterator crbegin() const noexcept { return rbegin(); }
+    [[nodiscard]] const_reverse_iterator crend() const noexcept { return rend(); }
+
+    // --- The ends, and insertion and removal at a position, O(1); the ends' values and the length
 
     DLL() = default;
-
-    // Each makes every node from its value as it goes, in one pass (there are no nodes to
-    // reuse), and builds its chain before taking it, so a failure leaves nothing allocated.
-    explicit DLL(size_type count)
-        : DLL(count, 0) {}
-    DLL(size_type count, int value) { insert(cend(), count, value); }
-    DLL(std::initializer_list<int> values) { insert(cend(), values); }
-    template <class InputIt, isInputIterator<InputIt> = 0> DLL(InputIt from, InputIt to) {
-        insert(cend(), from, to);
-    }
-    DLL(const DLL& other) { insertCounted(cend(), other.size(), reading(other.begin())); }
-
-    DLL& operator=(const DLL& other) {
-        if (&other != this)
-            assignCounted(other.size(), reading(other.begin()));
-        return *this;
-    }
-    DLL& operator=(std::initializer_list<int> values) {
-        assign(values);
-        return *this;
-    }
-
-    // A moved-from list is empty and usable.
-    DLL(DLL&& other) noexcept { swap(other); }
-
-    DLL& operator=(DLL&& other) noexcept {
-        DLL taken { std::move(other) }; // frees our old nodes when it goes
-        swap(taken);
-        return *this;
-    }
 
     // A loop, not recursion, so that a list of any length tears down in constant stack.
     ~DLL() { release(first); }
 
-    void swap(DLL& other) noexcept {
-        DLL_SWAP(length, other.length);
-        DLL_SWAP(first, other.first);
-        DLL_SWAP(last, other.last);
-    }
-    friend void swap(DLL& a, DLL& b) noexcept { a.swap(b); }
-
-    // --- The four operations
-
-    void insert(int value) {
-        DLL_FRAME();
-        push_back(value);
-    }
-
-    void display() const { display(std::cout); }
-
-    // A failed write sets the stream's state, as any output does (and throws only if the
-    // stream's exceptions() ask); the list is not changed.
-    void display(std::ostream& out) const {
-        write(out, true);
-        out.flush();
-    }
-
-    // Negative indexes are rejected like those past the end.
-    void deletePosition(int index) {
-        DLL_FRAME();
-        if (DLL_COMPARE(index, <, 0) || DLL_COMPARE(index, >=, length)) {
-            std::cout << "Invalid Index\n" << std::flush;
-            return;
-        }
-        Node* node = DLL_LOCAL(node, last);
-        if (DLL_COMPARE(index, !=, length - 1)) {
-            node = DLL_WALK(node, first);
-            for (int i = DLL_LOCAL(i, 0); i < index; DLL_LOCAL(i, ++i))
-                node = DLL_WALK(node, node->nextNode);
-        }
-        destroy(node, node, 1);
-    }
-
-    void deleteValue(int value) {
-        DLL_FRAME();
-        Node* node = DLL_WALK(node, first);
-        while (node != nullptr && DLL_COMPARE(node->data, !=, value))
-            node = DLL_WALK(node, node->nextNode);
-        if (DLL_DECIDE(node != nullptr))
-            destroy(node, node, 1);
-    }
-
-    // --- Assignment: the list's nodes take the new values, as many as are needed
-
-    void assign(size_type count, int value) {
-        assignCounted(count, [value] { return value; });
-    }
-    template <class InputIt, isInputIterator<InputIt> = 0> void assign(InputIt from, InputIt to) {
-        if constexpr (isForwardIterator<InputIt>)
-            assignCounted(countOf(from, to), reading(from));
-        else
-            assignRead(from, to);
-    }
-    void assign(std::initializer_list<int> values) { assign(values.begin(), values.end()); }
-
-    // --- Insertion and removal at a position, O(1)
-
     // Before pos (end() appends); if the allocation fails, the list is unchanged.
-    iterator insert(const_iterator pos, int value) {
+    iterator insert(const_iterator pos, int value DLL_CALLER) {
         DLL_FRAME();
         expectOwnPosition(pos, "insert: the end of another list");
-        Node* node = make(value);
+        DLL_VAR(Node*, node) = make(value);
         link(pos.node, node, node, 1);
         return { node, this };
     }
@@ -357,48 +386,12 @@ public:
     iterator erase(const_iterator pos) noexcept {
         DLL_FRAME();
         DLL_EXPECTS(pos.node != nullptr, "erased an end");
-        Node* next = pos.node->nextNode;
+        DLL_VAR(Node*, next) = pos.node->nextNode;
         destroy(pos.node, pos.node, 1);
         return { next, this };
     }
 
-    // [from, to) must be a range of this list; returns to.
-    iterator erase(const_iterator from, const_iterator to) noexcept {
-        if (from != to) {
-            const Range range =
-                rangeOf(from, to, nullptr, "erase: the range's end is not after its beginning");
-            destroy(range.head, range.tail, range.count);
-        }
-        return { to.node, this };
-    }
-
-    // Each returns the first node inserted, or pos when there were none. O(count).
-    iterator insert(const_iterator pos, size_type count, int value) {
-        return insertCounted(pos, count, [value] { return value; });
-    }
-    template <class InputIt, isInputIterator<InputIt> = 0>
-    iterator insert(const_iterator pos, InputIt from, InputIt to) {
-        if constexpr (isForwardIterator<InputIt>)
-            return insertCounted(pos, countOf(from, to), reading(from));
-        else
-            return insertRead(pos, from, to);
-    }
-    iterator insert(const_iterator pos, std::initializer_list<int> values) {
-        return insert(pos, values.begin(), values.end());
-    }
-
-    // The value made as int(args...): 0 when there are none.
-    template <class... Args> iterator emplace(const_iterator pos, Args&&... args) {
-        return insert(pos, made(std::forward<Args>(args)...));
-    }
-    template <class... Args> int& emplace_back(Args&&... args) {
-        return *emplace(cend(), std::forward<Args>(args)...);
-    }
-    template <class... Args> int& emplace_front(Args&&... args) {
-        return *emplace(cbegin(), std::forward<Args>(args)...);
-    }
-
-    void push_back(int value) {
+    void push_back(int value DLL_CALLER) {
         DLL_FRAME();
         insert(cend(), value);
     }
@@ -423,80 +416,6 @@ public:
         if (first != nullptr)
             destroy(first, last, length);
     }
-
-    // Appends copies of value, or frees the nodes past count, walking from the nearer end.
-    void resize(size_type count) { resize(count, 0); }
-    void resize(size_type count, int value) {
-        if (count > size()) {
-            insert(cend(), count - size(), value);
-        } else if (count < size()) {
-            const int kept = static_cast<int>(count);
-            if (kept >= length / 2) { // from the back, each node read once, as it goes
-                while (length > kept) {
-                    Node* const gone = DLL_REACH(last);
-                    destroy(gone, gone, 1);
-                }
-            } else {
-                destroy(nodeAt(kept), last, length - kept);
-            }
-        }
-    }
-
-    // --- List operations: nodes are relinked, never made, freed or copied into one another, so
-    // that iterators keep their values. Defined in DoubleEndedLinkedListOperations.hpp.
-    //
-    // Iterators: reverse, sort and merge invalidate none. After splice and merge, iterators to
-    // the moved nodes stay valid and walk the list that took them; but an end reached by
-    // stepping through them belongs to the list they came from (an end is tied to its list, as
-    // after a move), so stepping back from it reaches that list's back, not this one's. Take
-    // end() again from the list that holds the nodes.
-
-    // Swaps each node's links; no node is made or freed.
-    void reverse() noexcept;
-
-    // Stable, ascending by comp: by radix, in O(N) and with no comparison, for std::less and
-    // std::greater (sort() included); in O(N log N) comparisons otherwise. It never throws for
-    // want of memory: with less working memory it sorts by comparison, and without any in place. If
-    // comp throws, the exception propagates and every node stays in the list, in an unspecified
-    // order.
-    void sort() { sort(std::less<> {}); }
-    template <class Compare> void sort(Compare comp);
-
-    // Both lists sorted by comp: other's nodes are linked in, stable (on ties ours come first),
-    // and other ends empty; O(N + M), no allocation. Merging a list with itself does nothing.
-    // Unsorted lists merge in an unspecified order, losing nothing. If comp throws, every node
-    // is in one of the two lists: some of other's may have moved. Throws std::length_error,
-    // changing nothing, if the two together would pass max_size().
-    void merge(DLL& other) { merge(other, std::less<> {}); }
-    void merge(DLL&& other) { merge(other, std::less<> {}); }
-    template <class Compare> void merge(DLL& other, Compare comp);
-    template <class Compare> void merge(DLL&& other, Compare comp) { merge(other, comp); }
-
-    // Moves nodes of other to before pos, without making or freeing any: the whole list and one
-    // node in O(1), a range in O(its length), since both counts must stay right. Within one list
-    // (&other == this), a node or a range moves, and pos must lie outside the range; splicing a
-    // whole list into itself breaks a precondition. [from, to) must be a range of other.
-    // Throws std::length_error, changing nothing, if this list would pass max_size().
-    void splice(const_iterator pos, DLL& other);
-    void splice(const_iterator pos, DLL&& other) { splice(pos, other); }
-    void splice(const_iterator pos, DLL& other, const_iterator it);
-    void splice(const_iterator pos, DLL&& other, const_iterator it) { splice(pos, other, it); }
-    void splice(const_iterator pos, DLL& other, const_iterator from, const_iterator to);
-    void splice(const_iterator pos, DLL&& other, const_iterator from, const_iterator to) {
-        splice(pos, other, from, to);
-    }
-
-    // Each returns how many nodes went. The nodes a caller's predicate removes are freed only at
-    // the end, so a value or a predicate that refers to a node of this list stays valid
-    // throughout. If pred throws, the nodes it had not yet removed stay, in order, and those it
-    // had are freed.
-    size_type remove(int value) { return remove_if(Holds { value }); }
-    template <class Pred> size_type remove_if(Pred pred);
-    // Of each run of consecutive nodes that pred(kept, next) finds equal, keeps the first.
-    size_type unique() { return unique(std::equal_to<> {}); }
-    template <class BinaryPred> size_type unique(BinaryPred pred);
-
-    // --- Access
 
     [[nodiscard]] int& front() noexcept {
         DLL_EXPECTS(first != nullptr, "front of an empty list");
@@ -524,107 +443,155 @@ public:
     // length is an int.
     [[nodiscard]] static constexpr size_type max_size() noexcept { return INT_MAX; }
 
-    // --- Iteration
+    // --- The rest of std::list's members: construction, assignment, the counted and range
+    // inserts, resize and comparison. Defined in DoubleEndedLinkedListSurface.hpp.
 
-    [[nodiscard]] iterator begin() noexcept { return { first, this }; }
-    [[nodiscard]] iterator end() noexcept { return { nullptr, this }; }
-    [[nodiscard]] const_iterator begin() const noexcept { return { first, this }; }
-    [[nodiscard]] const_iterator end() const noexcept { return { nullptr, this }; }
-    [[nodiscard]] const_iterator cbegin() const noexcept { return begin(); }
-    [[nodiscard]] const_iterator cend() const noexcept { return end(); }
+private:
+    template <class It>
+    using isInputIterator =
+        std::enable_if_t<std::is_convertible_v<typename std::iterator_traits<It>::iterator_category,
+                                               std::input_iterator_tag>,
+                         int>;
+    // Such a source can be counted first and read after.
+    template <class It>
+    static constexpr bool isForwardIterator =
+        std::is_convertible_v<typename std::iterator_traits<It>::iterator_category,
+                              std::forward_iterator_tag>;
 
-    [[nodiscard]] reverse_iterator rbegin() noexcept { return reverse_iterator(end()); }
-    [[nodiscard]] reverse_iterator rend() noexcept { return reverse_iterator(begin()); }
-    [[nodiscard]] const_reverse_iterator rbegin() const noexcept {
-        return const_reverse_iterator(end());
+    // Reads a source once, value by value, as int: what the bulk members take as `next`.
+    template <class It> struct Reading {
+        It from;
+        int operator()() {
+            const auto value = static_cast<int>(*from);
+            ++from;
+            return value;
+        }
+    };
+    template <class It> static Reading<It> reading(It from) { return { std::move(from) }; }
+
+public:
+    explicit DLL(size_type count);
+    DLL(size_type count, int value);
+    DLL(std::initializer_list<int> values);
+    template <class InputIt, isInputIterator<InputIt> = 0> DLL(InputIt from, InputIt to);
+    DLL(const DLL& other);
+    DLL& operator=(const DLL& other);
+    DLL& operator=(std::initializer_list<int> values);
+    DLL(DLL&& other) noexcept;
+    DLL& operator=(DLL&& other) noexcept;
+    void swap(DLL& other) noexcept;
+    friend void swap(DLL& a, DLL& b) noexcept { a.swap(b); }
+
+    void assign(size_type count, int value);
+    template <class InputIt, isInputIterator<InputIt> = 0> void assign(InputIt from, InputIt to);
+    void assign(std::initializer_list<int> values);
+
+    iterator erase(const_iterator from, const_iterator to) noexcept;
+    iterator insert(const_iterator pos, size_type count, int value);
+    template <class InputIt, isInputIterator<InputIt> = 0>
+    iterator insert(const_iterator pos, InputIt from, InputIt to);
+    iterator insert(const_iterator pos, std::initializer_list<int> values);
+    template <class... Args> iterator emplace(const_iterator pos, Args&&... args);
+    template <class... Args> int& emplace_back(Args&&... args);
+    template <class... Args> int& emplace_front(Args&&... args);
+
+    void resize(size_type count);
+    void resize(size_type count, int value);
+
+#if defined(__cpp_lib_ranges) && __cpp_lib_ranges >= 201911L
+    // C++23's range members, from C++20. A sized or forward range is counted first; a
+    // single-pass one is read into new nodes, refused at the first value past max_size().
+    template <detail::intRange R> iterator insert_range(const_iterator pos, R&& range);
+    template <detail::intRange R> void append_range(R&& range);
+    template <detail::intRange R> void prepend_range(R&& range);
+    template <detail::intRange R> void assign_range(R&& range);
+#endif
+
+    // --- List operations: nodes are relinked, never made, freed or copied into one another, so
+    // that iterators keep their values. Defined in DoubleEndedLinkedListOperations.hpp.
+    //
+    // Iterators: reverse, sort and merge invalidate none. After splice and merge, iterators to
+    // the moved nodes stay valid and walk the list that took them; but an end reached by
+    // stepping through them belongs to the list they came from (an end is tied to its list, as
+    // after a move), so stepping back from it reaches that list's back, not this one's. Take
+    // end() again from the list that holds the nodes.
+
+    // Swaps each node's links; no node is made or freed.
+    void reverse() noexcept;
+
+    // Stable, ascending by comp: by radix, in O(N) and with no comparison, for std::less and
+    // std::greater (sort() included); in O(N log N) comparisons otherwise. It never throws for
+    // want of memory: with less working memory it sorts by comparison, and without any in place. If
+    // comp throws, the exception propagates and every node stays in the list, in an unspecified
+    // order.
+    void sort() {
+        sort(std::less<> {});
     }
-    [[nodiscard]] const_reverse_iterator rend() const noexcept {
-        return const_reverse_iterator(begin());
-    }
-    [[nodiscard]] const_reverse_iterator crbegin() const noexcept { return rbegin(); }
-    [[nodiscard]] const_reverse_iterator crend() const noexcept { return rend(); }
+    template <class Compare> void sort(Compare comp);
 
-    // --- Comparison and printing
-
-    friend bool operator==(const DLL& a, const DLL& b) noexcept {
-        return a.length == b.length && std::equal(a.begin(), a.end(), b.begin());
+    // Both lists sorted by comp: other's nodes are linked in, stable (on ties ours come first),
+    // and other ends empty; O(N + M), no allocation. Merging a list with itself does nothing.
+    // Unsorted lists merge in an unspecified order, losing nothing. If comp throws, every node
+    // is in one of the two lists: some of other's may have moved. Throws std::length_error,
+    // changing nothing, if the two together would pass max_size().
+    void merge(DLL& other) {
+        merge(other, std::less<> {});
     }
-    friend bool operator!=(const DLL& a, const DLL& b) noexcept { return !(a == b); }
-
-    // The entries as display writes them, "0->10->", with no newline and no flush. A template
-    // over the stream's traits, so that a caller's own printer, a plain function taking a
-    // std::ostream&, is preferred to it rather than ambiguous with it.
-    template <class Traits,
-              std::enable_if_t<std::is_same_v<Traits, std::char_traits<char>>, int> = 0>
-    friend std::basic_ostream<char, Traits>& operator<<(std::basic_ostream<char, Traits>& out,
-                                                        const DLL& list) {
-        list.write(out, false);
-        return out;
+    void merge(DLL&& other) {
+        merge(other, std::less<> {});
     }
+    template <class Compare> void merge(DLL& other, Compare comp);
+    template <class Compare> void merge(DLL&& other, Compare comp) {
+        merge(other, comp);
+    }
+
+    // Moves nodes of other to before pos, without making or freeing any: the whole list and one
+    // node in O(1), a range in O(its length), since both counts must stay right. Within one list
+    // (&other == this), a node or a range moves, and pos must lie outside the range; splicing a
+    // whole list into itself breaks a precondition. [from, to) must be a range of other.
+    // Throws std::length_error, changing nothing, if this list would pass max_size().
+    void splice(const_iterator pos, DLL& other DLL_CALLER);
+    void splice(const_iterator pos, DLL&& other) {
+        splice(pos, other);
+    }
+    void splice(const_iterator pos, DLL& other, const_iterator it);
+    void splice(const_iterator pos, DLL&& other, const_iterator it) {
+        splice(pos, other, it);
+    }
+    void splice(const_iterator pos, DLL& other, const_iterator from, const_iterator to);
+    void splice(const_iterator pos, DLL&& other, const_iterator from, const_iterator to) {
+        splice(pos, other, from, to);
+    }
+
+    // Each returns how many nodes went. The nodes a caller's predicate removes are freed only at
+    // the end, so a value or a predicate that refers to a node of this list stays valid
+    // throughout. If pred throws, the nodes it had not yet removed stay, in order, and those it
+    // had are freed.
+    size_type remove(int value) {
+        return remove_if(Holds { value });
+    }
+    template <class Pred> size_type remove_if(Pred pred);
+    // Of each run of consecutive nodes that pred(kept, next) finds equal, keeps the first.
+    size_type unique() {
+        return unique(std::equal_to<> {});
+    }
+    template <class BinaryPred> size_type unique(BinaryPred pred);
+
+#if defined(DLL_OBSERVE)
+    // Where the list keeps its own fields, so that an observer can tell their writes apart.
+    [[nodiscard]] observe::ListFields observedFields() const noexcept {
+        return { &length, &first, &last };
+    }
+    // The node a cell of sort's entries names, read as the sort reads it.
+    static const void* observedNode(std::uintptr_t origin, const void* cell) noexcept {
+        return nodeOf(origin, *static_cast<const detail::SortEntry*>(cell));
+    }
+#endif
 
 private:
     friend struct ListAccess; // lets the tests stand a list at its largest length
 
     static constexpr int longestEntry = 13; // "-2147483648->"
-
-    // Counted before the allocation, so that a full list stays as it was.
-    [[nodiscard]] Node* make(int value DLL_CALLER) const {
-        DLL_CALLED();
-        makeRoom(1);
-        return DLL_MADE(new Node { value });
-    }
-
-    // The one way nodes join the list: the chain head..tail, of count nodes linked to each
-    // other, goes in before next (at the back when next is null).
-    void link(Node* next, Node* head, Node* tail, int count DLL_CALLER) noexcept {
-        DLL_CALLED();
-        DLL_SEE(head, tail);
-        assert(count > 0 && count <= INT_MAX - length);
-        Node* prev = next != nullptr ? next->prevNode : last;
-        DLL_SEE(prev, next);
-        DLL_WRITE(head->prevNode) = prev;
-        DLL_WRITE(tail->nextNode) = next;
-        DLL_WRITE(prev != nullptr ? prev->nextNode : first) = head;
-        DLL_WRITE(next != nullptr ? next->prevNode : last) = tail;
-        DLL_WRITE(length) += count;
-    }
-
-    // The one way nodes leave it: the chain head..tail, of count nodes, comes out whole, ending
-    // in a null link. What takes it next (link, or release) sets or clears head's back link.
-    void unlink(Node* head, Node* tail, int count DLL_CALLER) noexcept {
-        DLL_CALLED();
-        DLL_SEE(head, tail);
-        assert(count > 0 && count <= length);
-        Node* prev = head->prevNode;
-        Node* next = tail->nextNode;
-        DLL_SEE(prev, next);
-        DLL_WRITE(prev != nullptr ? prev->nextNode : first) = next;
-        DLL_WRITE(next != nullptr ? next->prevNode : last) = prev;
-        DLL_WRITE(tail->nextNode) = nullptr;
-        DLL_WRITE(length) -= count;
-        assert((first == nullptr) == (length == 0) && (last == nullptr) == (length == 0));
-    }
-
-    // Removes head..tail and releases each of its nodes.
-    void destroy(Node* head, Node* tail, int count DLL_CALLER) noexcept {
-        DLL_CALLED();
-        unlink(head, tail, count);
-        release(head);
-    }
-
-    // The one way nodes are freed: each node of a chain that no list holds, once, with both of
-    // its links cleared first.
-    static void release(Node* head DLL_CALLER) noexcept {
-        DLL_CALLED();
-        DLL_SEE(head);
-        while (head != nullptr) {
-            Node* next = head->nextNode;
-            DLL_WRITE(head->nextNode) = nullptr;
-            DLL_WRITE(head->prevNode) = nullptr;
-            DLL_FREE(head);
-            head = DLL_LOCAL(head, next);
-        }
-    }
 
     // pos is a node, or this list's end.
     void expectOwnPosition([[maybe_unused]] const_iterator pos,
@@ -746,13 +713,14 @@ private:
     static constexpr std::ptrdiff_t relinkAhead = 16; // nodes fetched this far ahead
     // What sort does with the nodes: gathers their entries, and links them in the entries' order
     // (by radix, into a chain for each value of the top digit).
-    template <bool Descending> bool radixSort() noexcept;
+    template <bool Descending> bool radixSort(DLL_CALLER_ONLY) noexcept;
     template <bool Descending>
-    void linkByDigit(const detail::SortEntry* entries, std::size_t digit) noexcept;
-    template <class Each> bool gather(detail::SortEntry* entries, Each each) const noexcept;
-    void relink(const detail::SortEntry* entries) noexcept;
+    void linkByDigit(const detail::SortEntry* entries, std::size_t digit DLL_CALLER) noexcept;
+    template <class Each>
+    bool gather(detail::SortEntry* entries, Each each DLL_CALLER) const noexcept;
+    void relink(const detail::SortEntry* entries DLL_CALLER) noexcept;
     static void fetch(const Node* node) noexcept;
-    template <class Compare> void sortInPlace(Compare& comp);
+    template <class Compare> void sortInPlace(Compare& comp DLL_CALLER);
 
     // The entries, then the newline if asked, through a bounded buffer in chunks: to_chars is
     // several times faster than streaming each int, and memory does not grow with the list.
@@ -773,92 +741,13 @@ private:
             *next++ = '\n';
         out.write(buffer.data(), next - buffer.data());
     }
-
-    int length { 0 };
-    Node* first { nullptr };
-    Node* last { nullptr };
-
-public:
-    // --- What a later standard adds (here, so that the preprocessor's branches do not break
-    // the formatting of the members above)
-
-    // Lexicographic, as std::list's.
-#if defined(__cpp_lib_three_way_comparison) && __cpp_lib_three_way_comparison >= 201907L
-    friend std::strong_ordering operator<=>(const DLL& a, const DLL& b) noexcept {
-        return std::lexicographical_compare_three_way(a.begin(), a.end(), b.begin(), b.end());
-    }
-#else
-    friend bool operator<(const DLL& a, const DLL& b) noexcept {
-        return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end());
-    }
-    friend bool operator>(const DLL& a, const DLL& b) noexcept {
-        return b < a;
-    }
-    friend bool operator<=(const DLL& a, const DLL& b) noexcept {
-        return !(b < a);
-    }
-    friend bool operator>=(const DLL& a, const DLL& b) noexcept {
-        return !(a < b);
-    }
-#endif
-
-#if defined(DLL_OBSERVE)
-    // Where the list keeps its own fields, so that an observer can tell their writes apart.
-    [[nodiscard]] observe::ListFields observedFields() const noexcept {
-        return { &length, &first, &last };
-    }
-#endif
-
-#if defined(__cpp_lib_ranges) && __cpp_lib_ranges >= 201911L
-    // C++23's range members, from C++20. A sized or forward range is counted first; a
-    // single-pass one is read into new nodes, refused at the first value past max_size().
-    template <detail::intRange R> iterator insert_range(const_iterator pos, R&& range) {
-        if constexpr (std::ranges::sized_range<R> || std::ranges::forward_range<R>)
-            return insertCounted(pos, static_cast<size_type>(std::ranges::distance(range)),
-                                 reading(std::ranges::begin(range)));
-        else
-            return insertRead(pos, std::ranges::begin(range), std::ranges::end(range));
-    }
-    template <detail::intRange R> void append_range(R&& range) {
-        insert_range(cend(), std::forward<R>(range));
-    }
-    template <detail::intRange R> void prepend_range(R&& range) {
-        insert_range(cbegin(), std::forward<R>(range));
-    }
-    template <detail::intRange R> void assign_range(R&& range) {
-        if constexpr (std::ranges::sized_range<R> || std::ranges::forward_range<R>)
-            assignCounted(static_cast<size_type>(std::ranges::distance(range)),
-                          reading(std::ranges::begin(range)));
-        else
-            assignRead(std::ranges::begin(range), std::ranges::end(range));
-    }
-#endif
 };
-
-// std's functions on a container, named here so that argument-dependent lookup finds them for a
-// DLL as it does for a std::list: code written for one calls back_inserter(list) or size(list)
-// unqualified. The same functions, so a caller's `using namespace std` is no ambiguity.
-using std::back_inserter;
-using std::begin;
-using std::cbegin;
-using std::cend;
-using std::crbegin;
-using std::crend;
-using std::empty;
-using std::end;
-using std::front_inserter;
-using std::inserter;
-using std::rbegin;
-using std::rend;
-using std::size;
-#if defined(__cpp_lib_ssize) && __cpp_lib_ssize >= 201902L
-using std::ssize;
-#endif
 
 } // namespace dll
 
 #include "DoubleEndedLinkedListBulk.hpp"
 #include "DoubleEndedLinkedListOperations.hpp"
+#include "DoubleEndedLinkedListSurface.hpp"
 
 #ifndef DLL_NO_GLOBAL_NAMES
 using dll::DLL;

@@ -1,59 +1,82 @@
 // Observation points: every write of a node's data or links and of a list's first, last or
-// length, every node made or freed, and every step of a walk goes through one of these macros.
-// Without DLL_OBSERVE each is exactly the code it wraps. With it, each also tells
-// dll::observe::hook, when one is installed, what it did and the file and line it stands on: the
-// page's module records a member's work that way. Included by DoubleEndedLinkedList.hpp, which
-// is the header to include.
+// length, every node made or freed, every step of a walk, every test a member makes and the
+// sort of sort's entries go through one of these macros. Without DLL_OBSERVE each is exactly the
+// code it wraps. With it, each also tells dll::observe::hook, when one is installed, what it did
+// and the file and line it stands on; and every function that holds a frame keeps it, with the
+// variables it watches, where an observer reads them from memory at any event, as a debugger
+// does. The page's module records a member's work that way. Included by DoubleEndedLinkedList.hpp,
+// which is the header to include.
 //
-//   DLL_WRITE(field) = value;      also += and -=
-//   DLL_SWAP(a, b)                 std::swap of two fields
-//   DLL_EXCHANGE(field, value)     std::exchange
-//   DLL_MADE(new Node { value })   a node just made
-//   DLL_FREE(node);                delete node
-//   DLL_REACH(node)                a node a walk steps onto (null, past an end, is not told)
+//   DLL_WRITE(field) = value;       also += and -=
+//   DLL_SWAP(a, b)                  std::swap of two fields
+//   DLL_EXCHANGE(field, value)      std::exchange
+//   DLL_MADE(new Node { value })    a node just made
+//   DLL_FREE(node);                 delete node
+//   DLL_REACH(node)                 a node a walk steps onto (null, past an end, is not told)
+//   DLL_DECIDE(index < 0)           a test, and which way it went; a comparison's two sides too
 //
-// And, for a reader following a member: its calls, the variables it walks with, its tests.
+//   DLL_FRAME(head, tail);          at a function's top: its frame, watching its parameters
+//   f(Node* head DLL_CALLER)        the line a helper is called from, for its frame...
+//   f(DLL_CALLER_ONLY)              ...when it takes no other parameter; and where a function
+//                                   declared so is defined, DLL_CALLER_PARAM and
+//                                   DLL_CALLER_ONLY_PARAM, which give no default
+//   DLL_VAR(Node*, node) = last;    a variable, watched from its declaration to its scope's end
 //
-//   DLL_FRAME();                   at a member's top: its frame, told now and as it returns
-//   f(Node* head DLL_CALLER)       a helper's last parameter: the line it is called from...
-//   DLL_CALLED();                  ...told with its frame, at its top
-//   DLL_SEE(prev, next);           one or two variables' values
-//   DLL_LOCAL(i, 0)                a variable's new value (a walk's node: DLL_WALK)
-//   DLL_WALK(node, node->nextNode) the walk's variable, and the node it steps onto
-//   DLL_DECIDE(node != nullptr)    a test, and which way it went
-//   DLL_COMPARE(a, !=, b)          a test of two ints by an operator, or...
-//   DLL_COMPARE_BY(comp, a, b)     ...by a caller's predicate
+//   DLL_CELL(entry, origin) = ...;  a cell of sort's entries written, naming a node from origin
+//   DLL_SORTED(entries)             the entries a sort is handed, told sorted once it returns
 #ifndef DOUBLE_ENDED_LINKED_LIST_OBSERVE_HPP
 #define DOUBLE_ENDED_LINKED_LIST_OBSERVE_HPP
 
 #include <utility>
 
 #if defined(DLL_OBSERVE)
+#include <array>
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <tuple>
 #include <type_traits>
 
 namespace dll::observe {
 
-enum class What : unsigned char {
-    made,
-    freed,
-    reached,
-    wroteValue,
-    wroteLink,
-    called,
-    returned,
-    local,
-    decided
+// What a step is. called and returned are a frame's, and no step.
+enum class What : unsigned char { made, freed, reached, wrote, decided, sorted, called, returned };
+
+// A test's text and outcome, and, when it compared two values, both sides (an address as an
+// integer when pointers).
+struct Decision {
+    const char* test;
+    bool outcome;
+    bool compared;
+    bool pointers;
+    std::intptr_t left;
+    std::intptr_t right;
 };
 
-// where: the node made, freed or reached, or the field written. before and after: the field's
-// value around the write (an address as an integer), or a made node's value as after.
-// called and returned: where is the function's name; before, for called, the line it was called
-// from (0 when not known). local: where is a Local. decided: where is a Decision. reached, from
-// a walk that names its variable: before is the name (a const char*, as an integer), which then
-// holds the node reached; else 0.
-using Hook = void (*)(What what, const void* where, std::intptr_t before, std::intptr_t after,
-                      const char* file, int line) noexcept;
+// A cell of sort's entries, and the node it names: the header's own reading of an entry.
+using NodeOfCell = const void* (*)(std::uintptr_t origin, const void* cell) noexcept;
+struct Cells {
+    std::uintptr_t origin;
+    NodeOfCell nodeOf;
+    std::size_t size; // of a cell
+};
+
+// where: the node made, freed or reached, the field or cell written, the first of the cells
+// sorted, or the frame called or returned. before and after: a field's value around its write
+// (an address as an integer when link), or a made node's value as after.
+struct Event {
+    What what;
+    const void* where;
+    std::intptr_t before;
+    std::intptr_t after;
+    bool link;
+    const Decision* decision; // decided
+    const Cells* cells;       // a cell written, and sorted
+    const char* file;
+    int line;
+};
+
+using Hook = void (*)(const Event& event) noexcept;
 inline Hook hook = nullptr;
 
 // Where a list keeps its ends and its length, so that an observer can tell them from other writes.
@@ -66,21 +89,253 @@ struct ListFields {
 template <class T> std::intptr_t asInteger(T value) noexcept {
     if constexpr (std::is_pointer_v<T>)
         return reinterpret_cast<std::intptr_t>(value); // NOLINT(*-reinterpret-cast)
+    else if constexpr (std::is_null_pointer_v<T>)
+        return 0;
     else
         return static_cast<std::intptr_t>(value);
 }
 
-inline void tell(What what, const void* where, std::intptr_t before, std::intptr_t after,
-                 const char* file, int line) noexcept {
+// A variable a frame shows: its name (not terminated: a parameter's is part of a list), where
+// it lives, and how its value is read there.
+struct Watch {
+    const char* name;
+    std::size_t length;
+    bool pointer;
+    const void* address;
+    std::intptr_t (*read)(const void* address) noexcept;
+    Watch* older;
+};
+
+template <class T> std::intptr_t readAs(const void* address) noexcept {
+    return asInteger(*static_cast<const T*>(address));
+}
+
+// A function's frame while it runs: the innermost of a chain, each holding its caller, the
+// line it was called from, the line it now stands on, and the variables it watches, newest
+// first. Its parameters (at most four) are watched from the start.
+class Frame {
+public:
+    template <class... Parameters>
+    Frame(const char* function, int from, const char* file, int line, const char* names,
+          std::tuple<Parameters&...> watched) noexcept
+        : name { function }
+        , where { file }
+        , declared { line }
+        , at { line }
+        , calledFrom { from }
+        , serial { ++calls }
+        , caller { innermost } {
+        static_assert(sizeof...(Parameters) <= maxParameters);
+        if (caller != nullptr && from != 0)
+            caller->at = from;
+        std::apply([&](auto&... each) { (watchParameter(names, each), ...); }, watched);
+        innermost = this;
+        ++changes;
+        tell(What::called);
+    }
+    ~Frame() {
+        tell(What::returned);
+        innermost = caller;
+        ++changes;
+    }
+    Frame(const Frame&) = delete;
+    Frame& operator=(const Frame&) = delete;
+    Frame(Frame&&) = delete;
+    Frame& operator=(Frame&&) = delete;
+
+    static constexpr std::size_t maxParameters = 4;
+    // The innermost frame, and a count that moves whenever a frame or a variable comes or goes.
+    static inline Frame* innermost = nullptr;
+    static inline unsigned long changes = 0;
+    static inline unsigned long calls = 0;
+
+    const char* name;
+    const char* where;
+    int declared;
+    int at;
+    int calledFrom;
+    unsigned long serial; // tells one call from the next of the same function
+    Frame* caller;
+    Watch* watches { nullptr };
+
+private:
+    template <class T> void watchParameter(const char*& names, T& parameter) noexcept {
+        while (*names == ',' || *names == ' ')
+            ++names;
+        const std::size_t length = std::strcspn(names, ", ");
+        Watch& watch = parameters.at(count++);
+        watch = { names, length, std::is_pointer_v<T>, &parameter, &readAs<T>, watches };
+        watches = &watch;
+        names += length;
+    }
+    void tell(What what) noexcept {
+        if (hook != nullptr)
+            hook({ what, this, 0, 0, false, nullptr, nullptr, where, declared });
+    }
+
+    std::array<Watch, maxParameters> parameters {};
+    std::size_t count { 0 };
+};
+
+inline void tell(const Event& event) noexcept {
+    if (Frame::innermost != nullptr)
+        Frame::innermost->at = event.line;
     if (hook != nullptr)
-        hook(what, where, before, after, file, line);
+        hook(event);
+}
+
+template <class N> void reached(N* node, const char* file, int line) noexcept {
+    if (node != nullptr)
+        tell({ What::reached, node, 0, 0, false, nullptr, nullptr, file, line });
+}
+
+// A node a walk steps onto, told as it is taken: by a watched variable once it holds it.
+template <class N> struct Reach {
+    N* node;
+    const char* file;
+    int line;
+
+    // NOLINTNEXTLINE(google-explicit-constructor,hicpp-explicit-conversions)
+    operator N*() const noexcept {
+        reached(node, file, line);
+        return node;
+    }
+};
+template <class N> Reach<N> reach(N* node, const char* file, int line) noexcept {
+    return { node, file, line };
+}
+
+// A variable's name and first value, on the way to the variable (see DLL_VAR).
+template <class T> struct Named {
+    const char* name;
+    int line;
+    T value;
+    const char* reachedIn; // the file of a reach to tell once the variable holds it, or null
+    int reachedAt;
+};
+template <class T> struct Declare {
+    const char* name;
+    int line;
+    Named<T> operator=(T value) const noexcept { return { name, line, value, nullptr, 0 }; }
+    template <class N> Named<T> operator=(Reach<N> taken) const noexcept {
+        return { name, line, taken.node, taken.file, taken.line };
+    }
+};
+
+// A variable watched by the innermost frame while it is in scope: it reads as the T it holds.
+template <class T> class Watched {
+public:
+    // NOLINTNEXTLINE(google-explicit-constructor,hicpp-explicit-conversions)
+    Watched(Named<T> named) noexcept
+        : value { named.value }
+        , frame { Frame::innermost } {
+        watch = { named.name, std::strlen(named.name), std::is_pointer_v<T>, &value, &readAs<T>,
+                  nullptr };
+        if (frame != nullptr) {
+            watch.older = frame->watches;
+            frame->watches = &watch;
+        }
+        ++Frame::changes;
+        if constexpr (std::is_pointer_v<T>) {
+            if (named.reachedIn != nullptr)
+                reached(value, named.reachedIn, named.reachedAt);
+        }
+    }
+    ~Watched() {
+        if (frame != nullptr)
+            frame->watches = watch.older;
+        ++Frame::changes;
+    }
+    Watched(const Watched&) = delete;
+    Watched(Watched&&) = delete;
+    Watched& operator=(Watched&&) = delete;
+    // Another variable's value; each keeps its own watch.
+    Watched& operator=(const Watched& other) noexcept { // NOLINT(*-unhandled-self-assignment)
+        value = other.value;
+        return *this;
+    }
+
+    Watched& operator=(T next) noexcept {
+        value = next;
+        return *this;
+    }
+    template <class N> Watched& operator=(Reach<N> taken) noexcept {
+        value = taken.node;
+        reached(value, taken.file, taken.line);
+        return *this;
+    }
+    Watched& operator++() noexcept {
+        ++value;
+        return *this;
+    }
+    // NOLINTNEXTLINE(google-explicit-constructor,hicpp-explicit-conversions)
+    operator T() const noexcept { return value; }
+    T operator->() const noexcept { return value; }
+
+private:
+    T value;
+    Frame* frame;
+    Watch watch {};
+};
+
+// The two sides of a test, taken as test frameworks take them: Decompose {} ->* a < b is
+// (Decompose {} ->* a) < b, since ->* binds tighter than any comparison.
+template <class T> struct Plain { using type = T; };
+template <class T> struct Plain<Watched<T>> { using type = T; };
+template <class T>
+using PlainOf = typename Plain<std::remove_cv_t<std::remove_reference_t<T>>>::type;
+
+template <class L, class R> struct Compared {
+    bool outcome;
+    L left;
+    R right;
+};
+template <class L> struct Left {
+    L left;
+    template <class R> Compared<L, PlainOf<R>> operator==(const R& right) const {
+        return { left == right, left, right };
+    }
+    template <class R> Compared<L, PlainOf<R>> operator!=(const R& right) const {
+        return { left != right, left, right };
+    }
+    template <class R> Compared<L, PlainOf<R>> operator<(const R& right) const {
+        return { left < right, left, right };
+    }
+    template <class R> Compared<L, PlainOf<R>> operator<=(const R& right) const {
+        return { left <= right, left, right };
+    }
+    template <class R> Compared<L, PlainOf<R>> operator>(const R& right) const {
+        return { left > right, left, right };
+    }
+    template <class R> Compared<L, PlainOf<R>> operator>=(const R& right) const {
+        return { left >= right, left, right };
+    }
+};
+struct Decompose {
+    template <class T> Left<PlainOf<T>> operator->*(const T& left) const { return { left }; }
+};
+
+inline bool decided(const Decision& decision, const char* file, int line) noexcept {
+    tell({ What::decided, nullptr, 0, 0, false, &decision, nullptr, file, line });
+    return decision.outcome;
+}
+template <class L> bool decide(const Left<L>& test, const char* text, const char* file, int line) {
+    const bool outcome = static_cast<bool>(test.left);
+    return decided({ text, outcome, false, false, 0, 0 }, file, line);
+}
+template <class L, class R>
+bool decide(const Compared<L, R>& test, const char* text, const char* file, int line) {
+    const bool pointers = std::is_pointer_v<L> || std::is_pointer_v<R>;
+    return decided(
+        { text, test.outcome, true, pointers, asInteger(test.left), asInteger(test.right) }, file,
+        line);
 }
 
 // Each write of a field tells its old value and its new one.
 template <class T> void wrote(T& field, T value, const char* file, int line) noexcept {
     const T before = std::exchange(field, value);
-    tell(std::is_pointer_v<T> ? What::wroteLink : What::wroteValue, &field, asInteger(before),
-         asInteger(value), file, line);
+    tell({ What::wrote, &field, asInteger(before), asInteger(value), std::is_pointer_v<T>, nullptr,
+           nullptr, file, line });
 }
 
 // A field about to be written, by =, += or -=.
@@ -116,95 +371,77 @@ template <class T, class U> T exchanged(T& field, U&& value, const char* file, i
     return was;
 }
 
-// A variable's name and value: a node's address (or null) when pointer, else an int.
-struct Local {
-    const char* name;
-    bool pointer;
-    std::intptr_t value;
-};
-
-// A test's text and outcome, and the two ints it compared when compared.
-struct Decision {
-    const char* test;
-    bool outcome;
-    bool compared;
-    int left;
-    int right;
-};
-
-// A function's frame while it runs: told as it begins, and as it ends, however it ends.
-class Frame {
+// A cell of sort's entries about to be written.
+template <class Entry> class Cell {
 public:
-    Frame(const char* function, int from, const char* file, int line) noexcept
-        : name { function }
-        , where { file }
-        , at { line } {
-        tell(What::called, name, from, 0, where, at);
+    Cell(Entry& target, std::uintptr_t origin, NodeOfCell nodeOf, const char* where,
+         int at) noexcept
+        : cell { &target }
+        , cells { origin, nodeOf, sizeof(Entry) }
+        , file { where }
+        , line { at } {}
+
+    Cell& operator=(const Entry& value) noexcept {
+        *cell = value;
+        tell({ What::wrote, cell, 0, 0, false, nullptr, &cells, file, line });
+        return *this;
     }
-    ~Frame() { tell(What::returned, name, 0, 0, where, at); }
-    Frame(const Frame&) = delete;
-    Frame& operator=(const Frame&) = delete;
-    Frame(Frame&&) = delete;
-    Frame& operator=(Frame&&) = delete;
 
 private:
-    const char* name;
-    const char* where;
-    int at;
+    Entry* cell;
+    Cells cells;
+    const char* file;
+    int line;
 };
 
-template <class T> T local(const char* name, T value, const char* file, int line) noexcept {
-    const Local told { name, std::is_pointer_v<T>, asInteger(value) };
-    tell(What::local, &told, 0, 0, file, line);
-    return value;
-}
+// The entries handed to a sort, as the sort has them: told sorted, from where they then start
+// (a pointer the sort may move), once the sort returns.
+template <class P> class Sorting {
+public:
+    Sorting(P&& entries, const char* where, int at) noexcept
+        : cells { std::forward<P>(entries) }
+        , file { where }
+        , line { at } {}
+    ~Sorting() { tell({ What::sorted, cells, 0, 0, false, nullptr, nullptr, file, line }); }
+    Sorting(const Sorting&) = delete;
+    Sorting& operator=(const Sorting&) = delete;
+    Sorting(Sorting&&) = delete;
+    Sorting& operator=(Sorting&&) = delete;
 
-// The variable and the node it reaches, in one event; past an end, the variable alone.
-template <class N> N* walked(const char* name, N* node, const char* file, int line) noexcept {
-    if (node != nullptr)
-        tell(What::reached, node, asInteger(name), 0, file, line);
-    else
-        local(name, node, file, line);
-    return node;
-}
+    P&& handed() const noexcept { return std::forward<P>(cells); }
 
-inline bool decided(const char* test, bool outcome, const char* file, int line) noexcept {
-    const Decision told { test, outcome, false, 0, 0 };
-    tell(What::decided, &told, 0, 0, file, line);
-    return outcome;
-}
-
-inline bool compared(const char* test, bool outcome, int left, int right, const char* file,
-                     int line) noexcept {
-    const Decision told { test, outcome, true, left, right };
-    tell(What::decided, &told, 0, 0, file, line);
-    return outcome;
-}
-
-// The predicate sees the very ints, not copies, as it would without the observation.
-template <class Pred, class A, class B>
-bool comparedBy(const char* test, Pred& pred, A& left, B& right, const char* file, int line) {
-    const bool outcome = pred(left, right);
-    return compared(test, outcome, left, right, file, line);
-}
+private:
+    P&& cells;
+    const char* file;
+    int line;
+};
 
 template <class N> N* made(N* node, const char* file, int line) noexcept {
-    tell(What::made, node, 0, node->data, file, line);
+    tell({ What::made, node, 0, node->data, false, nullptr, nullptr, file, line });
     return node;
 }
 
 template <class N> void freed(N* node, const char* file, int line) noexcept {
-    tell(What::freed, node, 0, 0, file, line);
+    tell({ What::freed, node, 0, 0, false, nullptr, nullptr, file, line });
     delete node;
 }
 
-template <class N> N* reached(N* node, const char* file, int line) noexcept {
-    if (node != nullptr)
-        tell(What::reached, node, 0, 0, file, line);
-    return node;
+// A frame's line of call where it has none: the function takes no DLL_CALLER.
+constexpr int lineOf(int line) noexcept {
+    return line;
+}
+constexpr int lineOf(int (*)() noexcept) noexcept {
+    return 0;
 }
 
 } // namespace dll::observe
+
+namespace dll {
+// What DLL_FRAME finds as the line of call in a function that takes none.
+constexpr int dllCalledFrom() noexcept {
+    return 0;
+}
+} // namespace dll
 
 // NOLINTBEGIN(cppcoreguidelines-macro-usage)
 #define DLL_WRITE(field) ::dll::observe::Written(field, __FILE__, __LINE__)
@@ -212,27 +449,25 @@ template <class N> N* reached(N* node, const char* file, int line) noexcept {
 #define DLL_EXCHANGE(field, value) ::dll::observe::exchanged(field, value, __FILE__, __LINE__)
 #define DLL_MADE(node) ::dll::observe::made(node, __FILE__, __LINE__)
 #define DLL_FREE(node) ::dll::observe::freed(node, __FILE__, __LINE__)
-#define DLL_REACH(node) ::dll::observe::reached(node, __FILE__, __LINE__)
-#define DLL_FRAME()                                                                                \
-    const ::dll::observe::Frame dllFrame(static_cast<const char*>(__func__), 0, __FILE__, __LINE__)
+#define DLL_REACH(node) ::dll::observe::reach(node, __FILE__, __LINE__)
+#define DLL_DECIDE(test)                                                                           \
+    ::dll::observe::decide(::dll::observe::Decompose {}->*test, #test, __FILE__, __LINE__)
+#define DLL_FRAME(...)                                                                             \
+    ::dll::observe::Frame dllFrame(static_cast<const char*>(__func__),                             \
+                                   ::dll::observe::lineOf(dllCalledFrom), __FILE__, __LINE__,      \
+                                   #__VA_ARGS__, std::tie(__VA_ARGS__))
 #define DLL_CALLER , int dllCalledFrom = __builtin_LINE()
-#define DLL_CALLED()                                                                               \
-    const ::dll::observe::Frame dllFrame(static_cast<const char*>(__func__), dllCalledFrom,        \
-                                         __FILE__, __LINE__)
-#define DLL_SEE_ONE(a) ::dll::observe::local(#a, a, __FILE__, __LINE__)
-#define DLL_SEE_TWO(a, b) (DLL_SEE_ONE(a), DLL_SEE_ONE(b))
-#define DLL_SEE_PICK(a, b, picked, ...) picked
-#define DLL_SEE(...)                                                                               \
-    static_cast<void>(DLL_SEE_PICK(__VA_ARGS__, DLL_SEE_TWO, DLL_SEE_ONE, )(__VA_ARGS__))
-#define DLL_LOCAL(name, value) ::dll::observe::local(#name, value, __FILE__, __LINE__)
-#define DLL_WALK(name, node) ::dll::observe::walked(#name, node, __FILE__, __LINE__)
-#define DLL_DECIDE(test) ::dll::observe::decided(#test, test, __FILE__, __LINE__)
-#define DLL_COMPARE(left, op, right)                                                               \
-    ::dll::observe::compared(#left " " #op " " #right, (left)op(right), left, right, __FILE__,     \
-                             __LINE__)
-#define DLL_COMPARE_BY(pred, left, right)                                                          \
-    ::dll::observe::comparedBy(#pred "(" #left ", " #right ")", pred, left, right, __FILE__,       \
-                               __LINE__)
+#define DLL_CALLER_ONLY int dllCalledFrom = __builtin_LINE()
+#define DLL_CALLER_PARAM , int dllCalledFrom
+#define DLL_CALLER_ONLY_PARAM int dllCalledFrom
+#define DLL_VAR(type, name)                                                                        \
+    ::dll::observe::Watched<type> name = ::dll::observe::Declare<type> {                           \
+#name, __LINE__                                                                            \
+    }
+#define DLL_CELL(entry, origin)                                                                    \
+    ::dll::observe::Cell(entry, origin, &observedNode, __FILE__, __LINE__)
+#define DLL_SORTED(cells)                                                                          \
+    ::dll::observe::Sorting<decltype((cells))>(cells, __FILE__, __LINE__).handed()
 // NOLINTEND(cppcoreguidelines-macro-usage)
 #else
 // NOLINTBEGIN(cppcoreguidelines-macro-usage,bugprone-macro-parentheses)
@@ -242,15 +477,15 @@ template <class N> N* reached(N* node, const char* file, int line) noexcept {
 #define DLL_MADE(node) (node)
 #define DLL_FREE(node) delete node
 #define DLL_REACH(node) (node)
-#define DLL_FRAME() static_cast<void>(0)
-#define DLL_CALLER
-#define DLL_CALLED() static_cast<void>(0)
-#define DLL_SEE(...) static_cast<void>(0)
-#define DLL_LOCAL(name, value) (value)
-#define DLL_WALK(name, node) (node)
 #define DLL_DECIDE(test) (test)
-#define DLL_COMPARE(left, op, right) ((left)op(right))
-#define DLL_COMPARE_BY(pred, left, right) pred(left, right)
+#define DLL_FRAME(...) static_cast<void>(0)
+#define DLL_CALLER
+#define DLL_CALLER_ONLY
+#define DLL_CALLER_PARAM
+#define DLL_CALLER_ONLY_PARAM
+#define DLL_VAR(type, name) type name
+#define DLL_CELL(entry, origin) (entry)
+#define DLL_SORTED(cells) (cells)
 // NOLINTEND(cppcoreguidelines-macro-usage,bugprone-macro-parentheses)
 #endif
 

@@ -16,7 +16,7 @@ namespace dll {
 
 inline void DLL::reverse() noexcept {
     DLL_FRAME();
-    for (Node* node = DLL_WALK(node, first); node != nullptr; node = DLL_WALK(node, node->prevNode))
+    for (DLL_VAR(Node*, node) = DLL_REACH(first); node != nullptr; node = DLL_REACH(node->prevNode))
         DLL_SWAP(node->nextNode, node->prevNode);
     DLL_SWAP(first, last);
 }
@@ -41,7 +41,7 @@ template <class Compare> void DLL::sort(Compare comp) {
             sortInPlace(comp);
             return;
         }
-        detail::insertionSort(entries.data(), size(), comp);
+        detail::insertionSort(DLL_SORTED(entries.data()), size(), comp);
         relink(entries.data());
         return;
     }
@@ -55,7 +55,7 @@ template <class Compare> void DLL::sort(Compare comp) {
         sortInPlace(comp);
         return;
     }
-    std::stable_sort(entries.get(), entries.get() + length,
+    std::stable_sort(DLL_SORTED(entries.get()), entries.get() + length,
                      [&comp](const SortEntry& a, const SortEntry& b) {
                          return detail::comesBefore(comp, a.value, b.value);
                      });
@@ -67,7 +67,8 @@ template <class Compare> void DLL::sort(Compare comp) {
 // into its digit's chain, and the chains are joined in order. Equal values keep their nodes'
 // order. Both arrays come from one allocation; false if it cannot be had, or if a node lies
 // beyond an entry's reach.
-template <bool Descending> bool DLL::radixSort() noexcept {
+template <bool Descending> bool DLL::radixSort(DLL_CALLER_ONLY_PARAM) noexcept {
+    DLL_FRAME();
     using detail::SortEntry;
     const size_type count = size();
     // NOLINTNEXTLINE(cppcoreguidelines-avoid-c-arrays,modernize-avoid-c-arrays)
@@ -82,7 +83,7 @@ template <bool Descending> bool DLL::radixSort() noexcept {
     });
     if (!reached)
         return false;
-    const std::size_t top = detail::sortBelowTop<Descending>(from, to, count, counts);
+    const std::size_t top = detail::sortBelowTop<Descending>(DLL_SORTED(from), to, count, counts);
     if (top > 0)
         linkByDigit<Descending>(from, top - 1);
     return true;
@@ -91,7 +92,9 @@ template <bool Descending> bool DLL::radixSort() noexcept {
 // Links each node, in the entries' order, at the back of its digit's chain, then joins the chains
 // in the digit's order.
 template <bool Descending>
-void DLL::linkByDigit(const detail::SortEntry* entries, std::size_t digit) noexcept {
+void DLL::linkByDigit(const detail::SortEntry* entries,
+                      std::size_t digit DLL_CALLER_PARAM) noexcept {
+    DLL_FRAME();
     const std::uintptr_t origin = addressOf(first);
     std::array<Node*, detail::radixBuckets> fronts {};
     std::array<Node*, detail::radixBuckets> tails {};
@@ -122,29 +125,33 @@ void DLL::linkByDigit(const detail::SortEntry* entries, std::size_t digit) noexc
 
 // Each node's value and place, in the list's order, handed to `each` as it is made; false if a
 // node lies farther from the first than an entry can say.
-template <class Each> bool DLL::gather(detail::SortEntry* entries, Each each) const noexcept {
+template <class Each>
+bool DLL::gather(detail::SortEntry* entries, Each each DLL_CALLER_PARAM) const noexcept {
+    DLL_FRAME();
     const std::uintptr_t origin = addressOf(first);
-    for (const Node* node = DLL_REACH(first); node != nullptr; node = DLL_REACH(node->nextNode)) {
+    for (DLL_VAR(const Node*, node) = DLL_REACH(first); node != nullptr;
+         node = DLL_REACH(node->nextNode)) {
         const auto step = static_cast<std::intptr_t>(addressOf(node) - origin) / nodeAlign;
         if (step < INT32_MIN || step > INT32_MAX)
             return false;
-        *entries = { node->data, static_cast<std::int32_t>(step) };
+        DLL_CELL(*entries, origin) = { node->data, static_cast<std::int32_t>(step) };
         each(*entries++);
     }
     return true;
 }
 
 // Links the nodes in the entries' order, each once.
-inline void DLL::relink(const detail::SortEntry* entries) noexcept {
+inline void DLL::relink(const detail::SortEntry* entries DLL_CALLER_PARAM) noexcept {
+    DLL_FRAME();
     const std::uintptr_t origin = addressOf(first);
     const detail::SortEntry* const past = entries + length;
-    Node* prev = nodeOf(origin, *entries);
+    DLL_VAR(Node*, prev) = nodeOf(origin, *entries);
     DLL_WRITE(prev->prevNode) = nullptr;
     DLL_WRITE(first) = prev;
     for (const detail::SortEntry* entry = entries + 1; entry != past; ++entry) {
         if (past - entry > relinkAhead)
             fetch(nodeOf(origin, entry[relinkAhead]));
-        Node* const node = nodeOf(origin, *entry);
+        DLL_VAR(Node* const, node) = nodeOf(origin, *entry);
         DLL_WRITE(node->prevNode) = prev;
         DLL_WRITE(prev->nextNode) = node;
         prev = node;
@@ -166,22 +173,22 @@ inline void DLL::fetch(const Node* node) noexcept {
 // Bottom-up merge sort that needs no memory: runs of width 1, 2, 4, ... are merged pairwise by
 // moving nodes of the second run before nodes of the first. Every move keeps the list whole, so
 // a throwing comp leaves a valid list holding every node.
-template <class Compare> void DLL::sortInPlace(Compare& comp) {
+template <class Compare> void DLL::sortInPlace(Compare& comp DLL_CALLER_PARAM) {
+    DLL_FRAME();
     for (int width = 1; width < length; width *= 2) {
-        Node* left = DLL_REACH(first);
+        DLL_VAR(Node*, left) = DLL_REACH(first);
         while (left != nullptr) {
-            Node* right = left;
+            DLL_VAR(Node*, right) = left;
             for (int i = 0; i < width && right != nullptr; ++i)
                 right = DLL_REACH(right->nextNode);
-            Node* stop = right;
+            DLL_VAR(Node*, stop) = right;
             for (int i = 0; i < width && stop != nullptr; ++i)
                 stop = DLL_REACH(stop->nextNode);
             while (left != right && right != stop) {
-                if (comp(right->data, left->data)) {
-                    Node* moved = right;
+                if (DLL_DECIDE(comp(right->data, left->data))) {
+                    DLL_VAR(Node*, moved) = right;
                     right = DLL_REACH(right->nextNode);
-                    unlink(moved, moved, 1);
-                    link(left, moved, moved, 1);
+                    transfer(left, *this, moved, moved, 1);
                 } else {
                     left = DLL_REACH(left->nextNode);
                 }
@@ -198,32 +205,29 @@ template <class Compare> void DLL::merge(DLL& other, Compare comp) {
     if (&other == this)
         return;
     makeRoom(other.size());
-    Node* ours = DLL_WALK(ours, first);
+    DLL_VAR(Node*, ours) = DLL_REACH(first);
     while (other.first != nullptr) {
         if (ours == nullptr) {
             splice(end(), other);
             return;
         }
-        if (!DLL_COMPARE_BY(comp, other.first->data, ours->data)) {
-            ours = DLL_WALK(ours, ours->nextNode);
+        if (DLL_DECIDE(!comp(other.first->data, ours->data))) {
+            ours = DLL_REACH(ours->nextNode);
             continue;
         }
-        Node* tail = DLL_LOCAL(tail, other.first);
-        int count = 1;
-        while (tail->nextNode != nullptr &&
-               DLL_COMPARE_BY(comp, tail->nextNode->data, ours->data)) {
-            tail = DLL_WALK(tail, tail->nextNode);
+        DLL_VAR(Node*, tail) = other.first;
+        DLL_VAR(int, count) = 1;
+        while (tail->nextNode != nullptr && DLL_DECIDE(comp(tail->nextNode->data, ours->data))) {
+            tail = DLL_REACH(tail->nextNode);
             ++count;
         }
-        Node* head = other.first;
-        other.unlink(head, tail, count);
-        link(ours, head, tail, count);
+        transfer(ours, other, other.first, tail, count);
         // The run ended at a node found not to go before ours.
-        ours = DLL_WALK(ours, ours->nextNode);
+        ours = DLL_REACH(ours->nextNode);
     }
 }
 
-inline void DLL::splice(const_iterator pos, DLL& other) {
+inline void DLL::splice(const_iterator pos, DLL& other DLL_CALLER_PARAM) {
     DLL_FRAME();
     DLL_EXPECTS(&other != this, "spliced a list into itself");
     expectOwnPosition(pos, "splice: the end of another list");
@@ -231,22 +235,21 @@ inline void DLL::splice(const_iterator pos, DLL& other) {
         return;
     makeRoom(other.size());
     // other is emptied whole, so its side needs none of unlink's tests for absent neighbours.
-    Node* const head = DLL_EXCHANGE(other.first, nullptr);
-    Node* const tail = DLL_EXCHANGE(other.last, nullptr);
+    DLL_VAR(Node* const, head) = DLL_EXCHANGE(other.first, nullptr);
+    DLL_VAR(Node* const, tail) = DLL_EXCHANGE(other.last, nullptr);
     link(pos.node, head, tail, DLL_EXCHANGE(other.length, 0));
 }
 
 inline void DLL::splice(const_iterator pos, DLL& other, const_iterator it) {
     DLL_FRAME();
-    Node* node = it.node;
+    DLL_VAR(Node*, node) = it.node;
     DLL_EXPECTS(node != nullptr, "spliced an end");
     expectOwnPosition(pos, "splice: the end of another list");
     if (pos.node == node || (&other == this && pos.node == node->nextNode))
         return; // already in place
     if (&other != this)
         makeRoom(1);
-    other.unlink(node, node, 1);
-    link(pos.node, node, node, 1);
+    transfer(pos.node, other, node, node, 1);
 }
 
 inline void DLL::splice(const_iterator pos, DLL& other, const_iterator from, const_iterator to) {
@@ -258,8 +261,7 @@ inline void DLL::splice(const_iterator pos, DLL& other, const_iterator from, con
                                       "splice: the range's end is not after its beginning");
     if (&other != this)
         makeRoom(static_cast<size_type>(range.count));
-    other.unlink(range.head, range.tail, range.count);
-    link(pos.node, range.head, range.tail, range.count);
+    transfer(pos.node, other, range.head, range.tail, range.count);
 }
 
 // What remove_if and unique hold as they walk: the last node kept, the run of nodes found to go
@@ -278,12 +280,13 @@ template <bool FreeAtOnce> class DLL::Sweep {
 public:
     explicit Sweep(DLL& of) noexcept
         : list { of }
-        , at { DLL_REACH(of.first) } {}
+        , at { of.first } {}
     Sweep(const Sweep&) = delete;
     Sweep& operator=(const Sweep&) = delete;
     Sweep(Sweep&&) = delete;
     Sweep& operator=(Sweep&&) = delete;
     [[gnu::always_inline]] ~Sweep() {
+        DLL_FRAME();
         if (run > 0)
             cutRun();
         if constexpr (!FreeAtOnce) {
@@ -296,13 +299,15 @@ public:
     }
 
     [[nodiscard]] Node* current() const noexcept { return at; }
-    [[gnu::always_inline]] void keep() noexcept {
+    [[gnu::always_inline]] void keep(DLL_CALLER_ONLY) noexcept {
+        DLL_FRAME();
         if (run > 0)
             cutRun();
         kept = at;
         at = DLL_REACH(at->nextNode);
     }
-    [[gnu::always_inline]] void drop() noexcept {
+    [[gnu::always_inline]] void drop(DLL_CALLER_ONLY) noexcept {
+        DLL_FRAME();
         Node* const node = at;
         at = DLL_REACH(at->nextNode);
         ++run;
@@ -320,7 +325,8 @@ public:
 private:
     // Links the last node kept to `at`, past the run, which joins those that went. No member's
     // address is taken, so that the walk's state can stay in registers.
-    [[gnu::always_inline]] void cutRun() noexcept {
+    [[gnu::always_inline]] void cutRun(DLL_CALLER_ONLY) noexcept {
+        DLL_FRAME();
         if constexpr (!FreeAtOnce) {
             Node* const head = kept != nullptr ? kept->nextNode : list.first;
             if (goneTail != nullptr)
@@ -349,8 +355,8 @@ private:
 template <class Pred> DLL::size_type DLL::remove_if(Pred pred) {
     DLL_FRAME();
     Sweep<refersToNoNode<Pred>> sweep { *this };
-    while (Node* node = sweep.current()) {
-        if (pred(node->data))
+    while (DLL_VAR(Node*, node) = sweep.current()) {
+        if (DLL_DECIDE(pred(node->data)))
             sweep.drop();
         else
             sweep.keep();
@@ -363,10 +369,10 @@ template <class BinaryPred> DLL::size_type DLL::unique(BinaryPred pred) {
     if (first == nullptr)
         return 0;
     Sweep<refersToNoNode<BinaryPred>> sweep { *this };
-    Node* kept = first;
+    DLL_VAR(Node*, kept) = first;
     sweep.keep();
-    while (Node* next = sweep.current()) {
-        if (DLL_COMPARE_BY(pred, kept->data, next->data)) {
+    while (DLL_VAR(Node*, next) = sweep.current()) {
+        if (DLL_DECIDE(pred(kept->data, next->data))) {
             sweep.drop();
         } else {
             kept = next;

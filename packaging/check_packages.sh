@@ -32,6 +32,7 @@ usr/include/DoubleEndedLinkedListBulk.hpp
 usr/include/DoubleEndedLinkedListObserve.hpp
 usr/include/DoubleEndedLinkedListOperations.hpp
 usr/include/DoubleEndedLinkedListSort.hpp
+usr/include/DoubleEndedLinkedListSurface.hpp
 usr/share/DoubleEndedLinkedList/gdb/dll_printers.py
 usr/share/DoubleEndedLinkedList/lldb/dll_formatters.py
 usr/share/cmake/DoubleEndedLinkedList/DoubleEndedLinkedListConfig.cmake

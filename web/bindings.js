@@ -142,6 +142,18 @@
             return { recorded: raw.recorded, count: raw.count, bound: raw.bound, events: eventsOf(raw) };
         }
 
+        // What the last member did, step by step, as the module records it: { recorded, count,
+        // bound, facts, steps } (docs/page.md has the shape). Each step is one record made in
+        // C++, handed over as JSON in pieces.
+        trace() {
+            return JSON.parse(this.lists.trace().join(''));
+        }
+
+        // The kinds of step and the fields a write lands in, as the module names them.
+        get traceNames() {
+            return this.module.Session.traceNames();
+        }
+
         // How many steps the last member made, the most that are kept, and whether they were:
         // { count, bound, recorded } (recorded is false past either bound).
         eventCount() {

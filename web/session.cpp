@@ -9,7 +9,9 @@
 
 #include <emscripten/stack.h>
 
+#include <algorithm>
 #include <array>
+#include <charconv>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -69,135 +71,28 @@ constexpr Source sources[] = {
 #include "header_sources.inc"
 };
 
-// The last member's events, as the observation points told them, up to a bound: past it the
-// member still runs, but nothing of it is kept, and the page shows it before and after only.
-// The bound counts the steps (made, freed, reached, wrote, decided); the calls, returns and
-// variables told between them are their context, kept up to a bound of their own, three for
-// each step: no member the page offers tells more than 14 for 6 steps (an insert's frames and
-// link's variables), so none passes it before the steps' bound. Nothing here allocates once the
-// session is made, so that recording, and handing the events over, leave the nodes' addresses
-// as a run without them would.
-class Recording {
-public:
-    static constexpr std::size_t bound = 20000;
-    static constexpr std::size_t contextBound = 3 * bound;
-
-    // An event as the hook was told it, in as little room as the writes alone took, since most
-    // events are writes. What a local or a decision told is copied, since it lives only while it
-    // is told: its name (or test) in where, its value in after, a decision's ints in before and
-    // after, and its flags. A walk's reach keeps its variable's name in before.
-    struct Told {
-        dll::observe::What what;
-        std::uint8_t flags; // local: 1 its value is a node's address; decided: 1 it held, 2 ints
-        const void* where;
-        std::intptr_t before;
-        std::intptr_t after;
-        const char* file;
-        int line;
-
-        // A frame's function, a variable's name or a test's text; null for the other kinds.
-        [[nodiscard]] const char* name() const noexcept {
-            using dll::observe::What;
-            if (what == What::reached)
-                return reinterpret_cast<const char*>(
-                    before); // NOLINT(*-reinterpret-cast,performance-no-int-to-ptr)
-            if (what == What::called || what == What::returned || what == What::local ||
-                what == What::decided)
-                return static_cast<const char*>(where);
-            return nullptr;
-        }
-    };
-
-    Recording() { told.reserve(bound + contextBound); }
-
-    // One recording listens at a time: the session's, while a member runs.
-    void start() noexcept {
-        told.clear();
-        count = 0;
-        context = 0;
-        listening = this;
-        dll::observe::hook = on ? &Recording::hear : nullptr;
-    }
-    static void stop() noexcept {
-        dll::observe::hook = nullptr;
-        listening = nullptr;
-    }
-    void setOn(bool recording) noexcept { on = recording; }
-
-    [[nodiscard]] bool over() const noexcept { return count > bound || context > contextBound; }
-    [[nodiscard]] std::size_t size() const noexcept { return count; }
-    // None past the bound.
-    [[nodiscard]] const std::vector<Told>& events() const noexcept { return told; }
-
-private:
-    static void hear(dll::observe::What what, const void* where, std::intptr_t before,
-                     std::intptr_t after, const char* file, int line) noexcept {
-        using dll::observe::What;
-        Recording& self = *listening;
-        if (what <= What::wroteLink) { // the steps but decisions: most events, kept as before
-            if (what == What::reached && before != 0)
-                ++self.context; // the walk's variable, handed over as a local of its own
-            if (++self.count > bound || self.context > contextBound) {
-                self.told.clear(); // keeps its capacity: nothing is freed or allocated
-                return;
-            }
-            self.told.push_back({ what, 0, where, before, after, file, line });
-            return;
-        }
-        ++(what == What::decided ? self.count : self.context);
-        if (self.over()) {
-            self.told.clear();
-            return;
-        }
-        if (what == What::local) {
-            const auto& local = *static_cast<const dll::observe::Local*>(where);
-            self.told.push_back({ what, local.pointer ? std::uint8_t { 1 } : std::uint8_t { 0 },
-                                  local.name, 0, local.value, file, line });
-        } else if (what == What::decided) {
-            const auto& decision = *static_cast<const dll::observe::Decision*>(where);
-            const auto flags =
-                static_cast<std::uint8_t>((decision.outcome ? 1 : 0) + (decision.compared ? 2 : 0));
-            self.told.push_back(
-                { what, flags, decision.test, decision.left, decision.right, file, line });
-        } else { // a frame
-            self.told.push_back({ what, 0, where, before, after, file, line });
-        }
-    }
-
-    static inline Recording* listening = nullptr;
-    std::vector<Told> told;
-    std::size_t count { 0 };
-    std::size_t context { 0 };
-    bool on { true };
-};
-
-// An event in the page's terms, seven ints: what (0 made, 1 freed, 2 reached, 3 wrote), the
-// node's address or, for a list's own field, the list (0 for A, 1 for B), the field (see Field),
-// before, after, the file's index in the files handed with them, and the line. The context and
-// the decisions name what they tell by its index in the names handed with them:
-//   4 called     name: the function, before: the line it was called from (0: not known)
-//   5 returned   name: the function
-//   6 local      name: the variable, field: 1 if its value is a node's address, after: the value
-//   7 decided    name: the test's text, field: 1 if it held, + 2 if it compared two ints, which
-//                are before and after
-enum Field : std::int32_t { noField = -1, data, next, prev, length, first, last };
-constexpr std::size_t eventWords = 7;
+// What a step is, and the fields a write lands in: the one definition, which the page reads from
+// the module (see traceNames) and every record below names.
+constexpr const char* stepKinds[] = { "made", "freed", "reached", "wrote", "decided", "sorted" };
+enum Field : std::int32_t { noField = -1, data, next, prev, length, first, last, cell };
+constexpr const char* fieldNames[] = { "data", "next", "prev", "length", "first", "last", "cell" };
+static_assert(std::size(stepKinds) == static_cast<std::size_t>(dll::observe::What::sorted) + 1);
 
 // Where a write landed. A node's fields are told apart by their type and their place: the heap
 // gives each node an address aligned to 8, so nextNode lies at 4 past it and prevNode at 8 (a
 // multiple of 8 again, as data's place is, but a link). A write on the stack is to a member's
-// own working state (the ends of a chain it builds, its sort's chains), which no drawing holds.
+// own working state (the ends of a chain it builds, its sort's chains), which no drawing holds;
+// but a cell of sort's entries is one, wherever the entries lie.
 struct Place {
-    std::uint32_t target;
+    std::uint32_t target; // the node, or the list (0 for A, 1 for B)
     Field field;
 };
 static_assert(offsetof(Node, data) == 0 && offsetof(Node, nextNode) == 4 &&
               offsetof(Node, prevNode) == 8 && __STDCPP_DEFAULT_NEW_ALIGNMENT__ % 8 == 0);
-Place placeOf(const Recording::Told& event, const DLL* const (&lists)[2]) {
-    using dll::observe::What;
+Place placeOf(const dll::observe::Event& event, const DLL* const (&lists)[2]) {
     const std::uint32_t where = addressOf(event.where);
-    if (event.what != What::wroteValue && event.what != What::wroteLink)
-        return { where, noField };
+    if (event.cells != nullptr)
+        return { 0, cell };
     for (std::uint32_t which = 0; which < 2; ++which) {
         const dll::observe::ListFields fields = lists[which]->observedFields();
         if (event.where == fields.length)
@@ -209,10 +104,337 @@ Place placeOf(const Recording::Told& event, const DLL* const (&lists)[2]) {
     }
     if (where >= emscripten_stack_get_end() && where < emscripten_stack_get_base())
         return { 0, noField };
-    if (event.what == What::wroteValue)
+    if (!event.link)
         return { where - offsetof(Node, data), data };
     return where % 8 == 4 ? Place { where - 4, next } : Place { where - 8, prev };
 }
+
+// The last member's steps, each one record made as it happens: the event, the line that made
+// it, and the frames as they stand then, each with its line and its variables' values, read
+// from memory. Up to a bound: past it the member still runs and is counted, but nothing of it
+// is kept, and the page shows it before and after only. Frames and the variables in scope
+// change far less often than steps happen, so each arrangement of them (a layout) is kept once,
+// when a step first finds it, and a step keeps only its values. Every store is made once, with
+// the session: nothing allocates while a member runs, so that recording, and handing the trace
+// over, leave the nodes' addresses as a run without them would.
+class Recording {
+public:
+    static constexpr std::size_t bound = 20000;
+    static constexpr std::size_t maxDepth = 32;
+    static constexpr std::size_t maxVariables = 32; // of a frame
+
+    struct Decided {
+        const char* test;
+        bool outcome;
+        bool compared;
+        bool pointers;
+    };
+    struct Step {
+        dll::observe::What what;
+        Place place;
+        std::intptr_t before;
+        std::intptr_t after;
+        std::int32_t index;  // a cell's
+        Decided decided;     // decided
+        std::uint32_t cells; // sorted: where its cells before, then after, start in the cells
+        std::uint32_t cellCount;
+        const char* file;
+        int line;
+        std::uint32_t layout;
+        std::uint32_t values; // where its variables' values start
+    };
+    struct Variable {
+        const char* name;
+        std::size_t length;
+        bool pointer;
+    };
+    struct LayoutFrame {
+        const char* function;
+        const char* file;
+        int line; // for all but the innermost, the line of its call of the next
+        int from; // the line it was called from, 0 when not known
+        int declared; // the line of its frame
+        unsigned long serial;
+        std::uint32_t variables; // where its variables start
+        std::uint32_t variableCount;
+    };
+    struct Layout {
+        std::uint32_t frames;
+        std::uint32_t frameCount;
+        std::uint32_t variableCount; // of all its frames
+    };
+    struct Facts {
+        std::size_t made, freed, written, unchanged;
+    };
+
+    Recording() {
+        steps.resize(bound);
+        layouts.resize(bound);
+        frames.resize(8 * bound);
+        variables.resize(16 * bound);
+        values.resize(16 * bound);
+        cellPool.resize(4 * bound);
+    }
+
+    // One recording listens at a time: the session's, while a member runs.
+    void start(const DLL* a, const DLL* b) noexcept {
+        lists[0] = a;
+        lists[1] = b;
+        count = 0;
+        kept = layoutCount = frameCount = variableCount = valueCount = cellCount = 0;
+        full = false;
+        facts = {};
+        seenChanges = dll::observe::Frame::changes - 1;
+        gathered = 0;
+        cellStart = nullptr;
+        listening = this;
+        dll::observe::hook = on ? &Recording::hear : nullptr;
+    }
+    static void stop() noexcept {
+        dll::observe::hook = nullptr;
+        listening = nullptr;
+    }
+    void setOn(bool recording) noexcept { on = recording; }
+
+    [[nodiscard]] bool over() const noexcept { return count > bound || full; }
+    [[nodiscard]] std::size_t size() const noexcept { return count; }
+    [[nodiscard]] std::size_t stepsKept() const noexcept { return over() ? 0 : kept; }
+    [[nodiscard]] const Step& step(std::size_t at) const noexcept { return steps[at]; }
+    [[nodiscard]] const Layout& layout(std::uint32_t at) const noexcept { return layouts[at]; }
+    [[nodiscard]] const LayoutFrame& frame(std::uint32_t at) const noexcept { return frames[at]; }
+    [[nodiscard]] const Variable& variable(std::uint32_t at) const noexcept {
+        return variables[at];
+    }
+    [[nodiscard]] std::intptr_t value(std::uint32_t at) const noexcept { return values[at]; }
+    [[nodiscard]] std::uint32_t cellAt(std::uint32_t at) const noexcept { return cellPool[at]; }
+    [[nodiscard]] const Facts& totals() const noexcept { return facts; }
+
+private:
+    static void hear(const dll::observe::Event& event) noexcept {
+        using dll::observe::What;
+        if (event.what == What::called || event.what == What::returned)
+            return; // the frames are read as they stand at each step
+        listening->record(event);
+    }
+
+    void record(const dll::observe::Event& event) noexcept {
+        using dll::observe::What;
+        Place place { addressOf(event.where), noField };
+        if (event.what == What::wrote) {
+            place = placeOf(event, lists);
+            if (place.field == noField)
+                return;
+            if (place.field != cell)
+                ++(event.before == event.after ? facts.unchanged : facts.written);
+        } else if (event.what == What::made) {
+            ++facts.made;
+        } else if (event.what == What::freed) {
+            ++facts.freed;
+        }
+        if (++count > bound || full)
+            return;
+        Step& made = steps[kept];
+        made = { event.what, place, event.before, event.after, -1, {},
+                 0,          0,     event.file,   event.line,  0,  0 };
+        if (event.what == What::decided) {
+            const dll::observe::Decision& decision = *event.decision;
+            made.decided = { decision.test, decision.outcome, decision.compared,
+                             decision.pointers };
+            made.before = decision.left;
+            made.after = decision.right;
+        } else if (place.field == cell && !takeCell(event, made)) {
+            return;
+        } else if (event.what == What::sorted && !takeSorted(event, made)) {
+            return;
+        }
+        if (!takeLayout() || valueCount + layouts[layoutCount - 1].variableCount > values.size()) {
+            full = true;
+            return;
+        }
+        made.layout = layoutCount - 1;
+        made.values = static_cast<std::uint32_t>(valueCount);
+        readValues();
+        ++kept;
+    }
+
+    // The cell's index and the node it names, by the header's own reading; the gather writes
+    // the cells in order from the first.
+    bool takeCell(const dll::observe::Event& event, Step& made) noexcept {
+        const auto* const at = static_cast<const char*>(event.where);
+        if (cellStart == nullptr || at < cellStart) {
+            cellStart = at;
+            gathered = 0;
+        }
+        const auto index = static_cast<std::size_t>(at - cellStart) / event.cells->size;
+        if (index >= bound) {
+            full = true;
+            return false;
+        }
+        cells = *event.cells;
+        const std::uint32_t node = addressOf(cells.nodeOf(cells.origin, at));
+        gatheredNodes.at(index) = node;
+        gathered = std::max(gathered, index + 1);
+        made.index = static_cast<std::int32_t>(index);
+        made.before = 0;
+        made.after = static_cast<std::intptr_t>(node);
+        return true;
+    }
+
+    // The cells as gathered, then as the sort left them, where it left them.
+    bool takeSorted(const dll::observe::Event& event, Step& made) noexcept {
+        if (cellStart == nullptr || cellCount + 2 * gathered > cellPool.size()) {
+            full = true;
+            return false;
+        }
+        made.cells = static_cast<std::uint32_t>(cellCount);
+        made.cellCount = static_cast<std::uint32_t>(gathered);
+        made.index = -1;
+        const auto* const start = static_cast<const char*>(event.where);
+        for (std::size_t at = 0; at < gathered; ++at)
+            cellPool[cellCount + at] = gatheredNodes.at(at);
+        for (std::size_t at = 0; at < gathered; ++at)
+            cellPool[cellCount + gathered + at] =
+                addressOf(cells.nodeOf(cells.origin, start + at * cells.size));
+        cellCount += 2 * gathered;
+        return true;
+    }
+
+    // The frames and their variables as they stand, kept anew if they changed since the last
+    // step: outermost first, each frame's variables in the order of their declarations.
+    bool takeLayout() noexcept {
+        using dll::observe::Frame;
+        if (Frame::changes == seenChanges && layoutCount > 0)
+            return true;
+        std::array<const Frame*, maxDepth> chain {};
+        std::size_t depth = 0;
+        for (const Frame* at = Frame::innermost; at != nullptr; at = at->caller) {
+            if (depth == maxDepth)
+                return false;
+            chain.at(depth++) = at;
+        }
+        if (layoutCount == layouts.size() || frameCount + depth > frames.size())
+            return false;
+        Layout& made = layouts[layoutCount];
+        made = { static_cast<std::uint32_t>(frameCount), static_cast<std::uint32_t>(depth), 0 };
+        for (std::size_t k = depth; k-- > 0;) {
+            const Frame& from = *chain.at(k);
+            std::array<const dll::observe::Watch*, maxVariables> watched {};
+            std::size_t watchCount = 0;
+            for (const dll::observe::Watch* watch = from.watches; watch != nullptr;
+                 watch = watch->older) {
+                if (watchCount == maxVariables)
+                    return false;
+                watched.at(watchCount++) = watch;
+            }
+            if (variableCount + watchCount > variables.size())
+                return false;
+            frames[frameCount++] = { from.name,
+                                     from.where,
+                                     from.at,
+                                     from.calledFrom,
+                                     from.declared,
+                                     from.serial,
+                                     static_cast<std::uint32_t>(variableCount),
+                                     static_cast<std::uint32_t>(watchCount) };
+            for (std::size_t v = watchCount; v-- > 0;) {
+                const dll::observe::Watch& watch = *watched.at(v);
+                variables[variableCount++] = { watch.name, watch.length, watch.pointer };
+                chosen.at(made.variableCount++) = &watch;
+                if (made.variableCount == chosen.size())
+                    return false;
+            }
+        }
+        ++layoutCount;
+        seenChanges = Frame::changes;
+        return true;
+    }
+
+    // Each variable of the layout, as memory holds it now.
+    void readValues() noexcept {
+        const std::uint32_t n = layouts[layoutCount - 1].variableCount;
+        for (std::uint32_t at = 0; at < n; ++at) {
+            const dll::observe::Watch& watch = *chosen.at(at);
+            values[valueCount++] = watch.read(watch.address);
+        }
+    }
+
+    static inline Recording* listening = nullptr;
+    const DLL* lists[2] {}; // NOLINT(*-avoid-c-arrays)
+    std::vector<Step> steps;
+    std::vector<Layout> layouts;
+    std::vector<LayoutFrame> frames;
+    std::vector<Variable> variables;
+    std::vector<std::intptr_t> values;
+    std::vector<std::uint32_t> cellPool;
+    // The current layout's variables, where they live.
+    std::array<const dll::observe::Watch*, maxDepth * 4> chosen {};
+    std::array<std::uint32_t, bound> gatheredNodes {};
+    dll::observe::Cells cells {};
+    const char* cellStart { nullptr };
+    std::size_t gathered { 0 };
+    std::size_t count { 0 };
+    std::size_t kept { 0 };
+    std::size_t layoutCount { 0 };
+    std::size_t frameCount { 0 };
+    std::size_t variableCount { 0 };
+    std::size_t valueCount { 0 };
+    std::size_t cellCount { 0 };
+    unsigned long seenChanges { 0 };
+    Facts facts {};
+    bool full { false };
+    bool on { true };
+};
+
+// Text made in a buffer of the session's own, handed to the page in pieces: JSON, which the page
+// parses once. Nothing is allocated in the module's heap.
+class Text {
+public:
+    explicit Text(std::vector<char>& room)
+        : buffer { room } {}
+    Text& put(const char* text) { return put(text, std::strlen(text)); }
+    Text& put(const char* text, std::size_t length) {
+        for (std::size_t at = 0; at < length; ++at) {
+            if (used + 2 >= buffer.size())
+                flush();
+            buffer[used++] = text[at];
+        }
+        return *this;
+    }
+    Text& string(const char* text) { return string(text, std::strlen(text)); }
+    Text& string(const char* text, std::size_t length) {
+        put("\"");
+        for (std::size_t at = 0; at < length; ++at) {
+            if (text[at] == '"' || text[at] == '\\')
+                put("\\");
+            put(text + at, 1);
+        }
+        return put("\"");
+    }
+    Text& number(std::intptr_t value) {
+        std::array<char, 24> digits {};
+        const auto end = std::to_chars(digits.data(), digits.data() + digits.size(), value).ptr;
+        return put(digits.data(), static_cast<std::size_t>(end - digits.data()));
+    }
+    Text& address(std::intptr_t value) {
+        const auto wasm = static_cast<std::uint32_t>(value);
+        return wasm == 0 ? put("null") : number(static_cast<std::intptr_t>(wasm));
+    }
+    Text& key(const char* name) { return put("\"").put(name).put("\":"); }
+    val finish() {
+        flush();
+        return pieces;
+    }
+
+private:
+    void flush() {
+        buffer[used] = '\0';
+        pieces.call<void>("push", val(static_cast<const char*>(buffer.data())));
+        used = 0;
+    }
+    std::vector<char>& buffer;
+    std::size_t used { 0 };
+    val pieces { val::array() };
+};
 
 // Indexes come from the page, which checks them against the list's length first; an iterator
 // stepped past an end is the list's own broken precondition.
@@ -245,10 +467,12 @@ public:
         return captured([&] { of(which).pop_back(); });
     }
     std::string insertAt(Which which, int index, int value) {
-        return captured([&] { of(which).insert(at(of(which), index), value); });
+        const DLL::const_iterator pos = at(of(which), index); // the caller's walk, not the member's
+        return captured([&] { of(which).insert(pos, value); });
     }
     std::string eraseAt(Which which, int index) {
-        return captured([&] { of(which).erase(at(of(which), index)); });
+        const DLL::const_iterator pos = at(of(which), index);
+        return captured([&] { of(which).erase(pos); });
     }
     std::string clear(Which which) {
         return captured([&] { of(which).clear(); });
@@ -275,7 +499,8 @@ public:
         return captured([&] { a.merge(b); });
     }
     std::string splice(int index) {
-        return captured([&] { a.splice(at(a, index), b); });
+        const DLL::const_iterator pos = at(a, index);
+        return captured([&] { a.splice(pos, b); });
     }
     // The seed comes from the page, which keeps it in its history, so that a replay inserts
     // the same values.
@@ -326,9 +551,35 @@ public:
         return shot;
     }
 
-    // The last member's events: { recorded, count, bound, files, names, events } (see Field), or,
-    // past a bound, recorded false and no events. count is the steps'. A write on the stack is
-    // left out (see placeOf).
+    // The last member's trace (see docs/page.md): { recorded, count, bound, facts, steps }, as
+    // JSON in pieces, which bindings.js joins and parses. Past the bound, recorded is false and
+    // there are no steps.
+    [[nodiscard]] val trace() {
+        Text out { textBuffer };
+        const Recording::Facts& facts = recording.totals();
+        out.put("{").key("recorded").put(recording.over() ? "false" : "true");
+        out.put(",").key("count").number(static_cast<std::intptr_t>(recording.size()));
+        out.put(",").key("bound").number(static_cast<std::intptr_t>(Recording::bound));
+        out.put(",").key("facts").put("{").key("made").number(
+            static_cast<std::intptr_t>(facts.made));
+        out.put(",").key("freed").number(static_cast<std::intptr_t>(facts.freed));
+        out.put(",").key("written").number(static_cast<std::intptr_t>(facts.written));
+        out.put(",").key("unchanged").number(static_cast<std::intptr_t>(facts.unchanged));
+        out.put("},").key("steps").put("[");
+        const std::size_t kept = recording.stepsKept();
+        for (std::size_t at = 0; at < kept; ++at) {
+            if (at > 0)
+                out.put(",");
+            putStep(out, recording.step(at), at + 1 < kept ? &recording.step(at + 1) : nullptr);
+        }
+        out.put("]}");
+        return out.finish();
+    }
+
+    // The last member's events in the form the page read before the trace: { recorded, count,
+    // bound, files, names, events }, each event seven ints (see Context), made from the trace:
+    // the frames entered and left and the variables that changed before each step come before
+    // it.
     [[nodiscard]] val events() {
         val result = val::object();
         result.set("count", static_cast<double>(recording.size()));
@@ -339,43 +590,97 @@ public:
         std::array<const char*, maxNames> names {};
         std::size_t nameCount = 0;
         std::size_t words = 0;
-        const DLL* const lists[2] = { &a, &b };
-        for (const Recording::Told& event : recording.events()) {
-            const Place place = placeOf(event, lists);
-            const bool wrote = event.what == dll::observe::What::wroteValue ||
-                               event.what == dll::observe::What::wroteLink;
-            if (wrote && place.field == noField)
-                continue;
-            const char* const name = baseName(event.file);
+        const auto fileOf = [&](const char* path) {
+            const char* const name = baseName(path);
             std::size_t file = 0;
             while (file < fileCount && std::strcmp(files.at(file), name) != 0)
                 ++file;
             if (file == fileCount)
                 files.at(fileCount++) = name;
-            std::int32_t target = static_cast<std::int32_t>(place.target);
-            std::int32_t field = place.field;
-            const auto put = [&](const std::array<std::int32_t, eventWords>& flat) {
-                std::copy(flat.begin(), flat.end(),
-                          eventBuffer.begin() + static_cast<std::ptrdiff_t>(words));
-                words += eventWords;
-            };
-            const char* const named = event.name();
-            if (event.what == dll::observe::What::reached && named != nullptr) {
-                // The walk's variable, which holds the node it reaches, then the reach.
-                put({ 6, static_cast<std::int32_t>(indexOf(named, names, nameCount)), 1, 0,
-                      static_cast<std::int32_t>(place.target), static_cast<std::int32_t>(file),
-                      event.line });
-            } else if (named != nullptr) {
-                target = static_cast<std::int32_t>(indexOf(named, names, nameCount));
-                field = event.flags; // 0 for a frame
+            return static_cast<std::int32_t>(file);
+        };
+        const auto put = [&](const std::array<std::int32_t, eventWords>& flat) {
+            if (words + eventWords > eventBuffer.size())
+                return;
+            std::copy(flat.begin(), flat.end(),
+                      eventBuffer.begin() + static_cast<std::ptrdiff_t>(words));
+            words += eventWords;
+        };
+        const auto named = [&](const char* name, std::size_t length) {
+            std::array<char, 64> copy {};
+            const std::size_t n = std::min(length, copy.size() - 1);
+            std::copy(name, name + n, copy.begin());
+            for (std::size_t at = 0; at < nameCount; ++at)
+                if (std::strcmp(names.at(at), copy.data()) == 0)
+                    return static_cast<std::int32_t>(at);
+            // A parameter's name is part of a list: its own copy is kept with the session's.
+            char* const kept = nameStore.data() + nameStoreUsed;
+            if (nameStoreUsed + n + 1 > nameStore.size() || nameCount == maxNames)
+                return std::int32_t { 0 };
+            std::copy(copy.begin(), copy.begin() + static_cast<std::ptrdiff_t>(n + 1), kept);
+            nameStoreUsed += n + 1;
+            names.at(nameCount) = kept;
+            return static_cast<std::int32_t>(nameCount++);
+        };
+        nameStoreUsed = 0;
+        const Recording::Layout* previous = nullptr;
+        std::size_t previousValues = 0;
+        for (std::size_t at = 0; at < recording.stepsKept(); ++at) {
+            const Recording::Step& step = recording.step(at);
+            const Recording::Layout& layout = recording.layout(step.layout);
+            std::uint32_t same = 0; // frames the two layouts share, from the outermost
+            if (previous != nullptr) {
+                while (same < previous->frameCount && same < layout.frameCount &&
+                       recording.frame(previous->frames + same).serial ==
+                           recording.frame(layout.frames + same).serial)
+                    ++same;
+                for (std::uint32_t k = previous->frameCount; k-- > same;) {
+                    const Recording::LayoutFrame& gone = recording.frame(previous->frames + k);
+                    put({ 5, named(gone.function, std::strlen(gone.function)), 0, 0, 0,
+                          fileOf(gone.file), gone.declared });
+                }
             }
-            put({ wrote ? 3 : static_cast<std::int32_t>(event.what) - (isNew(event.what) ? 1 : 0),
-                  target, field,
-                  event.what == dll::observe::What::reached
-                      ? 0
-                      : static_cast<std::int32_t>(event.before),
-                  static_cast<std::int32_t>(event.after), static_cast<std::int32_t>(file),
-                  event.line });
+            for (std::uint32_t k = same; k < layout.frameCount; ++k) {
+                const Recording::LayoutFrame& come = recording.frame(layout.frames + k);
+                put({ 4, named(come.function, std::strlen(come.function)), 0, come.from, 0,
+                      fileOf(come.file), come.declared });
+            }
+            // The innermost frame's variables that are new or changed.
+            if (layout.frameCount > 0) {
+                const Recording::LayoutFrame& inner =
+                    recording.frame(layout.frames + layout.frameCount - 1);
+                const std::uint32_t first = layout.variableCount - inner.variableCount;
+                for (std::uint32_t v = 0; v < inner.variableCount; ++v) {
+                    const Recording::Variable& variable = recording.variable(inner.variables + v);
+                    const std::intptr_t now = recording.value(step.values + first + v);
+                    if (!changedSince(previous, previousValues, layout, inner, v, now))
+                        continue;
+                    put({ 6, named(variable.name, variable.length), variable.pointer ? 1 : 0, 0,
+                          static_cast<std::int32_t>(now), fileOf(step.file), step.line });
+                }
+            }
+            previous = &layout;
+            previousValues = step.values;
+            using dll::observe::What;
+            const std::int32_t file = fileOf(step.file);
+            if (step.what == What::decided) {
+                const auto flags = (step.decided.outcome ? 1 : 0) + (step.decided.compared ? 2 : 0);
+                put({ 7, named(step.decided.test, std::strlen(step.decided.test)), flags,
+                      static_cast<std::int32_t>(step.before), static_cast<std::int32_t>(step.after),
+                      file, step.line });
+            } else if (step.what != What::sorted && step.place.field != cell) {
+                put({ static_cast<std::int32_t>(step.what),
+                      static_cast<std::int32_t>(step.place.target), step.place.field,
+                      step.what == What::reached ? 0 : static_cast<std::int32_t>(step.before),
+                      static_cast<std::int32_t>(step.after), file, step.line });
+            }
+        }
+        if (previous != nullptr) { // every frame returns by the end
+            for (std::uint32_t k = previous->frameCount; k-- > 0;) {
+                const Recording::LayoutFrame& gone = recording.frame(previous->frames + k);
+                put({ 5, named(gone.function, std::strlen(gone.function)), 0, 0, 0,
+                      fileOf(gone.file), gone.declared });
+            }
         }
         val fileNames = val::array();
         for (std::size_t file = 0; file < fileCount; ++file)
@@ -403,13 +708,27 @@ public:
         return result;
     }
 
+    // { kinds, fields }: what a step is and the fields a write lands in, as the trace names them.
+    static val traceNames() {
+        val kinds = val::array();
+        for (const char* kind : stepKinds)
+            kinds.call<void>("push", val(kind));
+        val fields = val::array();
+        for (const char* field : fieldNames)
+            fields.call<void>("push", val(field));
+        val result = val::object();
+        result.set("kinds", kinds);
+        result.set("fields", fields);
+        return result;
+    }
+
     // Recording is on unless the page turns it off (the benchmark does, to time a member without).
     void setRecording(bool on) { recording.setOn(on); }
 
 private:
     template <class Run> std::string captured(Run run) {
         const Capture capture;
-        recording.start();
+        recording.start(&a, &b);
         try {
             run();
         } catch (...) {
@@ -420,27 +739,162 @@ private:
         return capture.str();
     }
 
-    // The kinds past the writes, which the page numbers from 4.
-    static bool isNew(dll::observe::What what) {
-        return what != dll::observe::What::made && what != dll::observe::What::freed &&
-               what != dll::observe::What::reached;
-    }
-
     // The headers hold fewer names (functions, variables and tests) than this.
     static constexpr std::size_t maxNames = 512;
+    // An event of events(), in the page's earlier terms, seven ints: what (0 made, 1 freed,
+    // 2 reached, 3 wrote), the node's address or, for a list's own field, the list (0 for A,
+    // 1 for B), the field (see Field), before, after, the file's index in the files handed with
+    // them, and the line. The context and the decisions name what they tell by its index in the
+    // names handed with them:
+    //   4 called     name: the function, before: the line it was called from (0: not known)
+    //   5 returned   name: the function
+    //   6 local      name: the variable, field: 1 if its value is a node's address, after: the
+    //   value 7 decided    name: the test's text, field: 1 if it held, + 2 if it compared two
+    //   values,
+    //                which are before and after
+    static constexpr std::size_t eventWords = 7;
 
-    // The name's index among those handed over, added if new. A name is most often the very
-    // pointer it was before.
-    static std::size_t indexOf(const char* name, std::array<const char*, maxNames>& names,
-                               std::size_t& count) {
-        for (std::size_t at = 0; at < count; ++at)
-            if (names.at(at) == name)
-                return at;
-        for (std::size_t at = 0; at < count; ++at)
-            if (std::strcmp(names.at(at), name) == 0)
-                return at;
-        names.at(count) = name;
-        return count++;
+    // Whether the innermost frame's variable v holds another value than at the step before, or
+    // is new to it.
+    bool changedSince(const Recording::Layout* previous, std::size_t previousValues,
+                      const Recording::Layout& layout, const Recording::LayoutFrame& inner,
+                      std::uint32_t v, std::intptr_t now) const {
+        if (previous == nullptr || previous->frameCount != layout.frameCount)
+            return true;
+        const Recording::LayoutFrame& was =
+            recording.frame(previous->frames + previous->frameCount - 1);
+        if (was.serial != inner.serial || v >= was.variableCount)
+            return true;
+        const Recording::Variable& then = recording.variable(was.variables + v);
+        const Recording::Variable& variable = recording.variable(inner.variables + v);
+        if (then.length != variable.length ||
+            std::strncmp(then.name, variable.name, variable.length) != 0)
+            return true;
+        const std::uint32_t first = previous->variableCount - was.variableCount;
+        return recording.value(static_cast<std::uint32_t>(previousValues) + first + v) != now;
+    }
+
+    // One step of the trace, and the line that runs after it (the next step's).
+    void putStep(Text& out, const Recording::Step& step, const Recording::Step* after) const {
+        using dll::observe::What;
+        const auto kind = static_cast<std::size_t>(step.what);
+        const Field field = step.place.field;
+        const bool own = field == Field::length || field == Field::first || field == Field::last;
+        const bool links = field == Field::next || field == Field::prev || field == Field::first ||
+                           field == Field::last;
+        out.put("{").key("kind").string(stepKinds[kind]);
+        out.put(",").key("node");
+        if (step.what == What::decided || step.what == What::sorted || own || field == cell)
+            out.put("null");
+        else
+            out.address(static_cast<std::intptr_t>(step.place.target));
+        out.put(",").key("list");
+        if (own)
+            out.string(step.place.target == 0 ? "A" : "B");
+        else
+            out.put("null");
+        out.put(",").key("field");
+        if (field == noField || step.what != What::wrote)
+            out.put("null");
+        else
+            out.string(fieldNames[field]);
+        const auto value = [&](std::intptr_t word) {
+            if (links || field == cell)
+                out.address(word);
+            else
+                out.number(static_cast<std::int32_t>(word));
+        };
+        out.put(",").key("before");
+        if (step.what == What::wrote && field != cell)
+            value(step.before);
+        else
+            out.put("null");
+        out.put(",").key("after");
+        if (step.what == What::wrote)
+            value(step.after);
+        else if (step.what == What::made)
+            out.number(static_cast<std::int32_t>(step.after));
+        else
+            out.put("null");
+        out.put(",").key("index");
+        if (field == cell)
+            out.number(step.index);
+        else
+            out.put("null");
+        out.put(",").key("array");
+        if (field == cell || step.what == What::sorted)
+            out.string("entries");
+        else
+            out.put("null");
+        out.put(",").key("cells");
+        if (step.what == What::sorted) {
+            out.put("{").key("before").put("[");
+            for (std::uint32_t at = 0; at < step.cellCount; ++at)
+                (at > 0 ? out.put(",") : out)
+                    .address(static_cast<std::intptr_t>(recording.cellAt(step.cells + at)));
+            out.put("],").key("after").put("[");
+            for (std::uint32_t at = 0; at < step.cellCount; ++at)
+                (at > 0 ? out.put(",") : out)
+                    .address(static_cast<std::intptr_t>(
+                        recording.cellAt(step.cells + step.cellCount + at)));
+            out.put("]}");
+        } else {
+            out.put("null");
+        }
+        const bool decided = step.what == What::decided;
+        out.put(",").key("test");
+        if (decided)
+            out.string(step.decided.test);
+        else
+            out.put("null");
+        out.put(",").key("outcome").put(decided ? (step.decided.outcome ? "true" : "false")
+                                                : "null");
+        const auto operand = [&](std::intptr_t word) {
+            if (!decided || !step.decided.compared)
+                out.put("null");
+            else if (step.decided.pointers)
+                out.address(word);
+            else
+                out.number(static_cast<std::int32_t>(word));
+        };
+        out.put(",").key("left");
+        operand(step.before);
+        out.put(",").key("right");
+        operand(step.after);
+        out.put(",").key("file").string(baseName(step.file));
+        out.put(",").key("line").number(step.line);
+        out.put(",").key("next");
+        if (after != nullptr) {
+            out.put("{").key("file").string(baseName(after->file));
+            out.put(",").key("line").number(after->line).put("}");
+        } else {
+            out.put("null");
+        }
+        out.put(",").key("frames").put("[");
+        const Recording::Layout& layout = recording.layout(step.layout);
+        std::uint32_t valueAt = step.values;
+        for (std::uint32_t k = 0; k < layout.frameCount; ++k) {
+            const Recording::LayoutFrame& frame = recording.frame(layout.frames + k);
+            const bool innermost = k + 1 == layout.frameCount;
+            out.put(k > 0 ? ",{" : "{").key("function").string(frame.function);
+            out.put(",").key("file").string(baseName(innermost ? step.file : frame.file));
+            out.put(",").key("line").number(innermost ? step.line : frame.line);
+            out.put(",").key("variables").put("[");
+            for (std::uint32_t v = 0; v < frame.variableCount; ++v) {
+                const Recording::Variable& variable = recording.variable(frame.variables + v);
+                out.put(v > 0 ? ",{" : "{").key("name").string(variable.name, variable.length);
+                out.put(",").key("pointer").put(variable.pointer ? "true" : "false");
+                out.put(",").key("value");
+                const std::intptr_t held = recording.value(valueAt++);
+                if (variable.pointer)
+                    out.address(held);
+                else
+                    out.number(static_cast<std::int32_t>(held));
+                out.put("}");
+            }
+            out.put("]}");
+        }
+        out.put("]}");
     }
 
     static const char* baseName(const char* path) {
@@ -455,7 +909,10 @@ private:
     DLL b;
     Recording recording;
     std::vector<std::int32_t> eventBuffer =
-        std::vector<std::int32_t>(eventWords * (Recording::bound + Recording::contextBound));
+        std::vector<std::int32_t>(eventWords * 4 * Recording::bound);
+    std::vector<char> textBuffer = std::vector<char>(std::size_t { 1 } << 16);
+    std::array<char, 8192> nameStore {};
+    std::size_t nameStoreUsed { 0 };
 };
 
 } // namespace
@@ -486,8 +943,10 @@ EMSCRIPTEN_BINDINGS(list_session) {
         .function("length", &Session::length)
         .function("snapshot", &Session::snapshot)
         .function("events", &Session::events)
+        .function("trace", &Session::trace)
         .function("eventCount", &Session::eventCount)
         .function("recorded", &Session::recorded)
         .function("setRecording", &Session::setRecording)
-        .class_function("headerSources", &Session::headerSources);
+        .class_function("headerSources", &Session::headerSources)
+        .class_function("traceNames", &Session::traceNames);
 }

@@ -20,19 +20,13 @@
         DLL_SWAP: ([a, b]) => `std::swap(${a}, ${b})`,
         DLL_EXCHANGE: ([field, value]) => `std::exchange(${field}, ${value})`,
         DLL_FRAME: () => '',
-        DLL_CALLED: () => '',
-        DLL_SEE: () => '',
-        DLL_SEE_ONE: () => '',
-        DLL_SEE_TWO: () => '',
-        DLL_SEE_PICK: () => '',
-        DLL_LOCAL: ([, value]) => value,
-        DLL_WALK: ([, node]) => grouped(node),
         DLL_DECIDE: ([test]) => test,
-        DLL_COMPARE: ([left, op, right]) => `${left} ${op} ${right}`,
-        DLL_COMPARE_BY: ([pred, left, right]) => `${pred}(${left}, ${right})`,
+        DLL_VAR: ([type, name]) => `${type} ${name}`,
+        DLL_CELL: ([entry]) => grouped(entry),
+        DLL_SORTED: ([cells]) => cells,
     };
     // A helper's last parameter, under DLL_OBSERVE the line it was called from: a word, not a call.
-    const hiddenWords = /\s*\bDLL_CALLER\b/g;
+    const hiddenWords = /\s*\bDLL_CALLER(?:_ONLY)?(?:_PARAM)?\b/g;
     const grouped = (text) => (/\s/.test(text) ? `(${text})` : text);
 
     // The arguments of the call whose '(' is at open: { args, end } (end: past its ')'), or null

@@ -254,9 +254,9 @@ function entryFor({ name, which: list, value: v, index, place, count, seed: s },
 
 // The macro each kind of event comes from: the line an event names must hold it.
 const pointOf = {
-    made: /DLL_MADE/, freed: /DLL_FREE/, reached: /DLL_(REACH|WALK)/, wrote: /DLL_(WRITE|SWAP|EXCHANGE)/,
-    called: /DLL_(FRAME|CALLED)/, returned: /DLL_(FRAME|CALLED)/, local: /DLL_(SEE|LOCAL|WALK)/,
-    decided: /DLL_(DECIDE|COMPARE)/,
+    made: /DLL_MADE/, freed: /DLL_FREE/, reached: /DLL_REACH/, wrote: /DLL_(WRITE|SWAP|EXCHANGE)/,
+    called: /DLL_FRAME/, returned: /DLL_FRAME/, local: /DLL_(MADE|FREE|REACH|WRITE|SWAP|EXCHANGE|DECIDE)/,
+    decided: /DLL_DECIDE/,
 };
 
 // Everything the replay knows at a step: both lists and every node it holds, linked or not.

@@ -26,10 +26,11 @@ function fill(which, values) {
 }
 
 // The macro each kind of event comes from: the line an event names must hold it.
+// A variable's value comes with the step it is read at, on that step's line.
 const pointOf = {
-    made: 'DLL_MADE', freed: 'DLL_FREE', reached: /DLL_(REACH|WALK)/, wrote: /DLL_(WRITE|SWAP|EXCHANGE)/,
-    called: /DLL_(FRAME|CALLED)\(\)/, returned: /DLL_(FRAME|CALLED)\(\)/, local: /DLL_(SEE|LOCAL|WALK)\(/,
-    decided: /DLL_(DECIDE|COMPARE)/,
+    made: 'DLL_MADE', freed: 'DLL_FREE', reached: /DLL_REACH/, wrote: /DLL_(WRITE|SWAP|EXCHANGE)/,
+    called: /DLL_FRAME\(/, returned: /DLL_FRAME\(/, local: /DLL_(MADE|FREE|REACH|WRITE|SWAP|EXCHANGE|DECIDE)/,
+    decided: /DLL_DECIDE/,
 };
 // The steps a member is stepped through; the calls, returns and variables come between them.
 const context = new Set(['called', 'returned', 'local']);
@@ -165,12 +166,11 @@ describe('the walk is the member\'s', () => {
         assert.deepEqual(events.filter((event) => event.what === 'wrote'), []);
     });
 
-    test('an index is walked by std::next, one node a step, before the member runs', () => {
-        const { nodes } = session.snapshot('A');
+    // The page's std::next to the index is the caller's walk, made before the member is called.
+    test('an index is walked to before the member runs, and is none of its steps', () => {
         const events = stepsOf(runChecked(['insertAt', 'A', 3, 25]));
-        const walked = events.filter((event) => event.what === 'reached').map((event) => event.node);
-        assert.deepEqual(walked, nodes.slice(1, 4).map((node) => node.address));
-        assert.equal(events.findIndex((event) => event.what === 'made'), walked.length);
+        assert.deepEqual(events.filter((event) => event.what === 'reached'), []);
+        assert.equal(events[0].what, 'made');
     });
 });
 
@@ -192,7 +192,7 @@ describe('the bound', () => {
         const { recorded, count, events } = session.events();
         assert.deepEqual([recorded, count, stepsOf(events).length], [true, 20000, 20000]);
         const told = events.filter((event) => context.has(event.what)).map((event) => event.what);
-        assert.deepEqual(told.length, 6666 + 1 + 2); // node at each node and past the end; the frame
+        assert.deepEqual(told.length, 6666 + 2); // node at each node, as each step reads it; the frame
         assert.deepEqual(session.eventCount(), { count: 20000, bound: 20000, recorded: true });
         session.run('insert', 'A', 1);
         session.run('reverse', 'A');
@@ -261,7 +261,7 @@ describe('the calls, the variables and the decisions', () => {
             assert.match(destroy, /unlink\(head, tail, count\)/);
             assert.match(unlink, /DLL_WRITE/);
         });
-        assert.deepEqual(indexes, [0, 1, 2, 3, 4]);
+        assert.deepEqual(indexes, [0, 1, 2, 3]); // i as each step reads it: at the reach of nodes 1 to 4
         assert.equal(unlinkWrites, 4);
     });
 
@@ -284,7 +284,7 @@ describe('the calls, the variables and the decisions', () => {
         session.run('clear', 'A');
         fill('A', [10, 20, 30, 50]);
         const decided = runChecked(['deleteValue', 'A', 70]).filter((event) => event.what === 'decided');
-        assert.deepEqual(decided.filter((event) => event.left !== null).map((event) => [event.test, event.left,
+        assert.deepEqual(decided.filter((event) => event.test === 'node->data != value').map((event) => [event.test, event.left,
             event.right, event.outcome]), [10, 20, 30, 50].map((value) => ['node->data != value', value, 70, true]));
         assert.deepEqual([decided.at(-1).test, decided.at(-1).outcome], ['node != nullptr', false]);
     });
@@ -296,7 +296,7 @@ describe('the calls, the variables and the decisions', () => {
         assert.deepEqual(events.map((event) => event.what), ['called', 'decided', 'decided', 'returned']);
         const check = events[2];
         assert.deepEqual([check.test, check.left, check.right, check.outcome], ['index >= length', 9, 3, true]);
-        assert.match(sources[check.file][check.line - 1], /DLL_COMPARE\(index, >=, length\)/);
+        assert.match(sources[check.file][check.line - 1], /DLL_DECIDE\(index >= length\)/);
     });
 
     test('merge walks with ours and tail, two variables on two nodes', () => {

@@ -28,7 +28,7 @@ describe('every line of every header, as the panel shows it', () => {
         for (const [file, lines] of Object.entries(sources)) {
             for (const [i, line] of lines.entries()) {
                 for (const [, name, call] of codeOf(readable(line)).matchAll(/\b(DLL_[A-Z_]+)\b(\s*\()?/g))
-                    if (name !== 'DLL_EXPECTS' && (call !== undefined || name === 'DLL_CALLER')) left.push(`${file}:${i + 1}: ${name}`);
+                    if (name !== 'DLL_EXPECTS' && (call !== undefined || name.startsWith('DLL_CALLER'))) left.push(`${file}:${i + 1}: ${name}`);
             }
         }
         assert.deepEqual(left, []);
@@ -73,13 +73,17 @@ describe('a line reads as the code without the macro', () => {
         ['    DLL_WRITE(DLL_REACH(at)->nextNode) = DLL_EXCHANGE(f, DLL_MADE(new Node { 1 }));',
             '    at->nextNode = std::exchange(f, new Node { 1 });'],
         ['    DLL_SWAP(ends, Ends { first, last });', '    std::swap(ends, Ends { first, last });'],
-        ['        if (DLL_COMPARE(index, <, 0) || DLL_COMPARE(index, >=, length)) {', '        if (index < 0 || index >= length) {'],
-        ['            for (int i = DLL_LOCAL(i, 0); i < index; DLL_LOCAL(i, ++i))', '            for (int i = 0; i < index; ++i)'],
-        ['                node = DLL_WALK(node, node->nextNode);', '                node = node->nextNode;'],
+        ['        if (DLL_DECIDE(index < 0) || DLL_DECIDE(index >= length)) {', '        if (index < 0 || index >= length) {'],
+        ['            for (DLL_VAR(int, i) = 0; i < index; ++i)', '            for (int i = 0; i < index; ++i)'],
+        ['        DLL_VAR(Node* const, head) = DLL_EXCHANGE(other.first, nullptr);', '        Node* const head = std::exchange(other.first, nullptr);'],
         ['        if (DLL_DECIDE(node != nullptr))', '        if (node != nullptr)'],
-        ['        if (DLL_COMPARE_BY(comp, tail->data, ours->data))', '        if (comp(tail->data, ours->data))'],
+        ['        if (DLL_DECIDE(!comp(other.first->data, ours->data))) {', '        if (!comp(other.first->data, ours->data)) {'],
         ['    void unlink(Node* head, Node* tail, int count DLL_CALLER) noexcept {', '    void unlink(Node* head, Node* tail, int count) noexcept {'],
-        ['        DLL_SEE(prev, next);', ''],
+        ['    [[gnu::always_inline]] void keep(DLL_CALLER_ONLY) noexcept {', '    [[gnu::always_inline]] void keep() noexcept {'],
+        ['bool DLL::radixSort(DLL_CALLER_ONLY_PARAM) noexcept {', 'bool DLL::radixSort() noexcept {'],
+        ['        DLL_CELL(*entries, origin) = { node->data, step };', '        *entries = { node->data, step };'],
+        ['        detail::insertionSort(DLL_SORTED(entries.data()), size(), comp);', '        detail::insertionSort(entries.data(), size(), comp);'],
+        ['        DLL_FRAME(head, tail);', ''],
         ['        DLL_FRAME();', ''],
         ['//   DLL_FREE(node);                delete node', '//   DLL_FREE(node);                delete node'],
         ['#define DLL_FREE(node) delete node', '#define DLL_FREE(node) delete node'],
