@@ -112,6 +112,7 @@ const shown = () => page.evaluate(() => {
         followed = element === null ? 'not drawn' : inside(element.getBoundingClientRect());
     }
     return {
+        cells: [...document.querySelectorAll('[data-array="entries"] [data-to]')].map((cell) => cell.dataset.to),
         view, tags, calls, ran: lineOf('[aria-current="true"]'), next: lineOf('[data-next-line]'), followed,
         scrolls: document.scrollingElement.scrollHeight - window.innerHeight,
         place: document.getElementById('step-place').textContent,
@@ -147,7 +148,14 @@ async function checkPlace(label, wide) {
         assert.deepEqual(at.next, next, `${where}: the line that runs next`);
     if (at.followed !== null) assert.equal(at.followed, true, `${where}: the written field ${JSON.stringify(view.follow)} in view`);
     if (wide) assert.ok(at.scrolls <= 0, `${where}: the page scrolls by ${at.scrolls} px`);
-    assertDrawn(await readDrawing(page), where);
+    // sort's entries: the cell the step wrote has its arrow to the node it holds; the drawing's
+    // other arrows are the nodes' and the lists' links.
+    const drawing = await readDrawing(page);
+    const entries = view.entries;
+    assert.deepEqual(at.cells, entries === null ? [] : entries.cells.map(hex), `${where}: the entries drawn`);
+    const written = entries === null || entries.written === null ? [] : [`cell entries → ${hex(entries.cells[entries.written])}`];
+    assert.deepEqual(drawing.arrows.filter((arrow) => arrow.link === 'cell').map((arrow) => `cell ${arrow.from} → ${arrow.to}`), written, `${where}: the cell's arrow`);
+    assertDrawn({ ...drawing, arrows: drawing.arrows.filter((arrow) => arrow.link !== 'cell') }, where);
     return at;
 }
 
@@ -229,9 +237,11 @@ describe('what no other test checks', () => {
         assert.match(page.url(), new RegExp(`&step=${view.count}$`));
         await page.reload();
         await page.locator('body[data-ready]').waitFor();
-        await idle();
+        // The rebuild runs the history again before the step-through opens: wait for either.
+        await page.waitForFunction(() => window.listStepping.view() !== null || document.querySelector('[role="alert"]').textContent !== '',
+            null, { timeout: 10000 });
         const reloaded = await shown();
-        assert.equal(reloaded.view?.at, view.count, await page.getByRole('alert').textContent());
+        assert.equal(reloaded.view.at, view.count, await page.locator('[role="alert"]').textContent());
         assert.deepEqual(page.errors, []);
     });
 
