@@ -214,3 +214,65 @@ describe('the questions and the sentences', () => {
         for (const [member, steps, counted, sentence] of cases) assert.equal(closing(member, { steps, facts: counted }, before), sentence);
     });
 });
+
+// The module's own traces: for random members on random lists, what each place shows is the
+// step's record, and the view at the end is the snapshot after.
+const path = require('node:path');
+const fs = require('node:fs');
+const build = process.env.DLL_WEB_BUILD || path.join(__dirname, '..', '..', 'build', 'web');
+const modulePath = path.join(build, 'list-module.js');
+describe('on the module\'s traces', { skip: !fs.existsSync(modulePath) && 'the page is not built' }, () => {
+    const { hex } = require('../names.js');
+
+    test('for random members: the lines, the calls, the tags, the questions and the end, forward and back alike', async () => {
+        const { ListSession } = require('../bindings.js');
+        const session = await ListSession.open(require(modulePath));
+        let seed = 7;
+        const random = (n) => { seed = (seed * 1103515245 + 12345) % 2147483648; return seed % n; };
+        const members = [
+            ['insertRandom', 'A', () => [1 + random(12), random(1000)]], ['insertRandom', 'B', () => [1 + random(12), random(1000)]],
+            ['sort', 'A', () => [false]], ['sort', 'B', () => [random(2) === 1]], ['merge', null, () => []], ['reverse', 'A', () => []],
+            ['unique', 'A', () => []], ['deletePosition', 'A', () => [random(8) - 1]], ['deleteValue', 'A', () => [random(999)]],
+            ['push_front', 'B', () => [3]], ['splice', null, () => [0]], ['remove', 'B', () => [3]],
+        ];
+        const both = () => ({ A: session.snapshot('A'), B: session.snapshot('B') });
+        let [links, places] = [0, 0];
+        for (let round = 0; round < 120; ++round) {
+            const [method, which, args] = members[random(members.length)];
+            const before = both();
+            session.run(method, which, ...args());
+            const after = both();
+            const trace = session.trace();
+            const story = storyOf(trace, before, { name: method, which, values: [], text: method });
+            const { steps } = trace;
+            const views = [];
+            for (let at = 0; at <= steps.length; ++at) {
+                const view = viewAt(story, at, { predicting: true });
+                views.push(plain(view));
+                places += 1;
+                const step = at === 0 ? null : steps[at - 1];
+                const upcoming = at < steps.length ? steps[at] : null;
+                assert.deepEqual(view.source.next, upcoming === null ? null : { file: upcoming.file, line: upcoming.line });
+                if (step !== null) {
+                    assert.deepEqual(view.calls.map((c) => [c.function, c.line]), step.frames.map((f) => [f.function, f.line]));
+                    assert.equal(view.variables.all.length, step.frames.reduce((n, f) => n + f.variables.length, 0));
+                }
+                for (const { address } of view.variables.tags) assert.ok(view.state.nodes.has(address) || view.freed.has(address), `${method}: a tag with no box`);
+                if (upcoming !== null && upcoming.kind === 'wrote' && ['next', 'prev', 'first', 'last'].includes(upcoming.field)) {
+                    links += 1;
+                    const { question } = view;
+                    assert.deepEqual([question.kind, question.field, question.from, question.answer],
+                        ['link', upcoming.field, upcoming.list ?? upcoming.node, upcoming.after]);
+                }
+            }
+            const end = viewAt(story, steps.length);
+            for (const list of ['A', 'B']) {
+                assert.deepEqual(end.state.lists[list], { length: after[list].length, first: after[list].first, last: after[list].last });
+                for (const node of after[list].nodes) assert.deepEqual(end.state.nodes.get(node.address), node, `${method}: ${hex(node.address)}`);
+            }
+            for (let at = steps.length; at >= 0; at -= 1 + random(3))
+                assert.deepEqual(plain(viewAt(story, at, { predicting: true })), views[at], `${method}: back at ${at}`);
+        }
+        assert.ok(links > 100 && places > 1000, `${links} link writes asked, ${places} places`);
+    });
+});
