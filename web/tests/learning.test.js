@@ -128,14 +128,15 @@ describe('the variables and the calls of deletePosition(4)', () => {
                 assert.ok(node.over, `${shown.place}: node's tag stands over its box`);
             }
             if (/walk steps onto/.test(shown.says)) {
+                // i only once its declaration has run: not at the walk's first node.
                 const i = tag(shown, 'i');
-                assert.ok(i.over, `${shown.place}: i beside node's tag`);
-                walk.push([shown.cursor, Number(i.value)]);
+                if (i !== undefined) assert.ok(i.over, `${shown.place}: i beside node's tag`);
+                walk.push([shown.cursor, i === undefined ? null : Number(i.value)]);
             }
             if (unlinked === null && shown.calls.at(-1)?.function === 'unlink') unlinked = shown;
             return false;
         });
-        assert.deepEqual(walk, [[0, 0], [10, 1], [20, 2], [30, 3], [40, 4]]);
+        assert.deepEqual(walk, [[0, null], [10, 0], [20, 1], [30, 2], [40, 3]]); // i as memory holds it at each reach
         assert.ok(unlinked !== null, 'a step in unlink');
         assert.equal(tag(unlinked, 'prev').on, 30);
         assert.equal(tag(unlinked, 'next').on, 50);
@@ -192,14 +193,15 @@ describe('the variables of merge', () => {
         assert.ok(both.ours.over && both.tail.over);
         // The first run of B to go before ours = 1 is 0 alone.
         assert.deepEqual([both.ours.on, both.tail.on], [1, 0]);
-        // In link, its own tail hides merge's, and merge's ours is a caller's.
+        // In link, called by transfer, its own tail on 0, and merge's ours and tail a caller's.
         let inLink = null;
         await stepToEnd((shown) => {
             if (shown.calls.at(-1)?.function === 'link') inLink = shown;
             return inLink !== null;
         });
-        assert.deepEqual(inLink.calls.map((frame) => frame.function), ['merge', 'link']);
-        assert.deepEqual(inLink.tags.filter((t) => t.name === 'tail').map((t) => [t.frame, t.outer, t.on]), [['link', false, 0]]);
+        assert.deepEqual(inLink.calls.map((frame) => frame.function), ['merge', 'transfer', 'link']);
+        assert.deepEqual(inLink.tags.filter((t) => t.name === 'tail' && !t.outer).map((t) => [t.frame, t.on]), [['link', 0]]);
+        assert.ok(inLink.tags.filter((t) => t.name === 'tail' && t.outer).every((t) => t.frame !== 'link'));
         assert.deepEqual([tag(inLink, 'ours').frame, tag(inLink, 'ours').outer], ['merge', true]);
     });
 });
@@ -242,7 +244,7 @@ describe('the decisions', () => {
         const { seen, last } = await decisions();
         assert.ok(seen.length >= 1);
         const check = seen.find((shown) => shown.decision === 'yes');
-        assert.match(check.says, /^The test index >= length holds, for 9 and 3\./);
+        assert.match(check.says, /^`index >= length` is true, for 9 and 3\./);
         assert.match(header(check.line.file)[check.line.line - 1], /if \(.*index.*length/);
         assert.match(last.says, /Invalid Index: 9 is not below the length 3\.$/);
         assert.equal(last.calls.length, 1);
