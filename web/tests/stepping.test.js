@@ -131,9 +131,9 @@ describe('stepping through deletePosition(4) of the demonstration run', () => {
 
         // What each step shows: the cursor's node, the cell written with its old and new value,
         // the line's macro, and the sentence.
-        const walk = (value) => ({ cursor: value, macro: 'DLL_WALK', says: `The walk steps onto node ${value}.` });
-        const test = (text, holds, left, right) => ({ cursor: null, macro: 'DLL_COMPARE',
-            says: `The test ${text} ${holds ? 'holds' : 'does not hold'}, for ${left} and ${right}.` });
+        const walk = (value) => ({ cursor: value, macro: 'DLL_REACH', says: `The walk steps onto node ${value}.` });
+        const test = (text, holds, left, right) => ({ cursor: null, macro: 'DLL_DECIDE',
+            says: `\`${text}\` is ${holds}, for ${left} and ${right}.` });
         const steps = [
             test('index < 0', false, 4, 0), test('index >= length', false, 4, 7), test('index != length - 1', true, 4, 6),
             walk(0), walk(10), walk(20), walk(30), walk(40),
@@ -149,7 +149,7 @@ describe('stepping through deletePosition(4) of the demonstration run', () => {
             { cursor: 40, write: [40, 'prev', at[30], 'null'], macro: 'DLL_WRITE',
                 says: 'Node 40\'s prevNode is cleared: it pointed to node 30.' },
             { cursor: 40, freed: 40, macro: 'DLL_FREE',
-                says: 'Node 40 is freed, both its links cleared. Done: 1 node freed, 6 fields written.' },
+                says: 'Node 40 is freed, both its links cleared. Done: 1 node freed, 5 fields written.' },
         ];
         assert.equal((await shown()).place, `step 0 of ${steps.length}`);
         await frame(0);
@@ -167,7 +167,7 @@ describe('stepping through deletePosition(4) of the demonstration run', () => {
             assert.equal(current.text, readable(line), `step ${i + 1}: the line is the header's`);
             assert.doesNotMatch(current.text, /DLL_/, `step ${i + 1}`);
             assert.equal(current.number, current.line, `step ${i + 1}: numbered as in the file`);
-            assert.match(current.where, new RegExp(`^${current.file}, line ${current.line}, shown without the macros that record each step$`));
+            assert.match(current.where, new RegExp(`^${current.file}: line ${current.line} ran(; line \\d+ of \\S+ runs next)?; shown without the macros that record each step$`));
             assert.deepEqual(list.nodes.filter((node) => node.unchanged).map((node) => node.value),
                 expected.unchanged ? [expected.write[0]] : [], `step ${i + 1}: marked as changing nothing`);
             const value = (node) => node.value;
@@ -343,7 +343,7 @@ describe('a member past the bound', () => {
     test('is drawn before and after, and the page says why it cannot be stepped through', async () => {
         await call('insert count random values', { Count: 3400 }); // six events a node
         const note = await page.locator('#step-note').textContent();
-        assert.match(note, /made 20,400 events, more than the 20,000 the page records: it is shown before and after only\./);
+        assert.match(note, /made 20,400 steps, more than the 20,000 the page records: it is shown before and after only\./);
         assert.equal(await button('Step through').isDisabled(), true);
         assert.equal((await drawn('A')).length, 3400);
         await call('pop_back()');
