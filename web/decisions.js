@@ -13,10 +13,20 @@
     const comparators = { sort: ['comp', 'less-than'], sortGreater: ['comp', 'greater-than'], merge: ['comp', 'less-than'],
         unique: ['pred', 'equal-to'] };
 
-    // A test by a predicate, `comp(a, b)` or `!pred(a, b)`: { negated, name, rest } or null.
+    // A test by a predicate, `comp(a, b)` or `!pred(a, b)`: { negated, name, args (the two
+    // arguments as the source reads them) } or null.
     const byPredicate = (test) => {
         const found = /^(!?)\s*(comp|pred)\s*\((.*)\)$/s.exec(test.trim());
-        return found === null ? null : { negated: found[1] === '!', name: found[2] };
+        if (found === null) return null;
+        let depth = 0;
+        let comma = -1;
+        for (const [i, c] of [...found[3]].entries()) {
+            if (c === '(' || c === '[') ++depth;
+            else if (c === ')' || c === ']') --depth;
+            else if (c === ',' && depth === 0 && comma < 0) comma = i;
+        }
+        const args = comma < 0 ? null : [found[3].slice(0, comma).trim(), found[3].slice(comma + 1).trim()];
+        return { negated: found[1] === '!', name: found[2], args };
     };
 
     const operand = (value) => (value === null ? 'null' : String(value));
@@ -30,9 +40,10 @@
         const pointers = step.left === null || step.right === null;
         const said = (value) => (pointers && value !== null ? name(value) : operand(value));
         const predicate = byPredicate(test);
-        if (predicate !== null && compared) {
-            const [left, right] = [said(step.left), said(step.right)];
-            const shown = `${predicate.negated ? '!' : ''}${predicate.name}(${left}, ${right})`;
+        // Without its operands, a predicate's test is said by its arguments' own text.
+        if (predicate !== null && (compared || predicate.args !== null)) {
+            const [left, right] = compared ? [said(step.left), said(step.right)] : predicate.args;
+            const shown = compared ? `${predicate.negated ? '!' : ''}${predicate.name}(${left}, ${right})` : test;
             const holds = predicate.negated ? !step.outcome : step.outcome;
             const means = predicate.name === 'comp' ? `${left} ${holds ? 'goes' : 'does not go'} before ${right}`
                 : `${left} and ${right} are ${holds ? 'equal' : 'not equal'}`;
