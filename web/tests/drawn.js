@@ -86,6 +86,9 @@ function assertDrawn(drawing, label) {
         link('first', which, view.lists[which].first);
         link('last', which, view.lists[which].last);
     }
+    // sort's entries: the cell the step wrote, to the node it holds.
+    const { entries } = view;
+    if (entries && entries.written !== null) link('cell', entries.name, entries.cells[entries.written]);
     assert.deepEqual(sorted(arrows.filter((arrow) => !arrow.old).map(arrowText)), sorted(expected), `${label}: the arrows`);
     for (const arrow of arrows) {
         assert.ok(arrow.start <= 4 && arrow.end <= 4,

@@ -150,10 +150,11 @@ describe('the arrow keys at both ends', () => {
     });
 });
 
-describe('the bound of 20,000 events, from the page', () => {
+describe('the bound of 20,000 steps, from the page', () => {
     // reverse() makes a step and two writes a node, and the two of first and last; sort() of
-    // these 6,665 nodes by radix makes 20,001.
-    test('a member of exactly 20,000 events is not refused as past it', async () => {
+    // these 4,999 nodes by radix (each reached and put in its cell, the sort, and the relink)
+    // makes 20,001.
+    test('a member of exactly 20,000 steps is not refused as past it', async () => {
         await open('#at=2&ops=A.insertRandom(6666,1);A.reverse()');
         const said = await note();
         assert.doesNotMatch(said, /more than/);
@@ -163,8 +164,8 @@ describe('the bound of 20,000 events, from the page', () => {
     });
 
     test('a member of 20,001 is refused, and says how many it made', async () => {
-        await open('#at=2&ops=A.insertRandom(6665,1);A.sort()');
-        assert.match(await note(), /^A\.sort\(\) made 20,001 events, more than the 20,000 the page records/);
+        await open('#at=2&ops=A.insertRandom(4999,1);A.sort()');
+        assert.match(await note(), /^A\.sort\(\) made 20,001 steps, more than the 20,000 the page records/);
         assert.equal(await button('Step through').isDisabled(), true);
         assert.deepEqual(errors, []);
     });

@@ -148,14 +148,10 @@ async function checkPlace(label, wide) {
         assert.deepEqual(at.next, next, `${where}: the line that runs next`);
     if (at.followed !== null) assert.equal(at.followed, true, `${where}: the written field ${JSON.stringify(view.follow)} in view`);
     if (wide) assert.ok(at.scrolls <= 0, `${where}: the page scrolls by ${at.scrolls} px`);
-    // sort's entries: the cell the step wrote has its arrow to the node it holds; the drawing's
-    // other arrows are the nodes' and the lists' links.
-    const drawing = await readDrawing(page);
-    const entries = view.entries;
+    // sort's entries, each cell the address it holds.
+    const { entries } = view;
     assert.deepEqual(at.cells, entries === null ? [] : entries.cells.map(hex), `${where}: the entries drawn`);
-    const written = entries === null || entries.written === null ? [] : [`cell entries → ${hex(entries.cells[entries.written])}`];
-    assert.deepEqual(drawing.arrows.filter((arrow) => arrow.link === 'cell').map((arrow) => `cell ${arrow.from} → ${arrow.to}`), written, `${where}: the cell's arrow`);
-    assertDrawn({ ...drawing, arrows: drawing.arrows.filter((arrow) => arrow.link !== 'cell') }, where);
+    assertDrawn(await readDrawing(page), where);
     return at;
 }
 
