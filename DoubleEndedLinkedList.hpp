@@ -568,9 +568,10 @@ public:
     // throughout. If pred throws, the nodes it had not yet removed stay, in order, and those it
     // had are freed.
     size_type remove(int value) {
+        DLL_FRAME();
         return remove_if(Holds { value });
     }
-    template <class Pred> size_type remove_if(Pred pred);
+    template <class Pred> size_type remove_if(Pred pred DLL_CALLER);
     // Of each run of consecutive nodes that pred(kept, next) finds equal, keeps the first.
     size_type unique() {
         return unique(std::equal_to<> {});

@@ -426,9 +426,18 @@ template <class N> void freed(N* node, const char* file, int line) noexcept {
     delete node;
 }
 
-// A frame's line of call where it has none: the function takes no DLL_CALLER.
-constexpr int lineOf(int line) noexcept {
-    return line;
+// The line a function is called from, as its last parameter. A type of its own, which no int
+// converts to, so that the parameter takes no argument meant for another overload: insert(pos,
+// 3, 8) is no insert(pos, 3) called from line 8.
+struct CallLine {
+    explicit constexpr CallLine(int at) noexcept
+        : line { at } {}
+    int line;
+};
+
+// A frame's line of call; where the function takes no DLL_CALLER, none.
+constexpr int lineOf(CallLine called) noexcept {
+    return called.line;
 }
 constexpr int lineOf(int (*)() noexcept) noexcept {
     return 0;
@@ -456,10 +465,12 @@ constexpr int dllCalledFrom() noexcept {
     ::dll::observe::Frame dllFrame(static_cast<const char*>(__func__),                             \
                                    ::dll::observe::lineOf(dllCalledFrom), __FILE__, __LINE__,      \
                                    #__VA_ARGS__, std::tie(__VA_ARGS__))
-#define DLL_CALLER , int dllCalledFrom = __builtin_LINE()
-#define DLL_CALLER_ONLY int dllCalledFrom = __builtin_LINE()
-#define DLL_CALLER_PARAM , int dllCalledFrom
-#define DLL_CALLER_ONLY_PARAM int dllCalledFrom
+#define DLL_CALLER                                                                                 \
+    , ::dll::observe::CallLine dllCalledFrom = ::dll::observe::CallLine(__builtin_LINE())
+#define DLL_CALLER_ONLY                                                                            \
+    ::dll::observe::CallLine dllCalledFrom = ::dll::observe::CallLine(__builtin_LINE())
+#define DLL_CALLER_PARAM , ::dll::observe::CallLine dllCalledFrom
+#define DLL_CALLER_ONLY_PARAM ::dll::observe::CallLine dllCalledFrom
 #define DLL_VAR(type, name)                                                                        \
     ::dll::observe::Watched<type> name = ::dll::observe::Declare<type> {                           \
 #name, __LINE__                                                                            \

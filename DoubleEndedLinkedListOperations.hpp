@@ -352,7 +352,7 @@ private:
     int gone { 0 };
 };
 
-template <class Pred> DLL::size_type DLL::remove_if(Pred pred) {
+template <class Pred> DLL::size_type DLL::remove_if(Pred pred DLL_CALLER_PARAM) {
     DLL_FRAME();
     Sweep<refersToNoNode<Pred>> sweep { *this };
     while (DLL_VAR(Node*, node) = sweep.current()) {

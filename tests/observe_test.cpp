@@ -2,7 +2,9 @@
 // over a model of the nodes and both lists' fields as they stood before, give exactly the lists
 // it leaves; each told old value is the one the model holds; every node made is told, every node
 // freed is told with both links already cleared; and each event names a line of the headers that
-// holds the point that told it.
+// holds the point that told it. The frames, and the variables each watches, read from memory at
+// each event: the values the code holds then, in scope from their declarations, each caller at
+// the line of its call; and a test's two sides as the test compares them.
 //
 // Built with DLL_OBSERVE (tests/CMakeLists.txt).
 #include "DoubleEndedLinkedList.hpp"
@@ -45,6 +47,19 @@ namespace {
 
 using dll::observe::What;
 
+// A frame as an event finds it: its function, the line it stands on, and its variables' values.
+struct FrameSeen {
+    std::string function;
+    int line;
+    std::vector<std::pair<std::string, std::intptr_t>> variables; // in declaration order
+    [[nodiscard]] const std::intptr_t* value(const std::string& name) const {
+        for (const auto& [held, value] : variables)
+            if (held == name)
+                return &value;
+        return nullptr;
+    }
+};
+
 struct Told {
     What what;
     const void* where;
@@ -52,44 +67,50 @@ struct Told {
     std::intptr_t after;
     std::string file;
     int line;
-    // A frame's function, a variable's name or a test's text, and what it told.
+    // A frame's function, or a test's text, and what it told.
     std::string name;
-    std::intptr_t value = 0;
-    bool pointer = false;
     bool outcome = false;
     bool compared = false;
+    bool cell = false;
+    std::vector<FrameSeen> frames; // at a step: outermost first
 };
 
 std::vector<Told>* told = nullptr; // NOLINT(cppcoreguidelines-avoid-non-const-global-variables)
 
-void hear(What what, const void* where, std::intptr_t before, std::intptr_t after, const char* file,
-          int line) noexcept {
-    Told event { what, where, before, after, file, line, {} };
-    if (what == What::reached && before != 0) { // the walk's variable, told first
-        Told local { What::local, nullptr, 0, 0, file, line, {} };
-        local.name =
-            reinterpret_cast<const char*>(before); // NOLINT(*-reinterpret-cast,*-no-int-to-ptr)
-        local.value = reinterpret_cast<std::intptr_t>(where); // NOLINT(*-reinterpret-cast)
-        local.pointer = true;
-        told->push_back(std::move(local));
-        event.before = 0;
+std::vector<FrameSeen> framesNow() {
+    std::vector<FrameSeen> frames;
+    for (const dll::observe::Frame* at = dll::observe::Frame::innermost; at != nullptr;
+         at = at->caller) {
+        FrameSeen seen { at->name, at->at, {} };
+        for (const dll::observe::Watch* watch = at->watches; watch != nullptr; watch = watch->older)
+            seen.variables.emplace_back(std::string(watch->name, watch->length),
+                                        watch->read(watch->address));
+        std::reverse(seen.variables.begin(), seen.variables.end());
+        frames.push_back(std::move(seen));
     }
-    if (what == What::called || what == What::returned) {
-        event.name = static_cast<const char*>(where);
-    } else if (what == What::local) {
-        const auto& local = *static_cast<const dll::observe::Local*>(where);
-        event.name = local.name;
-        event.value = local.value;
-        event.pointer = local.pointer;
-    } else if (what == What::decided) {
-        const auto& decision = *static_cast<const dll::observe::Decision*>(where);
-        event.name = decision.test;
-        event.outcome = decision.outcome;
-        event.compared = decision.compared;
-        event.before = decision.left;
-        event.after = decision.right;
+    std::reverse(frames.begin(), frames.end());
+    return frames;
+}
+
+void hear(const dll::observe::Event& event) noexcept {
+    Told heard { event.what, event.where, event.before, event.after, event.file, event.line,
+                 {},         false,       false,        false,       {} };
+    if (event.what == What::called || event.what == What::returned) {
+        const auto& frame = *static_cast<const dll::observe::Frame*>(event.where);
+        heard.name = frame.name;
+        heard.before = frame.calledFrom;
+    } else {
+        heard.frames = framesNow();
     }
-    told->push_back(std::move(event));
+    if (event.what == What::decided) {
+        heard.name = event.decision->test;
+        heard.outcome = event.decision->outcome;
+        heard.compared = event.decision->compared;
+        heard.before = event.decision->left;
+        heard.after = event.decision->right;
+    }
+    heard.cell = event.cells != nullptr;
+    told->push_back(std::move(heard));
 }
 
 // Installs the hook while it lives.
@@ -190,16 +211,16 @@ std::vector<const char*> pointsOf(What what) {
     case What::freed:
         return { "DLL_FREE" };
     case What::reached:
-        return { "DLL_REACH", "DLL_WALK" };
+        return { "DLL_REACH" };
     case What::called:
     case What::returned:
-        return { "DLL_FRAME", "DLL_CALLED" };
-    case What::local:
-        return { "DLL_SEE", "DLL_LOCAL", "DLL_WALK" };
+        return { "DLL_FRAME" };
     case What::decided:
-        return { "DLL_DECIDE", "DLL_COMPARE" };
+        return { "DLL_DECIDE" };
+    case What::sorted:
+        return { "DLL_SORTED" };
     default:
-        return { "DLL_WRITE", "DLL_SWAP", "DLL_EXCHANGE" };
+        return { "DLL_WRITE", "DLL_SWAP", "DLL_EXCHANGE", "DLL_CELL" };
     }
 }
 
@@ -236,8 +257,8 @@ void replay(Model& model, const std::vector<Told>& events) {
             break;
         case What::called:
         case What::returned:
-        case What::local:
         case What::decided:
+        case What::sorted:
             break;
         default:
             if (std::intptr_t* field = model.field(where)) {
@@ -386,7 +407,7 @@ TEST(TheReplay, FailsOnAWriteLeftUntoldOrToldWrong) {
     };
     EXPECT_FALSE(fails(events));
     for (std::size_t i = 0; i < events.size(); ++i) {
-        if (events[i].what != What::wroteLink && events[i].what != What::wroteValue)
+        if (events[i].what != What::wrote)
             continue;
         std::vector<Told> dropped = events;
         dropped.erase(dropped.begin() + static_cast<std::ptrdiff_t>(i));
@@ -450,9 +471,12 @@ std::vector<Walk> walks() {
           { 10 } },
         { "resizeFromTheFront", [](DLL& list) { list.resize(2); }, { 10, 20 } },
         { "resizeFromTheBack", [](DLL& list) { list.resize(5); }, { 60, 50 } },
-        { "remove", [](DLL& list) { list.remove(30); }, all },
-        { "unique", [](DLL& list) { list.unique(); }, all },
-        { "removeIf", [](DLL& list) { list.remove_if([](int v) { return v > 25; }); }, all },
+        // The sweep starts on first, which it reads, and steps onto each node after it.
+        { "remove", [](DLL& list) { list.remove(30); }, { 10, 20, 30, 40, 50, 60 } },
+        { "unique", [](DLL& list) { list.unique(); }, { 10, 20, 30, 40, 50, 60 } },
+        { "removeIf",
+          [](DLL& list) { list.remove_if([](int v) { return v > 25; }); },
+          { 10, 20, 30, 40, 50, 60 } },
         { "reverse", [](DLL& list) { list.reverse(); }, all },
         { "sort", [](DLL& list) { list.sort(); }, all },
         { "merge",
@@ -562,46 +586,73 @@ TEST_P(EveryWriteIsTold, InFramesThatNestAndBalance) {
     EXPECT_TRUE(frames.empty()) << frames.size() << " frames never returned";
 }
 
+// At each step the frames hold the values the code holds: node on the node each reach reaches, i
+// counting from 0 once its loop has begun, and unlink's own on the nodes it unlinks.
 TEST(TheFrames, OfDeletePositionAreItsOwnThenDestroyThenUnlink) {
     DLL list { 0, 10, 20, 30, 40, 50, 60 };
     std::vector<const Node*> nodes;
     for (const Node* node = list.getFirst(); node != nullptr; node = node->nextNode)
         nodes.push_back(node);
     const std::vector<Told> events = toldBy([&] { list.deletePosition(4); });
-    std::vector<std::string> calls;
-    std::vector<std::map<std::string, std::intptr_t>> locals;
     std::vector<std::string> deepest;
-    std::vector<std::intptr_t> counted; // i, as told
+    std::vector<std::intptr_t> counted; // i, as each reach finds it
     bool unlinkChecked = false;
     for (const Told& event : events) {
-        if (event.what == What::called) {
-            calls.push_back(event.name);
-            locals.emplace_back();
-            if (calls.size() > deepest.size())
-                deepest = calls;
-        } else if (event.what == What::returned) {
-            calls.pop_back();
-            locals.pop_back();
-        } else if (event.what == What::local) {
-            locals.back()[event.name] = event.value;
-            if (event.name == "i") {
-                EXPECT_FALSE(event.pointer);
-                counted.push_back(event.value);
-            }
-        } else if (event.what == What::wroteLink && calls.back() == "unlink") {
-            EXPECT_EQ(locals.back().at("prev"), integer(nodes[3])) << "prev is node 30";
-            EXPECT_EQ(locals.back().at("next"), integer(nodes[5])) << "next is node 50";
-            EXPECT_EQ(locals.back().at("head"), integer(nodes[4]));
+        if (event.what == What::called || event.what == What::returned)
+            continue;
+        std::vector<std::string> calls;
+        for (const FrameSeen& frame : event.frames)
+            calls.push_back(frame.function);
+        if (calls.size() > deepest.size())
+            deepest = calls;
+        const FrameSeen& inner = event.frames.back();
+        if (event.what == What::wrote && inner.function == "unlink") {
+            EXPECT_EQ(*inner.value("prev"), integer(nodes[3])) << "prev is node 30";
+            EXPECT_EQ(*inner.value("next"), integer(nodes[5])) << "next is node 50";
+            EXPECT_EQ(*inner.value("head"), integer(nodes[4]));
+            EXPECT_EQ(*event.frames.front().value("node"), integer(nodes[4]));
             unlinkChecked = true;
         } else if (event.what == What::reached) {
-            EXPECT_EQ(locals.back().at("node"), integer(event.where))
-                << "the walk's node is told before the node it reaches";
+            ASSERT_NE(inner.value("node"), nullptr);
+            EXPECT_EQ(*inner.value("node"), integer(event.where))
+                << "the walk's node holds the node it reaches";
+            if (const std::intptr_t* i = inner.value("i"))
+                counted.push_back(*i);
+        } else if (event.what == What::decided && event.name != "index != length - 1") {
+            EXPECT_EQ(inner.value("node"), nullptr) << event.name << ": before node is declared";
+        } else if (event.what == What::decided) {
+            EXPECT_EQ(*inner.value("node"), integer(nodes[6])) << "node starts on the last";
         }
     }
     EXPECT_EQ(deepest, (std::vector<std::string> { "deletePosition", "destroy", "unlink" }));
-    EXPECT_EQ(counted, (std::vector<std::intptr_t> { 0, 1, 2, 3, 4 }));
+    EXPECT_EQ(counted, (std::vector<std::intptr_t> { 0, 1, 2, 3 }));
     EXPECT_TRUE(unlinkChecked);
-    EXPECT_TRUE(calls.empty());
+}
+
+// A variable leaves its frame with its scope: release's next, declared in its loop, is a new
+// variable each time round, and reverse's node is gone once its loop ends.
+TEST(TheFrames, DropAVariableWhenItLeavesScope) {
+    DLL list { 0, 10, 20 };
+    for (const Told& event : toldBy([&] { list.reverse(); })) {
+        if (event.what != What::wrote)
+            continue;
+        const bool swapsEnds =
+            list.observedFields().first == event.where || list.observedFields().last == event.where;
+        EXPECT_EQ(event.frames.back().value("node") == nullptr, swapsEnds);
+    }
+    std::size_t nexts = 0;
+    for (const Told& event : toldBy([&] { list.clear(); })) {
+        if (event.what == What::called || event.what == What::returned)
+            continue;
+        const FrameSeen& inner = event.frames.back();
+        if (inner.function != "release")
+            continue;
+        nexts =
+            std::max(nexts, static_cast<std::size_t>(std::count_if(
+                                inner.variables.begin(), inner.variables.end(),
+                                [](const auto& variable) { return variable.first == "next"; })));
+    }
+    EXPECT_EQ(nexts, 1U);
 }
 
 // A helper's frame says the line it was called from, a line that calls it.
@@ -657,16 +708,17 @@ TEST(TheDecisions, OfDeleteValueCompareEachValueThenReachTheEnd) {
     std::vector<Decided> expected;
     for (int value : { 10, 20, 30, 50 })
         expected.push_back({ true, true, value, 70 });
-    expected.push_back({ false, false, 0, 0 }); // the end: nothing to destroy
+    expected.push_back({ false, true, 0, 0 }); // node != nullptr at the end: nothing to destroy
     EXPECT_EQ(decided, expected);
 }
 
 TEST(TheDecisions, OfDeleteValueEndAtTheValueFound) {
     DLL list { 10, 20, 30 };
+    const std::intptr_t found = integer(list.getFirst()->nextNode);
     const std::vector<Decided> decided = decidedBy([&] { list.deleteValue(20); });
     EXPECT_EQ(decided,
               (std::vector<Decided> {
-                  { true, true, 10, 20 }, { false, true, 20, 20 }, { true, false, 0, 0 } }));
+                  { true, true, 10, 20 }, { false, true, 20, 20 }, { true, true, found, 0 } }));
 }
 
 TEST(TheDecisions, OfDeletePositionCheckTheBoundsFirst) {
@@ -688,28 +740,93 @@ TEST(TheDecisions, OfDeletePositionCheckTheBoundsFirst) {
 TEST(TheDecisions, OfMergeAndUniqueCompareTheValuesTheyOrder) {
     DLL ours { 10, 30 };
     DLL other { 20 };
+    // !comp(20, 10), then !comp(20, 30): a call's outcome, no two sides.
     EXPECT_EQ(decidedBy([&] { ours.merge(other); }),
-              (std::vector<Decided> { { false, true, 20, 10 }, { true, true, 20, 30 } }));
+              (std::vector<Decided> { { true, false, 0, 0 }, { false, false, 0, 0 } }));
     DLL runs { 1, 1, 2 };
     EXPECT_EQ(decidedBy([&] { runs.unique(); }),
-              (std::vector<Decided> { { true, true, 1, 1 }, { false, true, 1, 2 } }));
+              (std::vector<Decided> { { true, false, 0, 0 }, { false, false, 0, 0 } }));
 }
 
-// merge's two walkers are two variables, each told as it moves.
-TEST(TheLocals, OfMergeAreOursAndTail) {
+// merge's walkers are its variables in the order they are declared, tail and count only once a
+// run of the other list's has begun.
+TEST(TheVariables, OfMergeAreOursThenTailAndCount) {
     DLL ours { 0, 10, 40 };
     DLL other { 20, 30, 50 };
-    std::vector<std::string> names;
-    std::vector<std::string> calls;
+    std::vector<std::vector<std::string>> seen;
     for (const Told& event : toldBy([&] { ours.merge(other); })) {
-        if (event.what == What::called)
-            calls.push_back(event.name);
-        else if (event.what == What::returned)
-            calls.pop_back();
-        else if (event.what == What::local && calls.back() == "merge")
-            names.push_back(event.name);
+        if (event.what == What::called || event.what == What::returned ||
+            event.frames.front().function != "merge")
+            continue;
+        std::vector<std::string> names;
+        for (const auto& variable : event.frames.front().variables)
+            names.push_back(variable.first);
+        if (seen.empty() || seen.back() != names)
+            seen.push_back(names);
     }
-    EXPECT_EQ(names, (std::vector<std::string> { "ours", "ours", "ours", "tail", "tail", "ours" }));
+    EXPECT_EQ(seen, (std::vector<std::vector<std::string>> {
+                        { "ours" }, { "ours", "tail", "count" }, { "ours" } }));
+}
+
+// A decision reads a comparison's two sides as the comparison has them, and runs the test once.
+TEST(TheDecomposer, TakesBothSidesOfAComparisonAndOnlyTheOutcomeOfAnyOtherTest) {
+    std::vector<Told> events;
+    int calls = 0;
+    const auto counted = [&calls](int value) {
+        ++calls;
+        return value;
+    };
+    bool results[4] {}; // NOLINT(*-avoid-c-arrays)
+    {
+        const Listening listening { events };
+        const int index = 3;
+        const int length = 5;
+        results[0] = DLL_DECIDE(counted(index) >= length);
+        results[1] = DLL_DECIDE(index < counted(length) - 1);
+        results[2] = DLL_DECIDE(!(index == length));
+        const Node* none = nullptr;
+        results[3] = DLL_DECIDE(none == nullptr);
+    }
+    EXPECT_EQ(calls, 2);
+    EXPECT_EQ((std::vector<bool>(std::begin(results), std::end(results))),
+              (std::vector<bool> { false, true, true, true }));
+    ASSERT_EQ(events.size(), 4U);
+    EXPECT_EQ(events[0].name, "counted(index) >= length");
+    EXPECT_EQ(events[1].name, "index < counted(length) - 1");
+    EXPECT_EQ((std::vector<Decided> {
+                  { events[0].outcome, events[0].compared, events[0].before, events[0].after },
+                  { events[1].outcome, events[1].compared, events[1].before, events[1].after },
+                  { events[2].outcome, events[2].compared, events[2].before, events[2].after },
+                  { events[3].outcome, events[3].compared, events[3].before, events[3].after } }),
+              (std::vector<Decided> { { false, true, 3, 5 },
+                                      { true, true, 3, 4 },
+                                      { true, false, 0, 0 },
+                                      { true, true, 0, 0 } }));
+}
+
+// sort's entries: each cell told as the gather writes it, then the sort of them once, from the
+// line of the call it is handed to; the nodes are relinked after.
+TEST(TheEntries, AreGatheredCellByCellThenSortedOnce) {
+    for (const int count : { 7, 150 }) {
+        const std::vector<int> values = many(count);
+        DLL list(values.begin(), values.end());
+        const std::vector<Told> events = toldBy([&] { list.sort(); });
+        const auto cells = std::count_if(events.begin(), events.end(),
+                                         [](const Told& event) { return event.cell; });
+        EXPECT_EQ(cells, count);
+        const auto sorted = std::find_if(events.begin(), events.end(), [](const Told& event) {
+            return event.what == What::sorted;
+        });
+        ASSERT_NE(sorted, events.end());
+        EXPECT_EQ(std::count_if(events.begin(), events.end(),
+                                [](const Told& event) { return event.what == What::sorted; }),
+                  1);
+        EXPECT_TRUE(
+            std::none_of(sorted, events.end(), [](const Told& event) { return event.cell; }));
+        EXPECT_TRUE(std::none_of(events.begin(), sorted, [](const Told& event) {
+            return event.what == What::wrote && !event.cell;
+        })) << "no node written before the entries are sorted";
+    }
 }
 
 TEST(NoHook, MeansNothingIsTold) {

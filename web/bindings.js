@@ -149,6 +149,15 @@
             return JSON.parse(this.lists.trace().join(''));
         }
 
+        // For the tests: while on, each step's frames as the module reads them straight from
+        // memory, one line a step (see session.cpp); printedSteps() gives the last member's.
+        setPrinting(on) {
+            this.lists.setPrinting(on);
+        }
+        printedSteps() {
+            return this.lists.printedSteps();
+        }
+
         // The kinds of step and the fields a write lands in, as the module names them.
         get traceNames() {
             return this.module.Session.traceNames();

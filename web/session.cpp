@@ -195,6 +195,11 @@ public:
         listening = nullptr;
     }
     void setOn(bool recording) noexcept { on = recording; }
+    // Called at each step kept, as it is kept: the tests' plain reading of the frames.
+    void setPrinter(void (*print)(void*), void* of) noexcept {
+        printer = print;
+        printerOf = of;
+    }
 
     [[nodiscard]] bool over() const noexcept { return count > bound || full; }
     [[nodiscard]] std::size_t size() const noexcept { return count; }
@@ -255,6 +260,8 @@ private:
         made.values = static_cast<std::uint32_t>(valueCount);
         readValues();
         ++kept;
+        if (printer != nullptr)
+            printer(printerOf);
     }
 
     // The cell's index and the node it names, by the header's own reading; the gather writes
@@ -383,6 +390,8 @@ private:
     Facts facts {};
     bool full { false };
     bool on { true };
+    void (*printer)(void*) { nullptr };
+    void* printerOf { nullptr };
 };
 
 // Text made in a buffer of the session's own, handed to the page in pieces: JSON, which the page
@@ -722,12 +731,25 @@ public:
         return result;
     }
 
+    // For the tests: while on, each step's frames and their variables, read straight from the
+    // frames as the step is recorded, are written as lines of text, "function(name=value,...)"
+    // for each frame, outermost first, joined by " > ": what the trace's steps must say.
+    void setPrinting(bool on) {
+        printed = val::array();
+        if (on)
+            recording.setPrinter(&Session::print, this);
+        else
+            recording.setPrinter(nullptr, nullptr);
+    }
+    [[nodiscard]] val printedSteps() const { return printed; }
+
     // Recording is on unless the page turns it off (the benchmark does, to time a member without).
     void setRecording(bool on) { recording.setOn(on); }
 
 private:
     template <class Run> std::string captured(Run run) {
         const Capture capture;
+        printed = val::array();
         recording.start(&a, &b);
         try {
             run();
@@ -897,6 +919,57 @@ private:
         out.put("]}");
     }
 
+    static void print(void* of) {
+        auto& self = *static_cast<Session*>(of);
+        std::array<const dll::observe::Frame*, Recording::maxDepth> chain {};
+        std::size_t depth = 0;
+        for (const dll::observe::Frame* at = dll::observe::Frame::innermost;
+             at != nullptr && depth < chain.size(); at = at->caller)
+            chain.at(depth++) = at;
+        std::array<char, 2048> line {};
+        std::size_t used = 0;
+        const auto put = [&](const char* text, std::size_t length) {
+            for (std::size_t at = 0; at < length && used + 1 < line.size(); ++at)
+                line.at(used++) = text[at];
+        };
+        for (std::size_t k = depth; k-- > 0;) {
+            const dll::observe::Frame& frame = *chain.at(k);
+            put(frame.name, std::strlen(frame.name));
+            put("(", 1);
+            std::array<const dll::observe::Watch*, Recording::maxVariables> watched {};
+            std::size_t count = 0;
+            for (const dll::observe::Watch* watch = frame.watches;
+                 watch != nullptr && count < watched.size(); watch = watch->older)
+                watched.at(count++) = watch;
+            for (std::size_t v = count; v-- > 0;) {
+                const dll::observe::Watch& watch = *watched.at(v);
+                put(watch.name, watch.length);
+                const std::intptr_t value = watch.read(watch.address);
+                std::array<char, 24> digits {};
+                const char* end = digits.data();
+                if (watch.pointer && value == 0) {
+                    put("=null", 5);
+                } else {
+                    end = std::to_chars(digits.data(), digits.data() + digits.size(),
+                                        watch.pointer ? static_cast<std::intptr_t>(
+                                                            static_cast<std::uint32_t>(value))
+                                                      : static_cast<std::intptr_t>(
+                                                            static_cast<std::int32_t>(value)))
+                              .ptr;
+                    put("=", 1);
+                    put(digits.data(), static_cast<std::size_t>(end - digits.data()));
+                }
+                if (v > 0)
+                    put(",", 1);
+            }
+            put(")", 1);
+            if (k > 0)
+                put(" > ", 3);
+        }
+        line.at(used) = '\0';
+        self.printed.call<void>("push", val(static_cast<const char*>(line.data())));
+    }
+
     static const char* baseName(const char* path) {
         const char* const slash = std::strrchr(path, '/');
         return slash != nullptr ? slash + 1 : path;
@@ -913,6 +986,7 @@ private:
     std::vector<char> textBuffer = std::vector<char>(std::size_t { 1 } << 16);
     std::array<char, 8192> nameStore {};
     std::size_t nameStoreUsed { 0 };
+    val printed { val::array() };
 };
 
 } // namespace
@@ -947,6 +1021,8 @@ EMSCRIPTEN_BINDINGS(list_session) {
         .function("eventCount", &Session::eventCount)
         .function("recorded", &Session::recorded)
         .function("setRecording", &Session::setRecording)
+        .function("setPrinting", &Session::setPrinting)
+        .function("printedSteps", &Session::printedSteps)
         .class_function("headerSources", &Session::headerSources)
         .class_function("traceNames", &Session::traceNames);
 }
