@@ -9,12 +9,11 @@
     'use strict';
 
     const neighbour = 48; // a gap wider than this is bracketed over
-    // A bracket's height over its row: the lowest, the step between heights, the least step, and
-    // the room there is (the rows' padding) before a bracket would reach the list's name.
+    // A bracket's height over its row: the lowest, the step between heights, and the least step,
+    // used where many overlap in little room.
     const lowest = 8;
-    const step = 4.5;
-    const leastStep = 2.5;
-    const room = 25;
+    const step = 6;
+    const leastStep = 3;
     const round = (value) => Math.round(value * 10) / 10;
     const point = (x, y) => `${round(x)} ${round(y)}`;
     const centre = (box) => (box.left + box.right) / 2;
@@ -34,15 +33,57 @@
     const spread = ([from, to], i, n) => from + ((to - from) * (i + 0.5)) / n;
 
     // arrows: [{ link, from (the cell or label it starts from), source (the box holding it),
-    // target (the box it points at) }], boxes shared between arrows being the same objects.
-    // Gives each arrow's SVG path d, in order.
-    function routeAll(arrows) {
+    // target (the box it points at) }], boxes shared between arrows being the same objects;
+    // bands: [{ top, bottom }], the rows with the room around them that brackets may run in
+    // (beyond it, a list's name), and any other strip of the drawing (an array) as a band of its
+    // own. Gives each arrow's SVG path d, in order.
+    function routeAll(arrows, bands = []) {
         const plans = arrows.map(planOf);
         place(plans, (plan) => plan.end, (plan) => plan.start.x0);
         place(plans, (plan) => plan.start, (plan) => plan.end.x0);
-        lanes(plans.filter((plan) => plan.shape === 'bracket'));
+        const brackets = plans.filter((plan) => plan.shape === 'bracket');
+        lanes(brackets, rooms(brackets, arrows, bands));
         return plans.map(pathOf);
     }
+
+    // The key of a bracket's side of its row.
+    const sideOf = (plan) => `${plan.side} ${Math.round(plan.side === 'top' ? Math.min(plan.start.y, plan.end.y) : Math.max(plan.start.y, plan.end.y))}`;
+
+    // How far from its row each side's brackets may run: to the edge of the row's band, or
+    // halfway to the next line of boxes; where the line facing it has no brackets on that side,
+    // nearly all the way to it.
+    function rooms(brackets, arrows, bands) {
+        const lines = new Map(); // key → { top, bottom, band, empty }
+        const bandOf = (y) => bands.find((band) => y >= band.top - 1 && y <= band.bottom + 1);
+        for (const { source, target } of arrows) {
+            for (const box of [source, target]) {
+                const key = Math.round(box.top);
+                if (!lines.has(key)) lines.set(key, { top: box.top, bottom: box.bottom, band: bandOf(box.top) });
+            }
+        }
+        // A band with no box arrows join (an empty row, an array) stands in the way all the same.
+        for (const band of bands) {
+            if (![...lines.values()].some((line) => line.band === band))
+                lines.set(`band ${band.top}`, { ...(band.inner ?? band), band, empty: true });
+        }
+        const sorted = [...lines.values()].sort((a, b) => a.top - b.top);
+        const used = new Set(brackets.map(sideOf));
+        const uses = (line, side) => !line.empty && used.has(`${side} ${Math.round(side === 'top' ? line.top : line.bottom)}`);
+        const room = new Map();
+        sorted.forEach((line, i) => {
+            if (line.empty) return;
+            const [above, below] = [sorted[i - 1], sorted[i + 1]];
+            const edge = (far) => (line.band === undefined ? 25 : far);
+            room.set(`top ${Math.round(line.top)}`, above === undefined ? edge(line.top - line.band?.top - 2)
+                : shared(line.top - above.bottom, uses(above, 'bottom')));
+            room.set(`bottom ${Math.round(line.bottom)}`, below === undefined ? edge(line.band?.bottom - line.bottom - 2)
+                : shared(below.top - line.bottom, uses(below, 'top')));
+        });
+        return room;
+    }
+
+    // The room on one side of a gap between two lines: half of it, if the other side needs its own.
+    const shared = (gap, both) => (both ? gap / 2 - 2 : gap - 6);
 
     // What each arrow is: straight across a gap, a bracket along its row, or a curve to another
     // row; and the edges it leaves and enters, each { box, side, span, x0 } before its place on
@@ -50,7 +91,8 @@
     function planOf({ link, from, source, target }) {
         const over = link === 'next' || link === 'first';
         const height = source.bottom - source.top;
-        const edge = (box, side, span) => ({ box, side, span, x0: (span[0] + span[1]) / 2, y: side === 'top' ? box.top : box.bottom });
+        const family = over ? 'next' : link === 'cell' ? 'cell' : 'prev';
+        const edge = (box, side, span) => ({ box, side, span, family, x0: (span[0] + span[1]) / 2, y: side === 'top' ? box.top : box.bottom });
         if (link !== 'cell' && sameRow(source, target)) {
             // Straight across the gap: next (and first) at a third of the height, prev (and last)
             // at two thirds.
@@ -63,13 +105,15 @@
             return { shape: 'bracket', side, start: edge(from, side, [from.left + 4, from.right - 4]), end: edge(target, side, region(target, link)) };
         }
         // To another row (or an array's cell to its node): out of the facing side, into the
-        // target's facing side.
+        // target's facing side. A node's next leaves from the outer half of its cell and enters
+        // the inner half of its end, and its prev the same way round, so that the two links of
+        // a pair stacked one row over the other run apart, not as one.
         const down = target.top > source.top;
-        return {
-            shape: 'curve',
-            start: edge(from, down ? 'bottom' : 'top', [from.left + 4, from.right - 4]),
-            end: edge(target, down ? 'top' : 'bottom', region(target, link)),
-        };
+        const fromMiddle = (from.left + from.right) / 2;
+        const outer = link === 'next' ? [fromMiddle, from.right - 4] : link === 'prev' ? [from.left + 4, fromMiddle] : [from.left + 4, from.right - 4];
+        const [low, high] = region(target, link);
+        const inner = family === 'next' ? [(low + high) / 2, high] : family === 'prev' ? [low, (low + high) / 2] : [low, high];
+        return { shape: 'curve', start: edge(from, down ? 'bottom' : 'top', outer), end: edge(target, down ? 'top' : 'bottom', inner) };
     }
 
     // The ends on one edge of one box, side by side in the order of where their other ends lie,
@@ -81,7 +125,7 @@
             const end = endOf(plan);
             let sides = groups.get(end.box);
             if (sides === undefined) groups.set(end.box, sides = new Map());
-            const key = `${end.side} ${end.span[0]}`;
+            const key = `${end.side} ${end.family}`;
             if (!sides.has(key)) sides.set(key, []);
             sides.get(key).push(plan);
         }
@@ -99,25 +143,35 @@
     // Brackets on one side of one row that overlap along it each get a height of their own, the
     // shorter nearer the row, so that each can be followed; the heights are packed closer where
     // many overlap, to stay within the row's room.
-    function lanes(brackets) {
+    function lanes(brackets, room) {
         const rows = new Map();
         for (const plan of brackets) {
-            const key = `${plan.side} ${Math.round(plan.side === 'top' ? Math.min(plan.start.y, plan.end.y) : Math.max(plan.start.y, plan.end.y))}`;
+            const key = sideOf(plan);
             if (!rows.has(key)) rows.set(key, []);
             rows.get(key).push(plan);
         }
-        for (const row of rows.values()) {
+        for (const [key, row] of rows) {
             for (const plan of row) [plan.low, plan.high] = [Math.min(plan.start.x, plan.end.x), Math.max(plan.start.x, plan.end.x)];
-            row.sort((a, b) => a.high - a.low - (b.high - b.low) || a.low - b.low);
-            const taken = [];
-            for (const plan of row) {
-                let lane = 0;
-                while ((taken[lane] || []).some((other) => plan.low < other.high + 3 && other.low < plan.high + 3)) lane += 1;
-                (taken[lane] ||= []).push(plan);
-                plan.lane = lane;
-            }
-            const gap = taken.length > 1 ? Math.max(leastStep, Math.min(step, (room - lowest) / (taken.length - 1))) : step;
-            for (const plan of row) plan.lift = lowest + plan.lane * gap;
+            // Shortest first, each at the lowest height free along it, so that a bracket inside
+            // another runs below it; or, where that takes more heights than the fewest there can
+            // be (taken from left to right), those.
+            const assign = (order) => {
+                const taken = [];
+                for (const plan of order) {
+                    let lane = 0;
+                    while ((taken[lane] || []).some((other) => plan.low < other.high + 3 && other.low < plan.high + 3)) lane += 1;
+                    (taken[lane] ||= []).push(plan);
+                    plan.lane = lane;
+                }
+                return taken;
+            };
+            const byLeft = assign([...row].sort((a, b) => a.low - b.low)).length;
+            let taken = assign([...row].sort((a, b) => a.high - a.low - (b.high - b.low) || a.low - b.low));
+            if (taken.length > byLeft) taken = assign([...row].sort((a, b) => a.low - b.low));
+            const most = room.get(key) ?? 25;
+            const gap = taken.length > 1 ? Math.max(leastStep, Math.min(step, (most - lowest) / (taken.length - 1))) : step;
+            // Never past the room, where a list's name may stand.
+            for (const plan of row) plan.lift = Math.min(lowest + plan.lane * gap, Math.max(lowest, most));
         }
     }
 

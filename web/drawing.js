@@ -253,9 +253,16 @@
             if (found === undefined) boxes.set(element, found = box(element));
             return found;
         };
+        // The rows, the room the brackets may take around them (their padding), and any array.
+        const bands = [...svg.parentElement.querySelectorAll('.list > .nodes, .list > .array')].map((element) => {
+            const band = box(element);
+            if (!element.classList.contains('nodes')) return band;
+            const style = getComputedStyle(element);
+            return { ...band, inner: { top: band.top + parseFloat(style.paddingTop), bottom: band.bottom - parseFloat(style.paddingBottom) } };
+        });
         const routes = routeAll(arrows.map((arrow) => ({
             link: arrow.link, from: boxOf(arrow.fromElement), source: boxOf(arrow.holder), target: boxOf(arrow.toElement),
-        })));
+        })), bands);
         const keep = new Set();
         arrows.forEach((arrow, i) => {
             let path = svg.paths.get(arrow.key);

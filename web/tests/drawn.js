@@ -130,4 +130,135 @@ function assertStill(a, b, label) {
     }
 }
 
-module.exports = { readDrawing, assertDrawn, plain, assertStill, arrowText, hex };
+// --- Legible at any size: what a reader sees of the drawing, and the checks a step must pass
+
+// The drawing as a reader sees it, on screen: each arrow as points every 2 px along it, with its
+// head (the last 7 px) and the box of its source; the variables' tags shown over the boxes; the
+// "freed" labels; the lists' names and length lines; and the page's height against the window's.
+const readSight = (page) => page.evaluate(() => {
+    const rect = (r) => ({ left: r.left, top: r.top, right: r.right, bottom: r.bottom });
+    // Where the rows show, less the column of names they scroll under when wide.
+    const view = window.listDrawing.rowsView(document.querySelector('.lists'));
+    const arrows = [...document.querySelectorAll('svg.arrows [data-link]')].map((path) => {
+        const matrix = path.getScreenCTM();
+        const at = (length) => {
+            const point = new DOMPoint(path.getPointAtLength(length).x, path.getPointAtLength(length).y).matrixTransform(matrix);
+            return [point.x, point.y];
+        };
+        const total = path.getTotalLength();
+        const points = [];
+        for (let length = 0; length < total; length += 2) points.push(at(length));
+        points.push(at(total));
+        const ends = [at(Math.max(0, total - 7)), at(total)];
+        const { link, from, to, index } = path.dataset;
+        const source = link === 'cell' ? document.querySelector(`[data-array="${from}"] [data-index="${index}"]`)
+            : link === 'first' || link === 'last' ? document.querySelector(`#list-${from} [data-field="${link}"]`)
+                : document.querySelector(`.lists .node[data-address="${from}"]`);
+        return {
+            name: `${link} ${from}${index === undefined ? '' : `[${index}]`} → ${to}${path.hasAttribute('data-old') ? ' (old)' : ''}`,
+            link, points, source: source === null ? null : rect(source.getBoundingClientRect()),
+            head: { left: Math.min(ends[0][0], ends[1][0]) - 3.5, right: Math.max(ends[0][0], ends[1][0]) + 3.5,
+                top: Math.min(ends[0][1], ends[1][1]) - 3.5, bottom: Math.max(ends[0][1], ends[1][1]) + 3.5 },
+        };
+    });
+    const tags = [...document.querySelectorAll('#step-tags .local')].filter((tag) => tag.closest('[hidden]') === null)
+        .map((tag) => ({ name: `${tag.dataset.local} (${tag.dataset.frame})`, ...rect(tag.getBoundingClientRect()) }));
+    // The "freed" label is a box's ::after: its place from its style, its width from its font.
+    const measure = document.createElement('canvas').getContext('2d');
+    const freed = [...document.querySelectorAll('.lists .node.freed')].map((node) => {
+        const box = node.getBoundingClientRect();
+        const style = getComputedStyle(node, '::after');
+        measure.font = style.font;
+        const width = measure.measureText(style.content.replace(/"/g, '')).width;
+        const top = box.top + parseFloat(style.top);
+        const left = style.right === 'auto' ? box.left + parseFloat(style.left) : box.right - parseFloat(style.right) - width;
+        return { name: `freed ${node.dataset.freedAt}`, left, right: left + width, top, bottom: top + parseFloat(style.lineHeight || 0) || top + 1.2 * parseFloat(style.fontSize) };
+    });
+    // A name or a length line an arrow shows over: one whose background does not hide it.
+    const headings = [...document.querySelectorAll('.list-head h2, .list-head .ends')].map((element) => {
+        const head = element.closest('.list-head');
+        return { name: element.textContent, ...rect(element.getBoundingClientRect()), hides: getComputedStyle(head).backgroundColor !== 'rgba(0, 0, 0, 0)' };
+    });
+    return { arrows, tags, freed, headings, view: rect(view), height: document.scrollingElement.scrollHeight, window: innerHeight };
+});
+
+const overlaps = (a, b) => a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+const shown = (sight, [x, y]) => x >= sight.view.left && x <= sight.view.right && y >= sight.view.top && y <= sight.view.bottom;
+
+// No tag covers an arrowhead, or a freed box's label.
+function assertTagsClear(sight, label) {
+    for (const tag of sight.tags) {
+        for (const arrow of sight.arrows) {
+            assert.ok(!overlaps(tag, arrow.head) || !shown(sight, arrow.points.at(-1)), `${label}: the tag ${tag.name} covers the head of ${arrow.name}`);
+        }
+        for (const freed of sight.freed) assert.ok(!overlaps(tag, freed), `${label}: the tag ${tag.name} covers the label ${freed.name}`);
+    }
+}
+
+// No two arrows run together: along no arrow do more than 20 px of it lie within 2.5 px of another
+// (lines 1.5 px wide, so closer than that no gap shows between them).
+function assertArrowsApart(sight, label, near = 2.5, longest = 20) {
+    const cell = 4;
+    const grid = new Map();
+    sight.arrows.forEach((arrow, i) => {
+        for (const [x, y] of arrow.points) {
+            const key = `${Math.floor(x / cell)} ${Math.floor(y / cell)}`;
+            if (!grid.has(key)) grid.set(key, new Set());
+            grid.get(key).add(i);
+        }
+    });
+    const nearby = (i, j, [x, y]) => {
+        const [cx, cy] = [Math.floor(x / cell), Math.floor(y / cell)];
+        for (let dx = -1; dx <= 1; ++dx) {
+            for (let dy = -1; dy <= 1; ++dy) {
+                if (!grid.get(`${cx + dx} ${cy + dy}`)?.has(j)) continue;
+                if (sight.arrows[j].points.some(([px, py]) => Math.hypot(px - x, py - y) <= near)) return true;
+            }
+        }
+        return false;
+    };
+    sight.arrows.forEach((arrow, i) => {
+        const others = new Set();
+        for (const [x, y] of arrow.points) {
+            for (let dx = -1; dx <= 1; ++dx) for (let dy = -1; dy <= 1; ++dy)
+                for (const j of grid.get(`${Math.floor(x / cell) + dx} ${Math.floor(y / cell) + dy}`) || []) if (j !== i) others.add(j);
+        }
+        for (const j of others) {
+            let run = 0;
+            for (const point of arrow.points) {
+                run = nearby(i, j, point) && shown(sight, point) ? run + 2 : 0;
+                assert.ok(run <= longest, `${label}: ${arrow.name} runs along ${sight.arrows[j].name} for more than ${longest} px`);
+            }
+        }
+    });
+}
+
+// No arrow shows through a list's name or its length line (one under a name column that hides
+// what the rows scroll beneath it is hidden, not crossed).
+function assertHeadingsClear(sight, label) {
+    for (const heading of sight.headings.filter((h) => !h.hides)) {
+        for (const arrow of sight.arrows) {
+            const through = arrow.points.find(([x, y]) => x > heading.left && x < heading.right && y > heading.top && y < heading.bottom);
+            assert.ok(through === undefined, `${label}: ${arrow.name} runs through "${heading.name}" at ${through}`);
+        }
+    }
+}
+
+// The page is no taller than the window: nothing to scroll.
+const assertNoPageScroll = (sight, label) =>
+    assert.ok(sight.height <= sight.window, `${label}: the page is ${sight.height} px tall in a window of ${sight.window}`);
+
+// Every check of what a reader sees, at a step; noScroll: the page must fit the window too.
+async function assertLegible(page, label, { noScroll = false } = {}) {
+    const sight = await readSight(page);
+    assertTagsClear(sight, label);
+    assertArrowsApart(sight, label);
+    assertHeadingsClear(sight, label);
+    if (noScroll) assertNoPageScroll(sight, label);
+    return sight;
+}
+
+module.exports = {
+    readDrawing, assertDrawn, plain, assertStill, arrowText, hex,
+    readSight, assertTagsClear, assertArrowsApart, assertHeadingsClear, assertNoPageScroll, assertLegible,
+};
