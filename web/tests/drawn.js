@@ -28,15 +28,15 @@ const readDrawing = (page) => page.evaluate(() => {
         };
     }
     const arrows = [...document.querySelectorAll('svg.arrows [data-link]')].map((path) => {
-        const { link, from, to } = path.dataset;
+        const { link, from, to, index } = path.dataset;
         const matrix = path.getScreenCTM();
         const at = (length) => {
             const point = path.getPointAtLength(length);
             return new DOMPoint(point.x, point.y).matrixTransform(matrix);
         };
-        const source = link === 'first' || link === 'last'
-            ? document.querySelector(`#list-${from} [data-field="${link}"]`)
-            : document.querySelector(`.lists .node[data-address="${from}"] [data-field="${link}"]`);
+        const source = link === 'cell' ? document.querySelector(`[data-array="${from}"] [data-index="${index}"]`)
+            : link === 'first' || link === 'last' ? document.querySelector(`#list-${from} [data-field="${link}"]`)
+                : document.querySelector(`.lists .node[data-address="${from}"] [data-field="${link}"]`);
         const target = document.querySelector(`.lists .node[data-address="${to}"]`) ??
             document.querySelector(`.lists .node.freed[data-freed-at="${to}"]`);
         return {

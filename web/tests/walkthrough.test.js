@@ -11,7 +11,7 @@ const path = require('node:path');
 const { pathToFileURL } = require('node:url');
 const { describe, test, before, after } = require('node:test');
 const { launchChromium } = require('./chromium');
-const { readDrawing, assertDrawn } = require('./drawn');
+const { readDrawing, assertDrawn, assertLegible } = require('./drawn');
 
 const root = path.join(__dirname, '..', '..');
 const build = process.env.DLL_WEB_BUILD || path.join(root, 'build', 'web');
@@ -114,7 +114,6 @@ const shown = () => page.evaluate(() => {
     return {
         cells: [...document.querySelectorAll('[data-array="entries"] [data-to]')].map((cell) => cell.dataset.to),
         view, tags, calls, ran: lineOf('[aria-current="true"]'), next: lineOf('[data-next-line]'), followed,
-        scrolls: document.scrollingElement.scrollHeight - window.innerHeight,
         place: document.getElementById('step-place').textContent,
         question: document.getElementById('question').hidden ? null : document.getElementById('question').dataset.question,
     };
@@ -147,11 +146,13 @@ async function checkPlace(label, wide) {
     if (next !== null && (step === null || (next.file === step.file && Math.abs(next.line - step.line) <= 6)))
         assert.deepEqual(at.next, next, `${where}: the line that runs next`);
     if (at.followed !== null) assert.equal(at.followed, true, `${where}: the written field ${JSON.stringify(view.follow)} in view`);
-    if (wide) assert.ok(at.scrolls <= 0, `${where}: the page scrolls by ${at.scrolls} px`);
     // sort's entries, each cell the address it holds.
     const { entries } = view;
     assert.deepEqual(at.cells, entries === null ? [] : entries.cells.map(hex), `${where}: the entries drawn`);
     assertDrawn(await readDrawing(page), where);
+    // As a reader sees it: no tag over an arrowhead or a "freed", arrows apart, none through a
+    // heading, and at 1366×768 no page scroll.
+    await assertLegible(page, where, { noScroll: wide });
     return at;
 }
 
