@@ -68,7 +68,7 @@ function merge() {
     const trace = traceOf([
         [{ kind: 'decided', test: '!comp(other.first->data, ours->data)', outcome: true, left: 2, right: 1 }, [mg(207, { ours: to(0x10) })]],
         [{ kind: 'reached', node: 0x20 }, [mg(208, { ours: to(0x10) })]],
-        [{ kind: 'decided', test: '!comp(other.first->data, ours->data)', outcome: false, left: 2, right: 4 }, [mg(207, { ours: to(0x20) })]],
+        [{ kind: 'decided', test: '!comp(other.first->data, ours->data)', outcome: false, left: 2, right: 4 }, [mg(207, { ours: to(0x20), tail: to(0x90), count: 1 })]],
         [{ kind: 'wrote', node: 0x90, field: 'prev', before: null, after: 0x10 }, inLink(570)],
         [{ kind: 'wrote', node: 0x90, field: 'next', before: null, after: 0x20 }, inLink(571)],
         [{ kind: 'wrote', node: 0x10, field: 'next', before: 0x20, after: 0x90 }, inLink(572)],

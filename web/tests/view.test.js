@@ -109,6 +109,7 @@ describe('deletePosition(1) on 10 -> 20 -> 30, place by place', () => {
         assert.equal(viewAt(story, 12).moves.nextWrite, null);
         assert.equal(viewAt(story, 0).moves.stepOut, null);
         assert.equal(viewAt(story, 6).moves.stepOut, 10, 'out of unlink: release\'s first step');
+        assert.equal(viewAt(story, 9).moves.stepOut, 10, 'out of unlink at its last step: the next');
         assert.equal(viewAt(story, 10).moves.stepOut, 12, 'out of release: the end');
         assert.equal(viewAt(story, 4).moves.stepOut, 12, 'out of the member: the end');
     });
@@ -135,8 +136,30 @@ describe('merge', () => {
         assert.equal(viewAt(story, 5).moves.stepOut, 8, 'out of link: merge\'s next step');
     });
 
+    test('an int stands beside its frame\'s first pointer tag', () => {
+        const { tags } = viewAt(story, 3).variables;
+        assert.deepEqual(tags.map(({ address, variables }) => [address, variables.map((v) => v.name)]), [[0x20, ['ours', 'count']], [0x90, ['tail']]]);
+    });
+
     test('a caller\'s line is the line of its call', () => {
         assert.deepEqual(viewAt(story, 4).calls.map((c) => [c.function, c.line]), [['merge', 209], ['link', 570]]);
+    });
+});
+
+describe('a node freed and made again at its address', () => {
+    const before = { A: fixtures.list([[0x10, 1], [0x20, 2]]), B: fixtures.list([]) };
+    const frame = [['assign', 40]];
+    const trace = fixtures.traceOf([
+        [{ kind: 'wrote', node: 0x10, field: 'next', before: 0x20, after: null }, frame],
+        [{ kind: 'wrote', node: 0x20, field: 'prev', before: 0x10, after: null }, frame],
+        [{ kind: 'freed', node: 0x20 }, frame],
+        [{ kind: 'made', node: 0x20, after: 7 }, frame],
+    ], { made: 1, freed: 1, written: 2, unchanged: 0 });
+    const story = storyOf(trace, before, { name: 'assign', which: 'A', values: [], text: 'A.assign()' });
+
+    test('its freed box stands from the free until it is made again, and no longer', () => {
+        assert.deepEqual([2, 3, 4].map((at) => [...viewAt(story, at).freed.keys()]), [[], [0x20], []]);
+        assert.equal(viewAt(story, 4).state.nodes.get(0x20).data, 7);
     });
 });
 
