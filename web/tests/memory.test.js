@@ -155,8 +155,9 @@ describe('a long row in memory order', () => {
             await stepClick('step-forward');
             const where = await page.evaluate(() => {
                 const view = document.querySelector('.lists').getBoundingClientRect();
-                // The node the step wrote, else the walk's: the view follows the step's field.
-                const marked = (document.querySelector('.lists .node[data-written]') ?? document.querySelector('.lists .node[data-cursor]'))?.getBoundingClientRect();
+                // The node the step follows: the one whose field it wrote, or else the walk's.
+                const { follow } = window.listStepping.view();
+                const marked = follow?.node === undefined ? undefined : window.listDrawing.boxOf(follow.node)?.getBoundingClientRect();
                 return marked === undefined ? null : { top: marked.top - view.top, bottom: view.bottom - marked.bottom };
             });
             if (where !== null) assert.ok(where.top >= 0 && where.bottom >= 0, `step ${at}: the step's box ${JSON.stringify(where)} inside the rows`);
