@@ -303,9 +303,11 @@
 
     // array: { name, cells: [address or null], written (the index the step wrote, if any) }.
     // Drawn compactly: each cell names the node it holds by its value (its address, when
-    // addresses show), and the one the step wrote has an arrow to its node's box. The ol
-    // carries data-array, each cell data-index and data-to.
-    function drawArray(list, array, valueAt, addresses) {
+    // addresses show), and the one the step wrote has an arrow to its node's box. Cell i stands
+    // under the row's box i, as wide, so that an array made in the row's order points straight
+    // up at first. The ol carries data-array, each cell data-index and data-to. boxes: the
+    // row's boxes in the order they stand.
+    function drawArray(list, array, valueAt, addresses, boxes) {
         let element = arrays.get(array.name);
         if (element === undefined) {
             element = document.createElement('div');
@@ -337,6 +339,17 @@
             if (cell.textContent !== text) cell.textContent = text;
             cell.toggleAttribute('data-written', array.written === i);
         });
+        // Under the boxes: their places read first, then the cells placed.
+        const origin = cells.offsetLeft;
+        const under = boxes.map((box) => [box.offsetLeft - origin, box.offsetWidth]);
+        const pitch = under.length > 1 ? under[1][0] - under[0][0] : 0;
+        [...cells.children].forEach((cell, i) => {
+            const [left, width] = under[i] ?? (under.length === 0 ? [i * 64, 60]
+                : [under.at(-1)[0] + (i - under.length + 1) * (pitch || 64), under.at(-1)[1]]);
+            cell.style.left = `${left}px`;
+            cell.style.width = `${width}px`;
+        });
+        cells.style.width = `${cells.lastElementChild === null ? 0 : cells.lastElementChild.offsetLeft + cells.lastElementChild.offsetWidth}px`;
         return cells;
     }
 
@@ -459,7 +472,8 @@
         }
         const arrayCells = shownArrays.map((array) => {
             const held = array.cells.find((address) => address !== null && places.has(address));
-            return drawArray(rowElement(scroller, held === undefined ? 'A' : places.get(held).row), array, valueOf, options.addresses);
+            const row = held === undefined ? 'A' : places.get(held).row;
+            return drawArray(rowElement(scroller, row), array, valueOf, options.addresses, rowsShown[row].map((address) => drawn.get(address)));
         });
 
         // The arrows: each non-null link of a box in a row drawn with arrows, to the box it
