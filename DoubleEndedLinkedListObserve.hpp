@@ -213,11 +213,15 @@ template <class T> struct Named {
     const char* reachedIn; // the file of a reach to tell once the variable holds it, or null
     int reachedAt;
 };
+// DLL_VAR's `= value`, which hands the name and the value on together.
 template <class T> struct Declare {
     const char* name;
     int line;
+    // NOLINTNEXTLINE(cppcoreguidelines-c-copy-assignment-signature,misc-unconventional-assign-operator)
     Named<T> operator=(T value) const noexcept { return { name, line, value, nullptr, 0 }; }
-    template <class N> Named<T> operator=(Reach<N> taken) const noexcept {
+    template <class N>
+    // NOLINTNEXTLINE(cppcoreguidelines-c-copy-assignment-signature,misc-unconventional-assign-operator)
+    Named<T> operator=(Reach<N> taken) const noexcept {
         return { name, line, taken.node, taken.file, taken.line };
     }
 };
@@ -226,15 +230,14 @@ template <class T> struct Declare {
 template <class T> class Watched {
 public:
     // NOLINTNEXTLINE(google-explicit-constructor,hicpp-explicit-conversions)
-    Watched(Named<T> named) noexcept
+    Watched(Named<T> named) noexcept // cppcheck-suppress noExplicitConstructor
         : value { named.value }
-        , frame { Frame::innermost } {
-        watch = { named.name, std::strlen(named.name), std::is_pointer_v<T>, &value, &readAs<T>,
-                  nullptr };
-        if (frame != nullptr) {
-            watch.older = frame->watches;
+        , frame { Frame::innermost }
+        , watch { named.name,           std::strlen(named.name),
+                  std::is_pointer_v<T>, &value,
+                  &readAs<T>,           frame != nullptr ? frame->watches : nullptr } {
+        if (frame != nullptr)
             frame->watches = &watch;
-        }
         ++Frame::changes;
         if constexpr (std::is_pointer_v<T>) {
             if (named.reachedIn != nullptr)
@@ -250,7 +253,8 @@ public:
     Watched(Watched&&) = delete;
     Watched& operator=(Watched&&) = delete;
     // Another variable's value; each keeps its own watch.
-    Watched& operator=(const Watched& other) noexcept { // NOLINT(*-unhandled-self-assignment)
+    // NOLINTNEXTLINE(cert-oop54-cpp,bugprone-unhandled-self-assignment)
+    Watched& operator=(const Watched& other) noexcept { // cppcheck-suppress operatorEqVarError
         value = other.value;
         return *this;
     }
@@ -269,13 +273,13 @@ public:
         return *this;
     }
     // NOLINTNEXTLINE(google-explicit-constructor,hicpp-explicit-conversions)
-    operator T() const noexcept { return value; }
-    T operator->() const noexcept { return value; }
+    operator std::remove_const_t<T>() const noexcept { return value; }
+    std::remove_const_t<T> operator->() const noexcept { return value; }
 
 private:
     T value;
     Frame* frame;
-    Watch watch {};
+    Watch watch;
 };
 
 // The two sides of a test, taken as test frameworks take them: Decompose {} ->* a < b is
@@ -408,7 +412,7 @@ public:
     Sorting(Sorting&&) = delete;
     Sorting& operator=(Sorting&&) = delete;
 
-    P&& handed() const noexcept { return std::forward<P>(cells); }
+    [[nodiscard]] P&& handed() const noexcept { return std::forward<P>(cells); }
 
 private:
     P&& cells;
@@ -439,7 +443,7 @@ struct CallLine {
 constexpr int lineOf(CallLine called) noexcept {
     return called.line;
 }
-constexpr int lineOf(int (*)() noexcept) noexcept {
+constexpr int lineOf(int (* /*none*/)() noexcept) noexcept {
     return 0;
 }
 

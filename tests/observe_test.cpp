@@ -53,9 +53,9 @@ struct FrameSeen {
     int line;
     std::vector<std::pair<std::string, std::intptr_t>> variables; // in declaration order
     [[nodiscard]] const std::intptr_t* value(const std::string& name) const {
-        for (const auto& [held, value] : variables)
+        for (const auto& [held, holds] : variables)
             if (held == name)
-                return &value;
+                return &holds;
         return nullptr;
     }
 };
@@ -785,6 +785,7 @@ TEST(TheDecomposer, TakesBothSidesOfAComparisonAndOnlyTheOutcomeOfAnyOtherTest) 
         results[1] = DLL_DECIDE(index < counted(length) - 1);
         results[2] = DLL_DECIDE(!(index == length));
         const Node* none = nullptr;
+        // cppcheck-suppress nullPointer
         results[3] = DLL_DECIDE(none == nullptr);
     }
     EXPECT_EQ(calls, 2);
