@@ -111,11 +111,12 @@
             if (centre === null) return clear(member, '');
             const lines = linesOf(centre.file);
             heading.textContent = member;
+            // The line about to run, named where it is not among the lines shown.
             const shownHere = (at) => at !== null && at.file === centre.file && Math.abs(at.line - centre.line) <= around;
-            const elsewhere = next !== null && !shownHere(next) ? `; line ${next.line} of ${next.file} runs next` : '';
+            const elsewhere = next === null || shownHere(next) ? '' : `, next ${next.file === centre.file ? 'line' : next.file} ${next.line}`;
             const said = ran === null ? `line ${next.line} runs first` : `line ${ran.line} ran${elsewhere}`;
             // Said once, beside the place, not on each line.
-            where.textContent = `${centre.file}: ${said}; shown without the macros that record each step`;
+            where.textContent = `${centre.file}, ${said}; without the recording macros`;
             const from = Math.max(1, centre.line - around);
             const to = Math.min(lines.length, centre.line + around);
             list.start = from;

@@ -167,7 +167,7 @@ describe('stepping through deletePosition(4) of the demonstration run', () => {
             assert.equal(current.text, readable(line), `step ${i + 1}: the line is the header's`);
             assert.doesNotMatch(current.text, /DLL_/, `step ${i + 1}`);
             assert.equal(current.number, current.line, `step ${i + 1}: numbered as in the file`);
-            assert.match(current.where, new RegExp(`^${current.file}: line ${current.line} ran(; line \\d+ of \\S+ runs next)?; shown without the macros that record each step$`));
+            assert.match(current.where, new RegExp(`^${current.file}, line ${current.line} ran(, next (line|\\S+) \\d+)?; without the recording macros$`));
             assert.deepEqual(list.nodes.filter((node) => node.unchanged).map((node) => node.value),
                 expected.unchanged ? [expected.write[0]] : [], `step ${i + 1}: marked as changing nothing`);
             const value = (node) => node.value;
