@@ -416,15 +416,15 @@ describe('speed', () => {
                     member();
                     session.snapshot('A');
                     session.snapshot('B');
-                    if (handed) session.events();
+                    if (handed) session.trace();
                 }
                 return (performance.now() - start) / 100;
             };
-            // The last call's steps, and the calls, returns and variables told beside them.
+            // The last call's steps, and the variables their frames hold, all steps together.
             const told = (member) => {
                 member();
-                const { count, events } = session.events();
-                return { steps: count, context: events.filter((e) => ['called', 'returned', 'local'].includes(e.what)).length };
+                const { count, steps } = session.trace();
+                return { steps: count, context: steps.reduce((n, step) => n + step.frames.reduce((m, frame) => m + frame.variables.length, 0), 0) };
             };
             const median = (times) => times.sort((a, b) => a - b)[times.length >> 1];
             const result = [];
@@ -445,11 +445,11 @@ describe('speed', () => {
             return result;
         });
         t.diagnostic('recording at 1000 nodes: a call and both snapshots, median of 15 rounds of 100; handed: and ' +
-            'its events handed over as for a step-through; the last call\'s steps and context');
+            'its trace handed over as for a step-through; the last call\'s steps and the variables its steps\' frames hold');
         for (const { name, on, off, handed, steps, context } of rows) {
             t.diagnostic(`${name.padEnd(36)} off ${(1000 * off).toFixed(1).padStart(7)} µs, ` +
                 `on ${(1000 * on).toFixed(1).padStart(7)} µs, ${(100 * (on / off - 1)).toFixed(1).padStart(5)} %, ` +
-                `handed ${(1000 * handed).toFixed(1).padStart(7)} µs; ${steps} steps, ${context} context`);
+                `handed ${(1000 * handed).toFixed(1).padStart(7)} µs; ${steps} steps, ${context} variables`);
         }
 
         // What the learner meets: the whole click, the call, both snapshots and the redraw with
