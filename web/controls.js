@@ -106,7 +106,7 @@
         if (result.failure !== undefined) return restart(`${result.failure} (a fresh session has started)`).then(() => false);
         output.append(result.output);
         show(snapshots(), made.relinking);
-        stepper.offer(made, previous, current, session.eventCount(), () => session.events().events);
+        stepper.offer(made, previous, current, session.eventCount(), () => session.trace());
         lastCall.textContent = took < 20 ? made.text : `${made.text}: ${Math.round(took)} ms in the module`;
         return true;
     }

@@ -176,7 +176,7 @@ describe('memory order during the step-through', () => {
 });
 
 describe('a long row in memory order', () => {
-    test('scrolls down inside the rows\' region to keep the walk\'s node in view', async () => {
+    test('scrolls down inside the rows\' region to keep the step\'s node in view', async () => {
         await load([...inserts('A', shuffled(150)), 'A.deletePosition(140)']);
         await memoryOrder().check();
         await page.getByRole('button', { name: 'Step through', exact: true }).click();
@@ -185,10 +185,12 @@ describe('a long row in memory order', () => {
             await stepClick('step-forward');
             const where = await page.evaluate(() => {
                 const view = document.querySelector('.lists').getBoundingClientRect();
-                const marked = document.querySelector('.lists .node[data-cursor]')?.getBoundingClientRect();
+                // The node the step follows: the one whose field it wrote, or else the walk's.
+                const { follow } = window.listStepping.view();
+                const marked = follow?.node === undefined ? undefined : window.listDrawing.boxOf(follow.node)?.getBoundingClientRect();
                 return marked === undefined ? null : { top: marked.top - view.top, bottom: view.bottom - marked.bottom };
             });
-            if (where !== null) assert.ok(where.top >= 0 && where.bottom >= 0, `step ${at}: the cursor's box ${JSON.stringify(where)} inside the rows`);
+            if (where !== null) assert.ok(where.top >= 0 && where.bottom >= 0, `step ${at}: the step's box ${JSON.stringify(where)} inside the rows`);
         }
         const scrolled = await page.evaluate(() => document.querySelector('.lists').scrollTop);
         assert.ok(scrolled > 0, 'the rows were scrolled down to it');
