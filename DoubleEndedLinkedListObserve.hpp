@@ -176,7 +176,8 @@ private:
         names += length;
     }
 
-    std::array<Watch, maxParameters> parameters {};
+    // Only the first count are set, as the frame begins.
+    std::array<Watch, maxParameters> parameters; // NOLINT(cppcoreguidelines-pro-type-member-init)
     std::size_t count { 0 };
 };
 

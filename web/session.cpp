@@ -194,6 +194,9 @@ public:
         stackBase = emscripten_stack_get_base();
         dropped = {};
         kept = layoutCount = frameCount = variableCount = valueCount = cellCount = 0;
+        for (Seen& each : seen)
+            each.count = SIZE_MAX; // none holds: the layouts are this member's
+        nextSeen = 0;
         full = false;
         seenChanges = dll::observe::Frame::changes - 1;
         gathered = 0;
@@ -273,7 +276,7 @@ private:
             return;
         }
         if ((dll::observe::Frame::changes != seenChanges && !takeLayout()) ||
-            valueCount + layoutValues > values.size()) {
+            valueCount + current->values > values.size()) {
             full = true;
             return;
         }
@@ -286,7 +289,7 @@ private:
         made.before = event.before;
         made.after = event.after;
         made.file = event.file;
-        made.layout = static_cast<std::uint32_t>(layoutCount - 1);
+        made.layout = current->layout;
         made.values = static_cast<std::uint32_t>(valueCount);
         if (event.what == What::decided) {
             const dll::observe::Decision& decision = *event.decision;
@@ -349,39 +352,44 @@ private:
 
     // The frames and their variables as they stand, kept anew if they changed since the last
     // step: outermost first, each frame's variables in the order of their declarations. Most
-    // changes leave them as they were (a variable declared again each time round a loop, in
-    // the same place, a helper called and returned between two steps): the frames, their
-    // lines of call and their watches, word by word, say whether the last layout still holds.
+    // changes come back to an arrangement seen just before (a variable declared again each
+    // time round a loop, in the same place; a helper called again from the same line, its frame
+    // in the same place): the frames, their lines of call and their watches, word by word, say
+    // which of the last few layouts holds, and only a new one is kept.
     bool takeLayout() noexcept {
         using dll::observe::Frame;
         using dll::observe::Watch;
         seenChanges = Frame::changes;
         std::size_t depth = 0;
         std::size_t words = 0;
-        auto& signature = signatures.at(1 - keptSignature);
+        Seen& fresh = seen.at(nextSeen);
         for (const Frame* at = Frame::innermost; at != nullptr; at = at->caller) {
-            if (depth == maxDepth || words + 3 > signature.size())
+            if (depth == maxDepth || words + 2 > fresh.words.size())
                 return false;
             chain[depth++] = at;
-            signature[words++] = reinterpret_cast<std::uintptr_t>(at); // NOLINT(*-reinterpret-cast)
-            signature[words++] = at->serial;
+            fresh.words[words++] =
+                reinterpret_cast<std::uintptr_t>(at); // NOLINT(*-reinterpret-cast)
             // The innermost's line is each step's own.
-            signature[words++] = depth == 1 ? 0 : static_cast<std::uintptr_t>(at->at);
+            fresh.words[words++] = depth == 1 ? 0 : static_cast<std::uintptr_t>(at->at);
             for (const Watch* watch = at->watches; watch != nullptr; watch = watch->older) {
-                if (words + 2 > signature.size())
+                if (words + 2 > fresh.words.size())
                     return false;
-                signature[words++] =
+                fresh.words[words++] =
                     reinterpret_cast<std::uintptr_t>(watch); // NOLINT(*-reinterpret-cast)
-                signature[words++] =
+                fresh.words[words++] =
                     reinterpret_cast<std::uintptr_t>(watch->name); // NOLINT(*-reinterpret-cast)
             }
         }
-        if (layoutCount > 0 && words == keptWords &&
-            std::equal(signature.begin(), signature.begin() + static_cast<std::ptrdiff_t>(words),
-                       signatures.at(keptSignature).begin()))
-            return true; // layoutValues holds
-        keptSignature = 1 - keptSignature;
-        keptWords = words;
+        for (const Seen& before : seen) {
+            if (&before != &fresh && before.count == words && layoutCount > 0 &&
+                before.layout < layoutCount &&
+                std::equal(fresh.words.begin(),
+                           fresh.words.begin() + static_cast<std::ptrdiff_t>(words),
+                           before.words.begin())) {
+                current = &before;
+                return true;
+            }
+        }
         if (layoutCount == layouts.size() || frameCount + depth > frames.size())
             return false;
         Layout& made = layouts[layoutCount];
@@ -395,7 +403,7 @@ private:
                 watched[watchCount++] = watch;
             }
             if (variableCount + watchCount > variables.size() ||
-                made.variableCount + watchCount > chosen.size())
+                made.variableCount + watchCount > fresh.chosen.size())
                 return false;
             frames[frameCount++] = { from.name,
                                      from.where,
@@ -408,11 +416,15 @@ private:
             for (std::size_t v = watchCount; v-- > 0;) {
                 const Watch& watch = *watched[v];
                 variables[variableCount++] = { watch.name, watch.length, watch.pointer };
-                chosen[made.variableCount++] = watch.address;
+                fresh.chosen[made.variableCount++] = watch.address;
             }
         }
+        fresh.count = words;
+        fresh.layout = static_cast<std::uint32_t>(layoutCount);
+        fresh.values = made.variableCount;
         ++layoutCount;
-        layoutValues = made.variableCount;
+        current = &fresh;
+        nextSeen = (nextSeen + 1) % seen.size();
         return true;
     }
 
@@ -420,11 +432,11 @@ private:
     // bytes either way.
     void readValues() noexcept {
         static_assert(sizeof(void*) == sizeof(std::int32_t) && sizeof(int) == sizeof(std::int32_t));
-        const std::size_t n = layoutValues;
+        const std::size_t n = current->values;
         std::intptr_t* const into = values.data() + valueCount;
         for (std::size_t at = 0; at < n; ++at) {
             std::int32_t held = 0;
-            std::memcpy(&held, chosen[at], sizeof held);
+            std::memcpy(&held, current->chosen[at], sizeof held);
             into[at] = held;
         }
         valueCount += n;
@@ -438,15 +450,20 @@ private:
     std::vector<Variable> variables;
     std::vector<std::intptr_t> values;
     std::vector<std::uint32_t> cellPool;
-    // The current layout's variables, where they live; the frames and watches found at the
-    // last change, and those the current layout was made from.
-    std::array<const void*, maxDepth * 4> chosen {};
+    // The last few layouts, each with the words it was found by and where its variables live,
+    // and the one the steps now have.
+    struct Seen {
+        std::array<std::uintptr_t, maxDepth * 2 + maxDepth * 8> words;
+        std::size_t count;
+        std::uint32_t layout;
+        std::size_t values;
+        std::array<const void*, maxDepth * 4> chosen;
+    };
+    std::array<Seen, 4> seen {};
+    std::size_t nextSeen { 0 };
+    const Seen* current { &seen[0] };
     std::array<const dll::observe::Frame*, maxDepth> chain {};
     std::array<const dll::observe::Watch*, maxVariables> watched {};
-    std::array<std::array<std::uintptr_t, maxDepth * 3 + maxDepth * 8>, 2> signatures {};
-    std::size_t keptSignature { 0 };
-    std::size_t keptWords { 0 };
-    std::size_t layoutValues { 0 }; // the current layout's variables
     std::array<std::uint32_t, bound> gatheredNodes {};
     dll::observe::Cells cells {};
     const char* cellStart { nullptr };
