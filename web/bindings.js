@@ -23,7 +23,7 @@
     const kinds = ['made', 'freed', 'reached', 'wrote', 'called', 'returned', 'local', 'decided'];
     const fields = ['data', 'next', 'prev', 'length', 'first', 'last'];
     const listNames = ['A', 'B'];
-    const links = new Set(['next', 'prev', 'first', 'last']);
+    const { links } = typeof module === 'object' ? require('./names.js') : window.listNames;
 
     // The calls, the variables and the decisions, which name what they tell from raw.names:
     // { what: 'called', function, from (the line it was called from, or null), file, line },

@@ -1,26 +1,22 @@
 // The calls a step stands in, outermost first: `deletePosition → destroy → unlink`, each frame
-// with the line it stands at (the innermost at the step's own line, each caller at its call).
-// The frames are the replay's, as the recorded calls and returns built them.
+// with the line it stands at: the innermost at the step's own line, each caller at the line of
+// its call of the next. The frames are the step's record, as the module read them.
 (function (exports) {
     'use strict';
 
     // element: the list labelled "Calls".
     function createCalls(element) {
-        // frames: [{ function, file, line }], outermost first; event: the step's own event.
-        function show(frames, event) {
-            const items = frames.map((frame, i) => {
+        // calls: a view's ([{ function, file, line, current }]).
+        function show(calls) {
+            element.replaceChildren(...calls.map((call) => {
                 const item = document.createElement('li');
-                const line = i === frames.length - 1 && event !== undefined ? event.line : frame.line;
-                item.dataset.function = frame.function;
-                item.dataset.line = line;
-                item.dataset.file = frame.file;
+                Object.assign(item.dataset, { function: call.function, line: call.line, file: call.file });
                 const name = document.createElement('code');
-                name.textContent = frame.function;
-                item.append(name, `, line ${line}`);
-                if (i === frames.length - 1) item.setAttribute('aria-current', 'step');
+                name.textContent = call.function;
+                item.append(name, `, line ${call.line}`);
+                if (call.current) item.setAttribute('aria-current', 'step');
                 return item;
-            });
-            element.replaceChildren(...items);
+            }));
         }
 
         return { show, clear: () => element.replaceChildren() };

@@ -6,7 +6,8 @@
 
     const { ListSession } = window.listBindings;
     const { draw } = window.listDrawing;
-    const { operations, enterRuns, plural, readFields, prepare, showFieldError, clearErrors, wantsNode } = window.listFields;
+    const { plural } = window.listNames;
+    const { operations, enterRuns, readFields, prepare, showFieldError, clearErrors, wantsNode } = window.listFields;
     const { History, parse, demonstration, replay, check, clearConsole } = window.listHistory;
     const { createConsole } = window.listConsole;
     const { createStepper } = window.listStepping;
@@ -105,7 +106,7 @@
         if (result.failure !== undefined) return restart(`${result.failure} (a fresh session has started)`).then(() => false);
         output.append(result.output);
         show(snapshots(), made.relinking);
-        stepper.offer(made, previous, current, session.eventCount(), () => session.events().events);
+        stepper.offer(made, previous, current, session.eventCount(), () => session.trace());
         lastCall.textContent = took < 20 ? made.text : `${made.text}: ${Math.round(took)} ms in the module`;
         return true;
     }

@@ -6,7 +6,7 @@
     'use strict';
 
     const { chainPlaces, memoryPlaces } = window.listLayout;
-    const { route } = window.listArrows;
+    const { routeAll } = window.listArrows;
 
     const motionLimit = 300; // longer lists move without animation
     const arrowLimit = 300; // past it a list's links are drawn as glyphs beside each box
@@ -14,13 +14,18 @@
     const rows = ['A', 'B'];
     const svgNS = 'http://www.w3.org/2000/svg';
 
-    const hex = (address) => (address === null ? '' : `0x${address.toString(16)}`);
+    const { hex, plural } = window.listNames;
     const reducedMotion = () => window.matchMedia('(prefers-reduced-motion: reduce)').matches;
 
     // The boxes of every list, by address, so that a node spliced or merged from one list into
     // another keeps its element too; and the boxes of freed nodes, faded where they stood.
     const drawn = new Map();
     const ghosts = new Map();
+    const addressAt = new WeakMap(); // box → its node's address, live or freed
+    // What the last drawing stands at: each row's live boxes in the order they stand, and the
+    // labels its first and last arrows start from.
+    let rowsShown = { A: [], B: [] };
+    const labels = {};
 
     const changedFields = (node, was) => ['prev', 'data', 'next'].filter((field) => was.get(node.address)[field] !== node[field]);
 
@@ -132,9 +137,22 @@
             const value = valueAt(address);
             return addresses || value === undefined ? hex(address) : `[${value}]`;
         };
-        list.querySelector('.ends').textContent =
-            `length ${ends.length} · first → ${end(ends.first)} · last → ${end(ends.last)}` +
-            (arrows ? '' : ` · past ${arrowLimit} nodes, each link is drawn beside its box, not as an arrow`);
+        // Its parts, which stand one a line beside a wide row and on one line above a narrow one.
+        const parts = [`length ${ends.length}`, `first → ${end(ends.first)}`, `last → ${end(ends.last)}`];
+        if (!arrows) parts.push(`past ${arrowLimit} nodes, each link is drawn beside its box, not as an arrow`);
+        const line = list.querySelector('.ends');
+        const text = parts.join(' · ');
+        if (line.shown === text) return;
+        line.shown = text;
+        line.replaceChildren(...parts.flatMap((part, i) => {
+            const span = document.createElement('span');
+            span.textContent = part;
+            if (i === 0) return [span];
+            const separator = document.createElement('span');
+            separator.className = 'separator';
+            separator.textContent = ' · ';
+            return [separator, span];
+        }));
     }
 
     function drawSummary(nodes, shot, was, addresses) {
@@ -148,7 +166,7 @@
         const gap = document.createElement('li');
         gap.className = 'gap';
         const more = shot.length - 2;
-        gap.textContent = `… ${more.toLocaleString('en')} more ${more === 1 ? 'node' : 'nodes'} …`;
+        gap.textContent = `… ${plural(more, 'more node', 'more nodes')} …`;
         nodes.replaceChildren(elements[0], gap, elements[1]);
     }
 
@@ -187,6 +205,15 @@
 
     // --- Arrows
 
+    // Where the element stands on screen once its box has slid home: a box still sliding is
+    // offset by the transform of its slide, which the arrows, drawn where the boxes end, leave out.
+    function resting(element) {
+        const rect = element.getBoundingClientRect();
+        const sliding = element.closest('.sliding');
+        const { e: dx, f: dy } = sliding === null ? { e: 0, f: 0 } : new DOMMatrixReadOnly(getComputedStyle(sliding).transform);
+        return { left: rect.left - dx, top: rect.top - dy, width: rect.width, height: rect.height };
+    }
+
     function arrowLayer(scroller) {
         let svg = scroller.querySelector(':scope > svg.arrows');
         if (svg === null) {
@@ -219,14 +246,10 @@
     function drawArrows(svg, arrows) {
         if (arrows.length === 0 && svg.paths.size === 0) return; // nothing to measure
         const origin = svg.getBoundingClientRect();
-        // Where the element stands once its box has slid home: a box still sliding is offset by
-        // the transform of its slide, which the arrow, drawn where the boxes end, leaves out.
         const box = (element) => {
-            const rect = element.getBoundingClientRect();
-            const sliding = element.closest('.sliding');
-            const { e: dx, f: dy } = sliding === null ? { e: 0, f: 0 } : new DOMMatrixReadOnly(getComputedStyle(sliding).transform);
-            const left = rect.left - dx - origin.left;
-            const top = rect.top - dy - origin.top;
+            const rect = resting(element);
+            const left = rect.left - origin.left;
+            const top = rect.top - origin.top;
             return { left, top, right: left + rect.width, bottom: top + rect.height };
         };
         const boxes = new Map();
@@ -235,7 +258,16 @@
             if (found === undefined) boxes.set(element, found = box(element));
             return found;
         };
-        const routes = arrows.map((arrow) => route(arrow.link, boxOf(arrow.fromElement), boxOf(arrow.holder), boxOf(arrow.toElement)));
+        // The rows, the room the brackets may take around them (their padding), and any array.
+        const bands = [...svg.parentElement.querySelectorAll('.list > .nodes, .list > .array')].map((element) => {
+            const band = box(element);
+            if (!element.classList.contains('nodes')) return band;
+            const style = getComputedStyle(element);
+            return { ...band, inner: { top: band.top + parseFloat(style.paddingTop), bottom: band.bottom - parseFloat(style.paddingBottom) } };
+        });
+        const routes = routeAll(arrows.map((arrow) => ({
+            link: arrow.link, from: boxOf(arrow.fromElement), source: boxOf(arrow.holder), target: boxOf(arrow.toElement),
+        })), bands);
         const keep = new Set();
         arrows.forEach((arrow, i) => {
             let path = svg.paths.get(arrow.key);
@@ -251,12 +283,16 @@
             if (shown.link !== arrow.link) path.dataset.link = arrow.link;
             if (shown.from !== arrow.from) path.dataset.from = arrow.from;
             if (shown.to !== arrow.to) path.dataset.to = arrow.to;
+            if (shown.index !== arrow.index) {
+                if (arrow.index === undefined) delete path.dataset.index;
+                else path.dataset.index = arrow.index;
+            }
             if (shown.kind !== arrow.kind) {
                 path.setAttribute('class', `arrow ${arrow.link} ${arrow.kind}`);
                 path.setAttribute('marker-end', `url(#arrow-head-${arrow.kind})`);
                 for (const kind of ['written', 'old', 'dangling']) path.toggleAttribute(`data-${kind}`, arrow.kind === kind);
             }
-            path.shown = { d: routes[i], link: arrow.link, from: arrow.from, to: arrow.to, kind: arrow.kind };
+            path.shown = { d: routes[i], link: arrow.link, from: arrow.from, to: arrow.to, kind: arrow.kind, index: arrow.index };
         });
         for (const [key, path] of svg.paths) {
             if (!keep.has(key)) {
@@ -266,17 +302,80 @@
         }
     }
 
+    // --- Arrays of node pointers on the heap (sort's entries), beside the row holding their nodes
+
+    const arrays = new Map(); // name → its element
+
+    // array: { name, cells: [address or null], written (the index the step wrote, if any) }.
+    // Drawn compactly: each cell names the node it holds by its value (its address, when
+    // addresses show), and the one the step wrote has an arrow to its node's box. Cell i stands
+    // under the row's box i, as wide, so that an array made in the row's order points straight
+    // up at first. The ol carries data-array, each cell data-index and data-to. boxes: the
+    // row's boxes in the order they stand.
+    function drawArray(list, array, valueAt, addresses, boxes) {
+        let element = arrays.get(array.name);
+        if (element === undefined) {
+            element = document.createElement('div');
+            element.className = 'array';
+            const name = document.createElement('span');
+            name.className = 'array-name';
+            name.setAttribute('aria-hidden', 'true'); // the list's label says it
+            const cells = document.createElement('ol');
+            cells.dataset.array = array.name;
+            element.append(name, cells);
+            arrays.set(array.name, element);
+        }
+        if (element.parentElement !== list) list.append(element);
+        const [name, cells] = element.children;
+        name.textContent = array.name;
+        cells.setAttribute('aria-label', `${array.name}: an array of ${plural(array.cells.length, 'node pointer')}`);
+        while (cells.children.length > array.cells.length) cells.lastElementChild.remove();
+        while (cells.children.length < array.cells.length) {
+            const cell = document.createElement('li');
+            cell.className = 'cell';
+            cell.dataset.index = cells.children.length;
+            cells.append(cell);
+        }
+        array.cells.forEach((address, i) => {
+            const cell = cells.children[i];
+            const value = address === null ? undefined : valueAt(address);
+            const text = address === null ? 'null' : addresses || value === undefined ? hex(address) : String(value);
+            if (cell.dataset.to !== hex(address)) cell.dataset.to = hex(address);
+            if (cell.textContent !== text) cell.textContent = text;
+            cell.toggleAttribute('data-written', array.written === i);
+        });
+        // Under the boxes: their places read first, then the cells placed.
+        const origin = cells.getBoundingClientRect().left;
+        const under = boxes.map((box) => {
+            const rect = resting(box);
+            return [rect.left - origin, rect.width];
+        });
+        const pitch = under.length > 1 ? under[1][0] - under[0][0] : 0;
+        [...cells.children].forEach((cell, i) => {
+            const [left, width] = under[i] ?? (under.length === 0 ? [i * 64, 60]
+                : [under.at(-1)[0] + (i - under.length + 1) * (pitch || 64), under.at(-1)[1]]);
+            cell.style.left = `${left}px`;
+            cell.style.width = `${width}px`;
+        });
+        cells.style.width = `${cells.lastElementChild === null ? 0 : cells.lastElementChild.offsetLeft + cells.lastElementChild.offsetWidth}px`;
+        return cells;
+    }
+
+    // The cell of an array that holds its index, or null.
+    const arrayCellOf = (name, index) => arrays.get(name)?.children[1].children[index] ?? null;
+
     // --- The drawing
 
     // state: { nodes: Map address → node, lists: { A, B } each { length, first, last }, places:
     // Map address → { row, order }, freed: Map address → node (drawn faded at their places),
-    // summaries: { A?, B? } (a list drawn as a summary: its snapshot) }. marks: { changes: Map
+    // summaries: { A?, B? } (a list drawn as a summary: its snapshot), arrays: [{ name, cells,
+    // written }] (heap arrays of node pointers, see drawArray) }. marks: { changes: Map
     // address → [change, fields], was (the nodes before, for a summary's marks), written (the
     // link the step wrote: { link, from, before }) }. options: addresses, animate, freeing (a
     // node no longer in the state leaves a faded box where it stood), again (a redraw of the
     // same state: keep those boxes).
     function render(state, scroller, marks, options) {
-        const { nodes, lists, places, freed = new Map(), summaries = {} } = state;
+        const { nodes, lists, places, freed = new Map(), summaries = {}, arrays: shownArrays = [] } = state;
         const { changes = new Map(), written = null } = marks;
         const byRow = { A: [], B: [] };
         const boxes = [...nodes.values(), ...freed.values()];
@@ -315,12 +414,13 @@
                 fill(element, node, undefined, '', {}, options.addresses, 0, 0);
                 free(element, false);
                 ghosts.set(address, element);
+                addressAt.set(element, address);
             }
             element.placed = true;
         }
 
         const elements = {};
-        const lengths = {};
+        rowsShown = { A: [], B: [] };
         for (const row of rows) {
             const list = rowElement(scroller, row);
             const ends = lists[row];
@@ -335,11 +435,12 @@
             const valueAt = (address) => (nodes.get(address) || freed.get(address))?.data;
             drawEnds(list, ends, valueAt, options.addresses, arrowsOn[row] || summary);
             if (summary) {
+                labels[row] = { length: list.querySelector('.ends') };
                 drawSummary(nodesElement, summaries[row], marks.was, options.addresses);
                 continue;
             }
             const live = byRow[row].filter(([, address]) => nodes.has(address));
-            lengths[row] = live.length;
+            rowsShown[row] = live.map(([, address]) => address);
             const ordered = [];
             let place = 0;
             for (const [, address] of byRow[row]) {
@@ -353,6 +454,7 @@
                     element = ghosts.has(address) ? revive(ghosts.get(address)) : makeNode();
                     ghosts.delete(address);
                     drawn.set(address, element);
+                    addressAt.set(element, address);
                     if (options.animate && options.fadeIn) element.animate([{ opacity: 0 }, { opacity: 1 }], { duration });
                 }
                 place += 1;
@@ -365,7 +467,22 @@
             lastLabel.textContent = ends.last === null ? 'last: null' : 'last';
             order(nodesElement, [firstLabel, ...ordered, lastLabel]);
             elements[row] = { firstLabel, lastLabel };
+            labels[row] = { first: firstLabel, last: lastLabel, length: list.querySelector('.ends') };
         }
+
+        // Each array beside the row of the first node it holds.
+        const valueOf = (address) => (nodes.get(address) || freed.get(address))?.data;
+        for (const [name, element] of arrays) {
+            if (!shownArrays.some((array) => array.name === name)) {
+                element.remove();
+                arrays.delete(name);
+            }
+        }
+        const arrayCells = shownArrays.map((array) => {
+            const held = array.cells.find((address) => address !== null && places.has(address));
+            const row = held === undefined ? 'A' : places.get(held).row;
+            return drawArray(rowElement(scroller, row), array, valueOf, options.addresses, rowsShown[row].map((address) => drawn.get(address)));
+        });
 
         // The arrows: each non-null link of a box in a row drawn with arrows, to the box it
         // points at, a freed one's marked dangling; the step's written link marked, and its old
@@ -410,6 +527,15 @@
                     fromElement: cell, holder: fromElement, toElement, kind: 'old' });
             }
         }
+        shownArrays.forEach((array, i) => {
+            const at = array.written;
+            if (at === undefined || at === null || array.cells[at] === null) return;
+            const [toElement, kind] = targetOf(array.cells[at]);
+            const cell = arrayCells[i].children[at];
+            if (toElement === undefined || cell === undefined) return;
+            arrows.push({ key: `cell ${array.name}`, link: 'cell', from: array.name, index: at, to: hex(array.cells[at]),
+                fromElement: cell, holder: cell, toElement, kind: kind === 'dangling' ? kind : 'written' });
+        });
         // A node's arrows start at its cell.
         for (const arrow of arrows) {
             if (arrow.kind !== 'old' && (arrow.link === 'next' || arrow.link === 'prev'))
@@ -421,14 +547,62 @@
 
     const rowElement = (scroller, row) => scroller.querySelector(`#list-${row}`);
 
-    // Scrolls the rows so that the nodes the selector finds (those the operation changed, or the
-    // step's) are in view, as many as fit from the first of them on.
-    function scrollToChange(scroller, selector = '.node[data-changed]') {
-        const changed = [...scroller.querySelectorAll(selector)].map((node) => node.getBoundingClientRect());
+    // The part of the rows' region the boxes show in, on screen: its rect, less the column of
+    // the lists' names where it stands beside the rows (wide), which the rows scroll under.
+    function rowsView(scroller) {
+        const rect = scroller.getBoundingClientRect();
+        const view = { left: rect.left, right: rect.right, top: rect.top, bottom: rect.bottom };
+        for (const row of rows) {
+            const list = rowElement(scroller, row);
+            const head = list.querySelector('.list-head').getBoundingClientRect();
+            const nodes = list.querySelector('.nodes').getBoundingClientRect();
+            // Beside the row, not above or below it (where their edges may meet by a fraction).
+            const overlap = Math.min(head.bottom, nodes.bottom) - Math.max(head.top, nodes.top);
+            if (overlap > (nodes.bottom - nodes.top) / 2) view.left = Math.max(view.left, head.right);
+        }
+        view.width = view.right - view.left;
+        return view;
+    }
+
+    // --- The drawing's boxes, handed out by address, so that nothing else looks for them
+
+    // The box of the node at the address: its live box, or else its freed one; null if none is drawn.
+    const boxOf = (address) => drawn.get(address) ?? ghosts.get(address) ?? null;
+
+    // The cell of a live box that shows its field: 'prev', 'data' or 'next'.
+    function cellOf(address, field) {
+        const box = drawn.get(address);
+        return box === undefined ? null : box.children[{ prev: 0, data: 1, next: 2 }[field]];
+    }
+
+    // Where a list's field is drawn: the label its first or last arrow starts from, or the line
+    // holding its length.
+    const labelOf = (list, name) => labels[list]?.[name] ?? null;
+
+    // The address of the live node whose box holds the element (a click's target), or null.
+    function addressOf(element) {
+        const box = element instanceof Element ? element.closest('.node') : null;
+        const address = box === null ? undefined : addressAt.get(box);
+        return address !== undefined && drawn.get(address) === box ? address : null;
+    }
+
+    // Each live box once, in the order the rows show them: { address, list, place (from 1), box }.
+    const boxesShown = () => rows.flatMap((list) => rowsShown[list].map((address, i) => ({ address, list, place: i + 1, box: drawn.get(address) })));
+
+    // Scrolls the rows so that what is named (the nodes the selector finds, those the operation
+    // changed, or the elements given: a step's boxes and labels) is in view, as much as fits from
+    // the first of it on.
+    function scrollToChange(scroller, shown = '.node[data-changed]') {
+        // A list's name and line stay in view as the rows scroll (labelOf(list, 'length')).
+        const elements = (typeof shown === 'string' ? [...scroller.querySelectorAll(shown)] : shown)
+            .filter((element) => element !== null && element.closest('.list-head') === null);
+        const changed = elements.map((element) => element.getBoundingClientRect());
         if (changed.length === 0) return;
-        const view = scroller.getBoundingClientRect();
-        const margin = 16;
+        const view = rowsView(scroller);
         const left = Math.min(...changed.map((box) => box.left));
+        // A margin on each side, less where that is what keeps them from all being in view.
+        const span = Math.max(...changed.map((box) => box.right)) - left;
+        const margin = span <= view.width ? Math.min(16, (view.width - span) / 2) : 16;
         const fits = changed.filter((box) => box.right - left <= view.width - 2 * margin);
         const right = Math.max(left, ...fits.map((box) => box.right));
         if (left < view.left + margin) scroller.scrollLeft -= view.left + margin - left;
@@ -500,8 +674,13 @@
         };
         const svg = render(state, scroller, { changes, was }, { addresses: options.addresses, animate, freeing: !again, again, fadeIn: true });
         scrollToChange(scroller, '.node[data-changed]');
+        // A font still loading (the bold of the values, the first time one is drawn) widens the
+        // boxes once it comes: scrolled again then, unless another drawing came first.
+        if (document.fonts.status === 'loading') {
+            document.fonts.ready.then(() => { if (lastDrawn === after) scrollToChange(scroller, '.node[data-changed]'); });
+        }
         if (from !== null) slide(from, svg);
     }
 
-    Object.assign(exports, { draw, drawState, scrollToChange, arrowLimit });
+    Object.assign(exports, { draw, drawState, scrollToChange, arrowLimit, boxOf, cellOf, labelOf, addressOf, boxesShown, arrayCellOf, rowsView });
 })(window.listDrawing = {});

@@ -4,6 +4,7 @@
 (function (exports) {
     'use strict';
 
+    const { plural } = window.listNames;
     const byId = (id) => document.getElementById(id);
     const intMin = -2147483648;
     const intMax = 2147483647;
@@ -50,8 +51,6 @@
 
     // The operation Enter in a field runs: the one the field belongs to most plainly.
     const enterRuns = { value: 'insert', index: 'deletePosition', count: 'insertRandom' };
-
-    const plural = (count, one, many = `${one}s`) => `${count.toLocaleString('en')} ${count === 1 ? one : many}`;
 
     // The text as an int within [min, max], or the message that says why it is none.
     function checkInt(text, name, min = intMin, max = intMax) {
@@ -135,5 +134,5 @@
     // Whether the operation needs a node the list does not have.
     const wantsNode = (name, length) => Boolean(operations[name].nonEmpty) && length === 0;
 
-    Object.assign(exports, { operations, enterRuns, plural, readFields, callText, prepare, showFieldError, clearErrors, wantsNode });
+    Object.assign(exports, { operations, enterRuns, readFields, callText, prepare, showFieldError, clearErrors, wantsNode });
 })(window.listFields = {});

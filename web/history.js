@@ -7,7 +7,8 @@
     'use strict';
 
     const { steps } = window.listDemonstration;
-    const { operations, callText, prepare, wantsNode, plural } = window.listFields;
+    const { operations, callText, prepare, wantsNode } = window.listFields;
+    const { plural } = window.listNames;
 
     const clearConsole = 'clearConsole'; // the one entry that is the page's, not the list's
     // A member that takes B into A names B last, as the page shows it: A.merge(B), A.splice(2,B).

@@ -1,30 +1,18 @@
 // Predict, then see: before each write of a link, each walk step and each decision, the
-// step-through asks what the code will do, and then shows it. The right answer is the recorded
-// event's own (the address the link takes, the node the walk reaches, the way the test went):
-// nothing here works out what the list would do. Answered by a node's box, the list of nodes
-// below the question, "null", or "yes" and "no"; a running score for the member.
+// step-through asks what the code will do, and then shows it. The question and its answer are
+// the step's own record (view.js gives them): nothing here works out what the list would do.
+// Answered by a node's box, the list of nodes below the question, "null", or "yes" and "no"; a
+// running score for the member.
 (function (exports) {
     'use strict';
 
-    const links = new Set(['next', 'prev', 'first', 'last']);
-    const headerNames = { next: 'nextNode', prev: 'prevNode' };
-    const hex = (address) => (address === null ? 'null' : `0x${address.toString(16)}`);
-
-    // What the page asks before the event, and the answer the event gives; null if it asks
-    // nothing. from and field name the link as the arrows do: the node's address or the list.
-    function questionOf(event) {
-        if (event.what === 'wrote' && links.has(event.field)) {
-            return { kind: 'link', from: event.list !== null ? event.list : hex(event.node), field: event.field, answer: hex(event.after) };
-        }
-        if (event.what === 'reached') return { kind: 'walk', answer: hex(event.node) };
-        if (event.what === 'decided') return { kind: 'decision', answer: event.outcome ? 'yes' : 'no' };
-        return null;
-    }
+    const { hex } = window.listNames;
+    const { boxOf, addressOf } = window.listDrawing;
 
     // element: the question's container; toggle: the "Predict each step" checkbox; lists: the
-    // list elements; nameOf(address); sources: { file: lines }; answered(): called once an
-    // answer is given, to show the step.
-    function createPredictor({ element, toggle, lists, nameOf, sources, answered }) {
+    // list elements (a click on a box answers); answered(): called once an answer is given, to
+    // show the step.
+    function createPredictor({ element, toggle, lists, answered }) {
         const text = document.createElement('p');
         text.id = 'question-text';
         const make = (tag, label, props = {}) => Object.assign(document.createElement(tag), { textContent: label }, props);
@@ -47,58 +35,40 @@
         element.replaceChildren(text, answers);
         element.hidden = true;
 
-        let pending = null; // { at, question }
-        let verdicts = new Map(); // step → { right, chosen, question }
+        let pending = null; // { at (the place the answer shows), question }
+        let verdicts = new Map(); // place → { right, chosen, question }
         let justAnswered = null;
+        let guessed = null; // the box last outlined
 
-        // Each node's box once, by its place in its row.
-        function boxes() {
-            const seen = new Set();
-            return Object.values(lists).flatMap((list) => [...list.querySelectorAll('[data-address]')]
-                .map((box, i) => ({ box, list: list.id.replace(/^list-/, ''), place: i + 1 })))
-                .filter(({ box }) => !seen.has(box.dataset.address) && seen.add(box.dataset.address));
-        }
+        // The answer as the controls give it: a box's address, 'null', 'yes' or 'no'.
+        const answerOf = (question) => (question.kind === 'decision' ? question.answer : hex(question.answer));
 
-        // at: the place before the step; the verdict is kept for the step's own place, at + 1.
-        function ask(at, event) {
-            if (!toggle.checked || verdicts.has(at + 1)) return false;
-            const question = questionOf(event);
-            if (question === null) return false;
-            pending = { at: at + 1, question, event };
+        // question: a view's; at: the place it is asked at; nodes: [{ address, text }], the
+        // boxes it may be answered by.
+        function ask(question, at, nodes) {
+            pending = { at: at + 1, question };
             element.dataset.question = question.kind;
-            for (const name of ['from', 'field']) {
-                if (question[name] === undefined) delete element.dataset[name];
-                else element.dataset[name] = question[name];
-            }
+            // The link asked about, named as the arrows name it: its node's address, or its list.
             if (question.kind === 'link') {
-                const who = event.list !== null ? `${event.list}'s ${event.field}` : `${capital(nameOf(event.node))}'s ${headerNames[event.field]}`;
-                text.textContent = `${who} is written next: where will it point? Click its box, choose it below, or choose null.`;
-            } else if (question.kind === 'walk') {
-                text.textContent = 'The walk steps on: which node does it reach? Click its box, or choose it below.';
+                Object.assign(element.dataset, { from: typeof question.from === 'string' ? question.from : hex(question.from), field: question.field });
             } else {
-                text.textContent = window.listDecisions.decisionQuestion(event, sources[event.file]);
+                for (const name of ['from', 'field']) delete element.dataset[name];
             }
+            text.textContent = question.text;
             nodeAnswers.hidden = question.kind === 'decision';
             nullButton.hidden = question.kind !== 'link';
             yes.hidden = no.hidden = question.kind !== 'decision';
             if (question.kind !== 'decision') {
-                choices.replaceChildren(...boxes().map(({ box, list, place }) => {
-                    const option = document.createElement('option');
-                    option.value = box.dataset.address;
-                    option.textContent = `${nameOf(Number(box.dataset.address))}, box ${place} of list ${list}`;
-                    return option;
-                }));
+                choices.replaceChildren(...nodes.map((node) => make('option', node.text, { value: hex(node.address) })));
             }
             element.hidden = false;
             (question.kind === 'decision' ? yes : choices).focus();
-            return true;
         }
 
         function answer(chosen) {
             if (pending === null) return;
             const { at, question } = pending;
-            const verdict = { right: chosen === question.answer, chosen, question };
-            verdicts.set(at, verdict);
+            verdicts.set(at, { right: chosen === answerOf(question), chosen, question });
             justAnswered = at;
             dismiss();
             answered();
@@ -114,34 +84,35 @@
             return `${all.filter((v) => v.right).length} of ${all.length}`;
         };
 
-        const said = (value) => (value === 'null' ? 'null' : nameOf(Number(value)));
-
         // The verdict on the step just answered, and the score: what the step's status adds.
-        function verdictAt(at) {
+        // nameOf(address): the view's naming.
+        function verdictAt(at, nameOf) {
             if (!toggle.checked && verdicts.size === 0) return null;
-            const verdict = justAnswered === at ? verdicts.get(at) : undefined;
+            const verdict = justAnswered === at && pending === null ? verdicts.get(at) : undefined;
+            const said = (value) => (value === 'null' ? 'null' : nameOf(Number(value)));
             let lead = '';
             if (verdict !== undefined) {
                 const { right, chosen, question } = verdict;
+                const real = answerOf(question);
                 if (question.kind === 'decision') {
-                    lead = right ? `Right: ${chosen}.` : `Not quite: you said ${chosen}, and it is ${question.answer}.`;
+                    lead = right ? `Right: ${chosen}.` : `Not quite: you said ${chosen}, and it is ${real}.`;
                 } else {
                     const what = question.kind === 'link' ? 'it points to' : 'the walk reaches';
-                    lead = right ? `Right: ${what} ${said(question.answer)}.`
-                        : `Not quite: you chose ${said(chosen)}; ${what} ${said(question.answer)}.`;
+                    lead = right ? `Right: ${what} ${said(real)}.` : `Not quite: you chose ${said(chosen)}; ${what} ${said(real)}.`;
                 }
             }
-            return { lead, score: verdicts.size > 0 ? `Score: ${score()}.` : '', guess: verdict };
+            return { lead, score: verdicts.size > 0 ? `Score: ${score()}.` : '' };
         }
 
-        // The box the learner chose, marked right or wrong, on the step that answers it.
+        // The box the learner chose, outlined right or wrong on the step that answers it, and
+        // cleared as the next question comes up.
         function mark(at) {
-            for (const list of Object.values(lists))
-                for (const box of list.querySelectorAll('[data-guess]')) box.removeAttribute('data-guess');
-            const verdict = justAnswered === at ? verdicts.get(at) : undefined;
+            guessed?.removeAttribute('data-guess');
+            guessed = null;
+            const verdict = justAnswered === at && pending === null ? verdicts.get(at) : undefined;
             if (verdict === undefined || verdict.question.kind === 'decision' || verdict.chosen === 'null') return;
-            for (const list of Object.values(lists))
-                list.querySelector(`[data-address="${verdict.chosen}"]`)?.setAttribute('data-guess', verdict.right ? 'right' : 'wrong');
+            guessed = boxOf(Number(verdict.chosen));
+            guessed?.setAttribute('data-guess', verdict.right ? 'right' : 'wrong');
         }
 
         function reset() {
@@ -157,16 +128,19 @@
         for (const list of Object.values(lists)) {
             list.addEventListener('click', (event) => {
                 if (pending === null || pending.question.kind === 'decision') return;
-                const box = event.target.closest('[data-address]');
-                if (box !== null) answer(box.dataset.address);
+                const address = addressOf(event.target);
+                if (address !== null) answer(hex(address));
             });
         }
         toggle.addEventListener('change', () => { if (!toggle.checked) dismiss(); });
 
-        return { ask, dismiss, reset, verdictAt, mark, get pending() { return pending !== null; } };
+        return {
+            ask, dismiss, reset, verdictAt, mark,
+            get pending() { return pending !== null; },
+            get on() { return toggle.checked; },
+            get answered() { return new Set(verdicts.keys()); },
+        };
     }
 
-    const capital = (text) => text[0].toUpperCase() + text.slice(1);
-
-    Object.assign(exports, { questionOf, createPredictor });
-})(typeof module === 'object' ? module.exports : (window.listPrediction = {}));
+    exports.createPredictor = createPredictor;
+})(window.listPrediction = {});

@@ -1,15 +1,14 @@
-// A member's recorded events (bindings.js gives them), applied one by one over the snapshots of
-// both lists before it: the state of every node and of each list's first, last and length after
-// each event, and back. No list logic: each event says which field it wrote, what it held and
-// what it holds now, and an event whose old value is not what the state holds is refused, so
-// that a replay cannot part from the module silently. Beside the lists: the member's frames,
-// outermost first, each with its variables as told, and its last decision. A classic script;
-// Node requires it.
+// A member's steps (the trace bindings.js gives), applied one by one over the snapshots of both
+// lists before it: the state of every node, of each list's first, last and length, and of sort's
+// entries array after each step, and back. No list logic: each step says which field it wrote,
+// what it held and what it holds now, and a step whose old value is not what the state holds is
+// refused, so that a replay cannot part from the module silently. A classic script; Node
+// requires it.
 (function (exports) {
     'use strict';
 
+    const { hex, links } = typeof module === 'object' ? require('./names.js') : window.listNames;
     const listNames = ['A', 'B'];
-    const links = new Set(['next', 'prev', 'first', 'last']);
 
     class Replay {
         // before: { A, B }, the snapshots both lists stood at before the member ran.
@@ -21,101 +20,70 @@
                 this.lists[which] = { length, first, last };
                 for (const node of nodes) this.nodes.set(node.address, { ...node });
             }
+            this.entries = null; // sort's working array of node addresses, while it exists
             this.undo = [];
-            // { function, file, line, locals: Map name → { value, pointer } }: the innermost
-            // stands at the last event's line; a caller at the line of its call, when the frame
-            // above it told it, else at the line it last stood at.
-            this.frames = [];
-            this.decision = null;
         }
 
-        // What the event's field holds now, and where it is kept.
-        holder(event) {
-            if (event.list !== null) return this.lists[event.list];
-            const node = this.nodes.get(event.node);
-            if (node === undefined) throw new Error(`${describe(event)}: no such node`);
+        // What the step's field holds now, and where it is kept.
+        holder(step) {
+            if (step.list !== null) return this.lists[step.list];
+            const node = this.nodes.get(step.node);
+            if (node === undefined) throw new Error(`${describe(step)}: no such node`);
             return node;
         }
 
-        apply(event) {
-            const innermost = this.frames[this.frames.length - 1];
-            const stood = innermost === undefined ? null : { file: innermost.file, line: innermost.line };
-            this.change(event);
-            // Where the innermost frame stands now, taken back with the event.
-            const undo = this.undo.pop();
-            const now = this.frames[this.frames.length - 1];
-            if (now !== undefined && event.what !== 'returned') Object.assign(now, { file: event.file, line: event.line });
-            this.undo.push(() => {
-                if (innermost !== undefined && stood !== null) Object.assign(innermost, stood);
-                undo();
-            });
-        }
-
-        change(event) {
-            switch (event.what) {
+        apply(step) {
+            const array = step.array !== null && step.array !== undefined;
+            switch (step.kind) {
             case 'made':
-                if (this.nodes.has(event.node)) throw new Error(`${describe(event)}: the node is already there`);
-                this.nodes.set(event.node, { address: event.node, data: event.after, next: null, prev: null });
-                this.undo.push(() => this.nodes.delete(event.node));
-                break;
+                if (array) return this.swapEntries(new Array(Math.max(0, step.after ?? 0)).fill(null));
+                if (this.nodes.has(step.node)) throw new Error(`${describe(step)}: the node is already there`);
+                this.nodes.set(step.node, { address: step.node, data: step.after, next: null, prev: null });
+                return this.undo.push(() => this.nodes.delete(step.node));
             case 'freed': {
-                const node = this.holder(event);
-                this.nodes.delete(event.node);
-                this.undo.push(() => this.nodes.set(event.node, node));
-                break;
+                if (array) return this.swapEntries(null);
+                const node = this.holder(step);
+                this.nodes.delete(step.node);
+                return this.undo.push(() => this.nodes.set(step.node, node));
             }
             case 'reached':
-                this.holder(event);
-                this.undo.push(() => {});
-                break;
+                this.holder(step);
+                return this.undo.push(() => {});
+            case 'decided':
+                return this.undo.push(() => {});
+            case 'sorted': {
+                const held = this.entries ?? [];
+                if (held.length !== step.cells.before.length || held.some((address, i) => address !== step.cells.before[i]))
+                    throw new Error(`${describe(step)}: the entries held ${held.map(hex).join(' ')}`);
+                return this.swapEntries([...step.cells.after]);
+            }
             case 'wrote': {
-                const holder = this.holder(event);
-                if (holder[event.field] !== event.before) {
-                    throw new Error(`${describe(event)}: the state held ${holder[event.field]}, ` +
-                        `not ${event.before}`);
-                }
-                holder[event.field] = event.after;
-                this.undo.push(() => { holder[event.field] = event.before; });
-                break;
-            }
-            case 'called': {
-                const caller = this.frames[this.frames.length - 1];
-                const was = caller === undefined ? null : caller.line;
-                if (caller !== undefined && event.from !== null) caller.line = event.from;
-                this.frames.push({ function: event.function, file: event.file, line: event.line, locals: new Map() });
-                this.undo.push(() => {
-                    this.frames.pop();
-                    if (caller !== undefined) caller.line = was;
-                });
-                break;
-            }
-            case 'returned': {
-                const frame = this.frames[this.frames.length - 1];
-                if (frame === undefined || frame.function !== event.function) {
-                    throw new Error(`${describe(event)}: the running frame is ` +
-                        `${frame === undefined ? 'none' : frame.function}`);
-                }
-                this.frames.pop();
-                this.undo.push(() => this.frames.push(frame));
-                break;
-            }
-            case 'local': {
-                const frame = this.frames[this.frames.length - 1];
-                if (frame === undefined) throw new Error(`${describe(event)}: no frame is running`);
-                const was = frame.locals.get(event.name);
-                frame.locals.set(event.name, { value: event.value, pointer: event.pointer });
-                this.undo.push(() => (was === undefined ? frame.locals.delete(event.name) : frame.locals.set(event.name, was)));
-                break;
-            }
-            case 'decided': {
-                const was = this.decision;
-                this.decision = event;
-                this.undo.push(() => { this.decision = was; });
-                break;
+                if (step.field === 'cell') return this.writeCell(step);
+                const holder = this.holder(step);
+                if (holder[step.field] !== step.before)
+                    throw new Error(`${describe(step)}: the state held ${holder[step.field]}, not ${step.before}`);
+                holder[step.field] = step.after;
+                return this.undo.push(() => { holder[step.field] = step.before; });
             }
             default:
-                throw new Error(`an event of no known kind: ${event.what}`);
+                throw new Error(`a step of no known kind: ${step.kind}`);
             }
+        }
+
+        swapEntries(entries) {
+            const was = this.entries;
+            this.entries = entries;
+            return this.undo.push(() => { this.entries = was; });
+        }
+
+        writeCell(step) {
+            const entries = this.entries === null ? [] : this.entries;
+            const held = step.index < entries.length ? entries[step.index] : null;
+            if (held !== step.before) throw new Error(`${describe(step)}: the cell held ${hex(held)}`);
+            const next = [...entries];
+            next[step.index] = step.after;
+            for (let i = 0; i < next.length; ++i) if (next[i] === undefined) next[i] = null;
+            return this.swapEntries(next);
         }
 
         back() {
@@ -142,17 +110,15 @@
         }
     }
 
-    // The event as the module's header would name it: `0x….nextNode 0x… → 0x…`, for messages.
-    function describe(event) {
-        const at = `(${event.file}:${event.line})`;
-        if (event.what === 'called' || event.what === 'returned') return `${event.what} ${event.function} ${at}`;
-        if (event.what === 'local') return `local ${event.name} = ${event.value} ${at}`;
-        if (event.what === 'decided') return `decided ${event.test}: ${event.outcome} ${at}`;
-        const hex = (value) => (value === null ? 'null' : `0x${value.toString(16)}`);
-        const where = event.list !== null ? `${event.list}.${event.field}` : `${hex(event.node)}.${event.field || ''}`;
-        const show = (value) => (links.has(event.field) ? hex(value) : value);
-        return `${event.what} ${where} ${show(event.before)} → ${show(event.after)} ` +
-            `(${event.file}:${event.line})`;
+    // The step as the module's header would name it: `0x….next 0x… → 0x…`, for messages.
+    function describe(step) {
+        const at = `(${step.file}:${step.line})`;
+        if (step.kind === 'decided') return `decided ${step.test}: ${step.outcome} ${at}`;
+        if (step.kind === 'sorted') return `sorted ${step.array} ${at}`;
+        const where = step.list !== null ? `${step.list}.${step.field}`
+            : step.field === 'cell' ? `${step.array}[${step.index}]` : `${hex(step.node)}.${step.field || ''}`;
+        const show = (value) => (links.has(step.field) || step.field === 'cell' ? hex(value) : value);
+        return `${step.kind} ${where} ${show(step.before)} → ${show(step.after)} ${at}`;
     }
 
     Object.assign(exports, { Replay, describe });

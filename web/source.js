@@ -1,5 +1,5 @@
-// The source panel: the lines of the header around an event's line, that line highlighted, the
-// member's call above them. The lines are the module's own copy of the headers it was compiled
+// The source panel: the lines of the header around a step's line, the line that ran and the
+// line about to run marked, the member's call above them. The lines are the module's own copy of the headers it was compiled
 // from, so that the line an event names is the line shown; each is shown as a reader reads it,
 // without the observation macros that record the member's work. A classic script; Node
 // requires it.
@@ -96,37 +96,52 @@
             return read.get(file);
         };
 
-        // No event: the panel says what the step shows instead.
+        // No step: the panel says what the step shows instead.
         function clear(member, text) {
             heading.textContent = member;
             where.textContent = text;
             list.replaceChildren();
         }
 
-        function show(member, file, line) {
-            const lines = linesOf(file);
+        // The two lines of a moment, as a debugger marks them: ran, the line that just ran
+        // (aria-current), and next, the line about to run (data-next-line); either may be null.
+        // The lines shown stand around centre (ran, or next when the question is what runs
+        // next); the other line is marked where it is among them, and said where it is not.
+        function show(member, { ran, next }, centre = ran === null ? next : ran) {
+            if (centre === null) return clear(member, '');
+            const lines = linesOf(centre.file);
             heading.textContent = member;
+            // The line about to run, named where it is not among the lines shown.
+            const shownHere = (at) => at !== null && at.file === centre.file && Math.abs(at.line - centre.line) <= around;
+            const elsewhere = next === null || shownHere(next) ? '' : `, next ${next.file === centre.file ? 'line' : next.file} ${next.line}`;
+            const said = ran === null ? `line ${next.line} runs first` : `line ${ran.line} ran${elsewhere}`;
             // Said once, beside the place, not on each line.
-            where.textContent = `${file}, line ${line}, shown without the macros that record each step`;
-            const from = Math.max(1, line - around);
-            const to = Math.min(lines.length, line + around);
+            where.textContent = `${centre.file}, ${said}; without the recording macros`;
+            const from = Math.max(1, centre.line - around);
+            const to = Math.min(lines.length, centre.line + around);
             list.start = from;
             const items = [];
+            let focus = null;
             for (let number = from; number <= to; ++number) {
                 const item = document.createElement('li');
                 item.dataset.line = number;
                 item.textContent = lines[number - 1];
-                if (number === line) {
+                if (ran !== null && ran.file === centre.file && number === ran.line) {
                     item.setAttribute('aria-current', 'true');
-                    item.dataset.file = file;
+                    item.dataset.file = ran.file;
                 }
+                if (next !== null && next.file === centre.file && number === next.line) {
+                    item.dataset.nextLine = '';
+                    item.dataset.file = next.file;
+                }
+                if (number === centre.line) focus = item;
                 items.push(item);
             }
             list.replaceChildren(...items);
-            // Where the lines scroll in a box of their own, the step's line is brought into view
+            // Where the lines scroll in a box of their own, the centre line is brought into view
             // there, with the lines after it; the page itself holds still.
-            const current = list.querySelector('[aria-current="true"]');
-            if (current !== null && list.scrollHeight > list.clientHeight) list.scrollTop = current.offsetTop - list.offsetTop - list.clientHeight / 6;
+            if (focus !== null && list.scrollHeight > list.clientHeight) list.scrollTop = focus.offsetTop - list.offsetTop - list.clientHeight / 6;
+            return undefined;
         }
 
         return { show, clear };

@@ -1,26 +1,20 @@
-// The step-through: the last member replayed from the state before it, event by event, over the
-// lists' drawing, beside the header's line that made each event and a sentence saying what it
-// did. The events and the state come from replay.js; this file draws them and holds the controls.
+// The step-through: the last member's trace, one step at a time, over the lists' drawing. What a
+// place shows is one value (view.js); this file paints it and holds the controls, and keeps
+// only where it stands: the place, and whether the end is tidied.
 (function (exports) {
     'use strict';
 
-    const { Replay } = window.listReplay;
-    const { drawState, scrollToChange } = window.listDrawing;
+    const { storyOf, viewAt } = window.listView;
+    const { drawState, scrollToChange, boxOf, cellOf, labelOf, boxesShown, arrayCellOf } = window.listDrawing;
     const { chainPlaces, heldPlaces, memoryPlaces } = window.listLayout;
-    const { stepsOf } = window.listSteps;
-    const { decisionSentence, closing } = window.listDecisions;
+    const { hex, plural } = window.listNames;
 
     const byId = (id) => document.getElementById(id);
-    const hex = (address) => (address === null ? '' : `0x${address.toString(16)}`);
-    const cells = { prev: '.prev', data: '.data', next: '.next' };
-    const headerNames = { next: 'nextNode', prev: 'prevNode', data: 'data' };
-    const marks = ['cursor', 'written', 'old', 'new', 'unchanged', 'made', 'freed'];
-    const links = new Set(['next', 'prev', 'first', 'last']);
 
-    // page: { lists: { A, B } (the list elements), scroller, addresses() (whether addresses show),
-    // memory() (whether the boxes stand in memory order),
-    // sources, hold(on) (the page's other controls held while stepping), closed() (draw as
-    // before) }.
+    // page: { lists: { A, B } (the list elements), scroller, addresses() (whether addresses
+    // show), memory() (whether the boxes stand in memory order), sources, hold(on) (the page's
+    // other controls held while stepping), placed(at) (the place, for the address bar), closed()
+    // (draw as before) }.
     function createStepper(page) {
         const panel = window.listSource.createSourcePanel(byId('source'), page.sources);
         const open = byId('step-open');
@@ -31,41 +25,35 @@
             write: byId('step-next-write'), out: byId('step-out'),
         };
         const speed = byId('step-speed');
+        const says = byId('step-says');
 
-        let offered = null; // { text, which, member, before, after, events() }: the last member, if it can be stepped
-        // { replay, events (all, context too), plan, steps, stepped (each step's own event), at,
-        // places, names, twins, freed, cursor, cursors, tidy, view, views }
-        let stepping = null;
+        let offered = null; // { member, before, after, trace() }: the last member, if it can be stepped
+        let stepping = null; // { story, places, at, tidy, asking, view }
         let timer = null;
-        const locals = window.listLocals.createLocals({
-            layer: byId('step-tags'), line: byId('step-locals'), lists: page.lists, scroller: page.scroller,
-            nameOf: (address) => nameOf(address),
-        });
+        const locals = window.listLocals.createLocals({ layer: byId('step-tags'), line: byId('step-locals'), scroller: page.scroller });
         const calls = window.listCalls.createCalls(byId('step-calls'));
         const predictor = window.listPrediction.createPredictor({
-            element: byId('question'), toggle: byId('step-predict'), lists: page.lists, sources: page.sources,
-            nameOf: (address) => nameOf(address),
-            answered: () => { advance(); render(); buttons.forward.focus(); },
+            element: byId('question'), toggle: byId('step-predict'), lists: page.lists,
+            answered: () => { stepping.asking = false; move(stepping.at + 1); buttons.forward.focus(); },
         });
 
         // --- What is offered
 
-        // made: the member's call (text, which); before and after: both lists' snapshots;
-        // count: { count, bound } of its events; events: gives them.
-        function offer(made, before, after, count, events) {
+        // made: the member's call; before and after: both lists' snapshots; count: { count,
+        // bound, recorded } of its steps; trace(): gives its trace.
+        function offer(made, before, after, count, trace) {
             close();
             offered = null;
             const note = byId('step-note');
             if (count.count > count.bound || count.recorded === false) {
-                note.textContent = `${made.text} made ${count.count.toLocaleString('en')} events, more than the ` +
+                note.textContent = `${made.text} made ${count.count.toLocaleString('en')} steps, more than the ` +
                     `${count.bound.toLocaleString('en')} the page records: it is shown before and after only.`;
             } else if (before.A.summary || before.B.summary || after.A.summary || after.B.summary) {
                 note.textContent = `${made.text} ran on a list drawn as a summary: only a list drawn whole ` +
                     'can be stepped through.';
             } else {
-                offered = { text: made.text, which: made.which, member: made, before, after, events };
-                note.textContent = `${made.text}: ${count.count.toLocaleString('en')} ` +
-                    `${count.count === 1 ? 'event' : 'events'} recorded.`;
+                offered = { member: made, before, after, trace };
+                note.textContent = `${made.text}: ${plural(count.count, 'step')} recorded.`;
             }
             open.disabled = offered === null;
         }
@@ -78,234 +66,126 @@
             byId('step-note').textContent = '';
         }
 
-        // --- The state at a step, drawn
+        // --- Painting: one function of the view
 
-        // The nodes freed so far, as they stood when freed: drawn faded where they stood, the
-        // target of any link still holding their address.
-        function freedSoFar() {
-            const gone = new Map();
-            for (const event of stepping.stepped.slice(0, stepping.at)) {
-                if (event.what === 'freed') gone.set(event.node, stepping.freed.get(event.node));
-                else if (event.what === 'made') gone.delete(event.node);
-            }
-            return gone;
-        }
-
-        // How a sentence names each node: by its value, or, where another node holds the same
-        // value, by its place in the drawing before the member too ("node #3 of A (4)").
-        function namesOf(before, events) {
-            const names = new Map();
-            for (const which of ['A', 'B'])
-                before[which].nodes.forEach((node, i) => names.set(node.address, { place: `#${i + 1} of ${which}`, short: `${which}#${i + 1}` }));
-            let made = 0;
-            for (const event of events) {
-                if (event.what !== 'made' || names.has(event.node)) continue;
-                made += 1;
-                names.set(event.node, { place: `new #${made}`, short: `new#${made}` });
-            }
-            return names;
-        }
-
-        // The values two nodes hold, before the member or made by it: a sentence of the member
-        // never names a node by such a value alone.
-        function twinsOf(before, events) {
-            const values = [...before.A.nodes, ...before.B.nodes].map((node) => node.data);
-            for (const event of events) if (event.what === 'made') values.push(event.after);
-            return new Set(values.filter((value, i) => values.indexOf(value) !== i));
-        }
-
-        // The node as a sentence names it; short: as the write line does.
-        function nameOf(address, short = false) {
-            if (address === null) return 'null';
-            const node = stepping.replay.node(address) || stepping.freed.get(address);
-            if (node === undefined || node.address !== address) return `the node at ${hex(address)}`;
-            const name = stepping.names.get(address);
-            if (!stepping.twins.has(node.data) || name === undefined) return short ? String(node.data) : `node ${node.data}`;
-            return short ? `${name.short}(${node.data})` : `node ${name.place} (${node.data})`;
-        }
-
-        // One plain sentence for the event.
-        function sentence(event) {
-            const who = event.list !== null ? `${event.list}'s ${event.field}` : `${nameOf(event.node)}'s ${headerNames[event.field]}`;
-            switch (event.what) {
-            case 'made': return `A new node is made, holding ${event.after}, its links null.`;
-            case 'freed': return `${capital(nameOf(event.node))} is freed, both its links cleared.`;
-            case 'reached': return `The walk steps onto ${nameOf(event.node)}.`;
-            case 'decided': return decisionSentence(event, page.sources[event.file]);
-            default:
-                if (event.before === event.after) {
-                    const value = event.field === 'length' || event.field === 'data' ? event.after : nameOf(event.after);
-                    return `${capital(who)} is set to ${value} again, as it was: the write changes nothing.`;
-                }
-                if (event.field === 'length') return `${event.list}'s length goes from ${event.before} to ${event.after}.`;
-                if (event.field === 'data') return `${capital(who)} goes from ${event.before} to ${event.after}.`;
-                if (event.after === null) return `${capital(who)} is cleared: it pointed to ${nameOf(event.before)}.`;
-                if (event.before === null) return `${capital(who)} now points to ${nameOf(event.after)}.`;
-                return `${capital(who)} now points to ${nameOf(event.after)}, no longer to ${nameOf(event.before)}.`;
+        let marked = []; // [element, attribute] set by the last paint
+        function markOn(element, attributes) {
+            if (element === null || element === undefined) return;
+            for (const [name, value] of Object.entries(attributes)) {
+                element.setAttribute(`data-${name}`, value);
+                marked.push([element, `data-${name}`]);
             }
         }
-        const capital = (text) => text[0].toUpperCase() + text.slice(1);
-
-        // The write as the header names it: `30.nextNode: 0x…ad8 → 0x…af8`.
-        function writeText(event) {
-            if (event.what !== 'wrote') return '';
-            const value = (v) => markValue(event, v) || 'null';
-            const where = event.list !== null ? `${event.list}.${event.field}` : `${nameOf(event.node, true)}.${headerNames[event.field]}`;
-            return `${where}: ${value(event.before)} → ${value(event.after)}`;
-        }
-
-        const markValue = (event, value) => (event.field === 'length' || event.field === 'data' ? String(value) : hex(value));
-
         function clearMarks() {
-            for (const root of Object.values(page.lists)) {
-                for (const name of marks) {
-                    const attribute = `data-${name}`;
-                    if (root.hasAttribute(attribute)) root.removeAttribute(attribute);
-                    for (const element of root.querySelectorAll(`[${attribute}]`)) element.removeAttribute(attribute);
-                }
-            }
+            for (const [element, attribute] of marked) element.removeAttribute(attribute);
+            marked = [];
         }
 
-        const nodeElement = (address) => (address === null ? null
-            : document.querySelector(`.lists .node[data-address="${hex(address)}"]:not(.freed)`));
-
-        const ghostElement = (address) => document.querySelector(`.lists .node.freed[data-freed-at="${hex(address)}"]`);
-
-        function mark(event) {
+        function mark({ cursor, made, freed, written }) {
             clearMarks();
-            const cursor = nodeElement(stepping.cursor) ?? (stepping.cursor === null ? null : ghostElement(stepping.cursor));
-            if (cursor !== null) cursor.dataset.cursor = '';
-            if (event === undefined) return;
-            if (event.what === 'made') nodeElement(event.node)?.setAttribute('data-made', '');
-            if (event.what === 'freed') ghostElement(event.node)?.setAttribute('data-freed', '');
-            if (event.what !== 'wrote') return;
-            const written = { old: markValue(event, event.before), new: markValue(event, event.after) };
-            if (event.before === event.after) written.unchanged = ''; // a write that leaves the field as it was
-            if (event.list !== null) {
-                Object.assign(page.lists[event.list].dataset, { written: event.field, ...written });
+            if (cursor !== null) markOn(boxOf(cursor), { cursor: '' });
+            if (made !== null) markOn(boxOf(made), { made: '' });
+            if (freed !== null) markOn(boxOf(freed), { freed: '' });
+            if (written === null) return;
+            const values = { old: written.old, new: written.new, ...(written.unchanged ? { unchanged: '' } : {}) };
+            if (written.list !== null) {
+                markOn(page.lists[written.list], { written: written.field, ...values });
                 return;
             }
-            const element = nodeElement(event.node);
-            if (element === null) return;
-            element.dataset.written = event.field;
-            Object.assign(element.querySelector(cells[event.field]).dataset, written);
+            markOn(boxOf(written.node), { written: written.field });
+            markOn(cellOf(written.node, written.field), values);
         }
 
-        // The link a step wrote, for its arrow to be marked and its old one shown faded.
-        const linkWrite = (event) => (event !== undefined && event.what === 'wrote' && links.has(event.field)
-            ? { link: event.field, from: event.list !== null ? event.list : event.node, before: event.before, after: event.after }
-            : null);
+        // The step's written field (its list's label, or its node's box, or sort's array),
+        // brought into the rows' view.
+        function follow(target) {
+            if (target === null) return;
+            const element = target.list !== undefined ? labelOf(target.list, target.field)
+                : target.array !== undefined ? arrayCellOf(target.array, target.index ?? 0) : boxOf(target.node);
+            scrollToChange(page.scroller, [element ?? null]);
+        }
 
-        // The state at the step, at the places the boxes held before the member; tidied (at the
-        // end), in chain order as the page draws a list.
-        function render(slide = false) {
-            const { at, steps, replay } = stepping;
-            const event = at === 0 ? undefined : stepping.stepped[at - 1];
+        // The boxes a question may be answered by, each once, by its place in its row.
+        const choicesOf = (view) => boxesShown().map(({ address, list, place }) =>
+            ({ address, text: `${view.nameOf(address)}, box ${place} of list ${list}` }));
+
+        function paint(view, slide = false) {
             const placed = (places) => (page.memory() ? memoryPlaces(places) : places);
-            const state = stepping.tidy
-                ? { nodes: replay.nodes, lists: replay.lists, places: placed(chainPlaces(offered.after)) }
-                : { nodes: replay.nodes, lists: replay.lists, places: placed(stepping.places), freed: freedSoFar() };
-            drawState(state, page.scroller, { written: stepping.tidy ? null : linkWrite(event) },
-                { addresses: page.addresses(), slide });
-            mark(event);
-            scrollToChange(page.scroller, '.node[data-written], .node[data-made], .node[data-freed], .node[data-cursor]');
-            byId('step-place').textContent = `step ${at} of ${steps.length}`;
-            byId('step-write').textContent = event === undefined ? '' : writeText(event);
-            byId('step-says').textContent = event === undefined
-                ? `The lists as they stood before ${offered.text}.${steps.length === 0 ? ' It recorded no event.' : ''}`
-                : sentence(event);
-            if (event === undefined) panel.clear(offered.text, 'Step forward to see its first event.');
-            else panel.show(offered.text, event.file, event.line);
-            buttons.back.disabled = at === 0 && !stepping.tidy;
-            buttons.forward.disabled = at === steps.length;
-            buttons.end.disabled = at === steps.length;
-            buttons.tidy.disabled = at !== steps.length || stepping.tidy;
-            const [write, out] = [stepping.plan.nextWrite(at), stepping.plan.stepOut(at)];
-            buttons.write.disabled = write === null;
-            buttons.out.disabled = out === null || out === at;
-            if (at === steps.length) pause();
-            learned(event);
-            page.placed(at);
-        }
-
-        // What the step adds for a learner: the variables' tags, the calls, a decision's way, the
-        // member's closing sentence at its end, and, when predicting, the verdict and the score.
-        function learned(event) {
-            const { at, view } = stepping;
-            locals.show(view.frames);
-            calls.show(view.frames, event);
-            const says = byId('step-says');
-            if (event !== undefined && event.what === 'decided') says.dataset.decision = event.outcome ? 'yes' : 'no';
+            const places = view.tidy ? placed(chainPlaces(offered.after)) : placed(stepping.places);
+            const { entries } = view.state;
+            drawState({ nodes: view.state.nodes, lists: view.state.lists, arrays: entries === null ? [] : [entries], places, freed: view.tidy ? new Map() : view.freed },
+                page.scroller, { written: view.link }, { addresses: page.addresses(), slide });
+            mark(view.marks);
+            follow(view.follow);
+            byId('step-place').textContent = view.place;
+            byId('step-write').textContent = view.write;
+            const centre = stepping.asking || view.source.ran === null ? view.source.next : view.source.ran;
+            if (centre === null) panel.clear(offered.member.text, 'It recorded no step.');
+            else panel.show(offered.member.text, view.source, centre);
+            const { moves } = view;
+            buttons.back.disabled = !moves.back;
+            buttons.forward.disabled = !moves.forward;
+            buttons.end.disabled = !moves.end;
+            buttons.tidy.disabled = !moves.tidy;
+            buttons.write.disabled = moves.nextWrite === null;
+            buttons.out.disabled = moves.stepOut === null || moves.stepOut === view.at;
+            if (!moves.forward) pause();
+            locals.show(view.variables);
+            calls.show(view.calls);
+            if (view.decision !== null) says.dataset.decision = view.decision;
             else delete says.dataset.decision;
-            const parts = [says.textContent];
-            if (at === stepping.steps.length && at > 0) parts.push(closing(offered.member, stepping.events, offered.before));
-            const verdict = predictor.verdictAt(at);
+            // A question up clears the last verdict's outline and words: they would read as a hint.
+            if (view.question !== null) predictor.ask(view.question, view.at, choicesOf(view));
+            const parts = [view.says];
+            if (view.closing !== null) parts.push(view.closing);
+            const verdict = predictor.verdictAt(view.at, view.nameOf);
             if (verdict !== null && verdict.lead) parts.unshift(verdict.lead);
             if (verdict !== null && verdict.score) parts.push(verdict.score);
             says.textContent = parts.join(' ');
-            predictor.mark(at);
+            predictor.mark(view.at);
+            page.placed(view.at);
+        }
+
+        // The view at the place, and painted.
+        function render(slide = false) {
+            stepping.view = viewAt(stepping.story, stepping.at,
+                { predicting: stepping.asking, answered: predictor.answered, tidy: stepping.tidy });
+            paint(stepping.view, slide);
         }
 
         // --- Moving
 
-        // The calls and variables as they stand at the step's own event and the values it gave
-        // (a member's last step also applies the returns after it).
-        const viewOf = (replay) => ({
-            frames: (replay.frames || []).map((frame) => ({ ...frame, locals: new Map(frame.locals) })),
-        });
-
-        // Applies the next step, the calls and variables told with it included, without drawing it.
-        function advance() {
-            const { start, own, seen, end: after } = stepping.steps[stepping.at];
-            const event = stepping.events[own];
-            for (let i = start; i < after; ++i) {
-                const applied = stepping.events[i];
-                // A node as it stood when freed, so that its box is drawn faded, and named, after.
-                if (applied.what === 'freed') stepping.freed.set(applied.node, { ...stepping.replay.node(applied.node) });
-                stepping.replay.apply(applied);
-                if (i === seen - 1) stepping.view = viewOf(stepping.replay);
-            }
-            stepping.at += 1;
-            if (event.what === 'reached') stepping.cursor = event.node;
-            stepping.cursors.push(stepping.cursor);
-            stepping.views.push(stepping.view);
-        }
-
-        // Takes the last step back, without drawing it.
-        function retreat() {
-            const { start, end: after } = stepping.steps[stepping.at - 1];
-            for (let i = start; i < after; ++i) stepping.replay.back();
-            stepping.at -= 1;
-            stepping.cursors.pop();
-            stepping.cursor = stepping.cursors[stepping.cursors.length - 1];
-            stepping.views.pop();
-            stepping.view = stepping.views[stepping.views.length - 1];
+        function move(at, slide = false) {
+            stepping.at = at;
+            render(slide);
         }
 
         // Whether it moved: when predicting, it may ask first, and the answer moves it.
         function forward() {
-            if (stepping === null || stepping.at === stepping.steps.length) return false;
-            if (predictor.pending) return false;
-            if (predictor.ask(stepping.at, stepping.events[stepping.steps[stepping.at].own])) {
-                pause();
-                return false;
+            if (stepping === null || stepping.at === stepping.story.steps.length || predictor.pending) return false;
+            if (predictor.on) {
+                const asked = viewAt(stepping.story, stepping.at, { predicting: true, answered: predictor.answered });
+                if (asked.question !== null) {
+                    pause();
+                    stepping.asking = true;
+                    render();
+                    return false;
+                }
             }
-            advance();
-            render();
+            move(stepping.at + 1);
             return true;
         }
 
         function back() {
             if (stepping === null) return;
+            predictor.dismiss();
+            stepping.asking = false;
             if (stepping.tidy) {
                 stepping.tidy = false;
                 render(true);
                 return;
             }
-            if (stepping.at === 0) return;
-            predictor.dismiss();
-            retreat();
-            render();
+            if (stepping.at > 0) move(stepping.at - 1);
         }
 
         // A jump to a place, asking nothing on the way.
@@ -313,18 +193,15 @@
             pause();
             if (stepping === null || at === null) return;
             predictor.dismiss();
-            stepping.tidy = false;
-            const target = Math.max(0, Math.min(at, stepping.steps.length));
-            while (stepping.at < target) advance();
-            while (stepping.at > target) retreat();
-            render();
+            Object.assign(stepping, { tidy: false, asking: false });
+            move(Math.max(0, Math.min(at, stepping.story.steps.length)));
         }
 
-        const end = () => goTo(stepping === null ? null : stepping.steps.length);
+        const end = () => goTo(stepping === null ? null : stepping.story.steps.length);
 
         // At the end: the boxes slide into chain order, as the page draws the lists after it.
         function tidy() {
-            if (stepping === null || stepping.at !== stepping.steps.length || stepping.tidy) return;
+            if (stepping === null || stepping.at !== stepping.story.steps.length || stepping.tidy) return;
             pause();
             stepping.tidy = true;
             render(true);
@@ -332,7 +209,7 @@
         }
 
         function play() {
-            if (stepping === null || stepping.at === stepping.steps.length) return;
+            if (stepping === null || stepping.at === stepping.story.steps.length) return;
             buttons.play.disabled = true;
             buttons.pause.disabled = false;
             buttons.pause.focus();
@@ -347,31 +224,28 @@
             const wasPlaying = timer !== null;
             if (timer !== null) clearTimeout(timer);
             timer = null;
-            buttons.play.disabled = stepping === null || stepping.at === stepping.steps.length;
+            buttons.play.disabled = stepping === null || stepping.at === stepping.story.steps.length;
             buttons.pause.disabled = true;
             if (wasPlaying && document.activeElement === buttons.pause) (buttons.play.disabled ? buttons.back : buttons.play).focus();
         }
 
+        // The trace's steps as the layout reads a member's events: the nodes it makes, and the
+        // links it writes, to stand each made node beside what it is first linked to.
+        const placesOf = (trace) => heldPlaces(offered.before,
+            trace.steps.filter((step) => step.array === null || step.array === undefined).map((step) => ({ ...step, what: step.kind })),
+            offered.member.which || 'A');
+
         // at: the place to open at (a link's step), or the start.
         function start(at = 0) {
             if (offered === null) return;
-            const events = offered.events();
-            const plan = stepsOf(events);
-            const stepped = plan.steps.map((step) => events[step.own]);
-            stepping = {
-                replay: new Replay(offered.before), events, plan, steps: plan.steps, stepped, at: 0,
-                places: heldPlaces(offered.before, stepped, offered.which),
-                names: namesOf(offered.before, stepped), twins: twinsOf(offered.before, stepped),
-                cursor: null, cursors: [null], freed: new Map(), tidy: false,
-                view: { frames: [] }, views: [{ frames: [] }],
-            };
+            const trace = offered.trace();
+            stepping = { story: storyOf(trace, offered.before, offered.member), places: placesOf(trace), at: 0, tidy: false, asking: false, view: null };
             predictor.reset();
             page.hold(true);
             controls.hidden = false;
             document.body.dataset.stepping = '';
             open.setAttribute('aria-expanded', 'true');
-            if (at > 0) goTo(at);
-            else render();
+            move(Math.max(0, Math.min(at, stepping.story.steps.length)));
             buttons.forward.focus({ preventScroll: true });
             bringIntoView();
         }
@@ -406,7 +280,7 @@
         // undefined when it can open.
         function openAt(at) {
             if (offered === null) return 0;
-            const count = stepsOf(offered.events()).steps.length;
+            const count = stepping === null ? offered.trace().steps.length : stepping.story.steps.length;
             if (at > count) return count;
             if (stepping === null) start(at);
             else goTo(at);
@@ -418,8 +292,8 @@
         buttons.back.addEventListener('click', () => { pause(); back(); });
         buttons.end.addEventListener('click', end);
         buttons.tidy.addEventListener('click', tidy);
-        buttons.write.addEventListener('click', () => goTo(stepping.plan.nextWrite(stepping.at)));
-        buttons.out.addEventListener('click', () => goTo(stepping.plan.stepOut(stepping.at)));
+        buttons.write.addEventListener('click', () => goTo(stepping.view.moves.nextWrite));
+        buttons.out.addEventListener('click', () => goTo(stepping.view.moves.stepOut));
         const shownSpeed = byId('step-speed-value');
         const showSpeed = () => { shownSpeed.textContent = speed.value; };
         speed.addEventListener('input', showSpeed);
@@ -437,17 +311,23 @@
 
         // Drawn again as it stands (addresses shown or hidden, or the other order: slide).
         function redraw(slide = false) {
-            if (stepping !== null) render(slide);
+            if (stepping !== null) paint(stepping.view, slide);
         }
 
-        // Where the step-through stands, as copies, for the page's tests to read.
-        exports.view = () => (stepping === null ? null : {
-            at: stepping.at, count: stepping.steps.length, tidy: stepping.tidy,
-            event: stepping.at === 0 ? null : { ...stepping.stepped[stepping.at - 1] },
-            nodes: [...stepping.replay.nodes.values()].map((node) => ({ ...node })),
-            lists: { A: { ...stepping.replay.lists.A }, B: { ...stepping.replay.lists.B } },
-            freed: [...freedSoFar().keys()],
-        });
+        // Where the step-through stands, for the page's tests to read: the place, the step's
+        // record and what the view holds, as copies.
+        exports.view = () => {
+            if (stepping === null) return null;
+            const { view } = stepping;
+            return JSON.parse(JSON.stringify({
+                at: view.at, count: view.count, tidy: view.tidy, step: view.step,
+                // The step as drawn.js reads it, by the name its events had.
+                event: view.step === null ? null : { ...view.step, what: view.step.kind },
+                nodes: [...view.state.nodes.values()], lists: view.state.lists, entries: view.state.entries,
+                freed: [...view.freed.keys()], variables: view.variables.all, calls: view.calls, source: view.source,
+                follow: view.follow, question: view.question,
+            }));
+        };
 
         return { offer, withdraw, close, redraw, openAt, get open() { return stepping !== null; } };
     }

@@ -7,7 +7,7 @@ const assert = require('node:assert/strict');
 const path = require('node:path');
 const { describe, test, before, after } = require('node:test');
 const { launchChromium, axeViolations, root, build, pageUrl, settled: settledPage, openPage } = require('./chromium');
-const { readDrawing, assertDrawn, plain, assertStill } = require('./drawn');
+const { readDrawing, assertDrawn, plain, assertStill, readSight, assertLegible, assertNoPageScroll } = require('./drawn');
 
 let browser;
 let page;
@@ -174,7 +174,7 @@ describe('what the step-through says and shows', () => {
         await stepClick('step-forward');
         await page.getByLabel('Show addresses').check();
         const cells = await page.locator('#list-A .node[data-address]').evaluateAll((nodes) =>
-            nodes.map((node) => [node.dataset.next || 'null', node.querySelector('[data-field="next"]').textContent]));
+            nodes.map((node) => [node.dataset.next, node.querySelector('[data-field="next"]').textContent]));
         for (const [next, shown] of cells) assert.equal(shown, next);
         assertDrawn(await read(), 'with addresses');
         await page.getByLabel('Show addresses').uncheck();
@@ -275,4 +275,118 @@ describe('a node the member makes', () => {
             await page.getByRole('button', { name: 'Close the step-through', exact: true }).click();
         });
     }
+});
+
+// What a reader sees, at every step of the members a learner steps first, at both sizes: no tag
+// over an arrowhead or a freed box's label, no two arrows running as one, none through a list's
+// name or length line, and, at 1366×768, a page with nothing to scroll.
+describe('legible at any size', () => {
+    const members = [
+        ['deletePosition(4) of the demonstration\'s list', [...inserts('A', [0, 10, 20, 30, 40, 50, 60]), 'A.deletePosition(4)']],
+        ['deleteValue(70) on 10->20->30->50', [...inserts('A', [10, 20, 30, 50]), 'A.deleteValue(70)']],
+        ['reverse() of 9 values', [...inserts('A', [5, 3, 9, 1, 7, 3, 8, 2, 6]), 'A.reverse()']],
+        ['A.merge(B) of [1,4,6,9] and [0,2,4,7,10]', [...inserts('A', [1, 4, 6, 9]), ...inserts('B', [0, 2, 4, 7, 10]), 'A.merge()']],
+        ['sort() of 12 values with repeats', [...inserts('A', [5, 3, 9, 1, 7, 3, 8, 2, 6, 4, 0, 5]), 'A.sort()']],
+    ];
+    for (const [width, height] of [[1366, 768], [390, 844]]) {
+        const noScroll = width === 1366;
+        for (const [name, ops] of members) {
+            test(`${name}, at ${width}×${height}, to the end and back`, async () => {
+                const { page: reader, errors: seen } = await openPage(browser, { viewport: { width, height }, reducedMotion: 'reduce' },
+                    `#at=${ops.length}&ops=${ops.join(';')}`);
+                await assertLegible(reader, 'the lists before it', { noScroll });
+                await reader.getByRole('button', { name: 'Step through', exact: true }).click();
+                const count = await reader.evaluate(() => window.listStepping.view().count);
+                const click = (id) => reader.evaluate((button) => document.getElementById(button).click(), id);
+                await assertLegible(reader, 'step 0', { noScroll });
+                for (let at = 1; at <= count; ++at) {
+                    await click('step-forward');
+                    await assertLegible(reader, `step ${at} of ${count}`, { noScroll });
+                }
+                for (let at = count - 1; at >= 0; --at) {
+                    await click('step-back');
+                    await assertLegible(reader, `back at step ${at}`, { noScroll });
+                }
+                assert.deepEqual(seen, []);
+                await reader.context().close();
+            });
+        }
+    }
+
+    test('at 1366×768 two lists of 20 nodes fit the window as the page opens and while stepping, a question up', async () => {
+        const ops = [...inserts('A', values(20, 999)), ...inserts('B', values(20, 999)), 'B.deletePosition(10)'];
+        const { page: reader, errors: seen } = await openPage(browser, { viewport: { width: 1366, height: 768 }, reducedMotion: 'reduce' },
+            `#at=${ops.length}&ops=${ops.join(';')}`);
+        assertNoPageScroll(await readSight(reader), 'as it opens');
+        await reader.getByRole('button', { name: 'Step through', exact: true }).click();
+        await reader.getByLabel('Predict each step').check();
+        await reader.getByRole('button', { name: 'Step forward', exact: true }).click();
+        assert.equal(await reader.locator('#question').isVisible(), true, 'a question is up');
+        assertNoPageScroll(await readSight(reader), 'with a question');
+        assert.deepEqual(seen, []);
+        await reader.context().close();
+    });
+
+    // A next (or first) arrow runs above the middle of its row, a prev (or last) below it, whether
+    // straight to a neighbour or bracketed over the row; so the two of a pair never meet.
+    test('each arrow runs on its side of its row, next above and prev below', async () => {
+        await runLast([...inserts('A', [5, 3, 9, 1, 7, 3, 8, 2, 6]), 'A.reverse()']);
+        await page.getByRole('button', { name: 'Step through', exact: true }).click();
+        const count = (await read()).view.count;
+        const checked = { above: 0, below: 0 };
+        for (let at = 0; at <= count; at += 1) {
+            if (at > 0) await stepClick('step-forward');
+            const sight = await readSight(page);
+            for (const arrow of sight.arrows.filter((one) => one.link !== 'cell')) {
+                const { source } = arrow;
+                const middle = (source.top + source.bottom) / 2;
+                const end = arrow.points.at(-1);
+                if (Math.abs(end[1] - middle) > source.bottom - source.top) continue; // to the other row
+                const above = arrow.link === 'next' || arrow.link === 'first';
+                const wrong = arrow.points.find(([, y]) => (above ? y > middle : y < middle));
+                assert.equal(wrong, undefined, `step ${at}: ${arrow.name} runs ${above ? 'below' : 'above'} the middle of its row at ${wrong}`);
+                checked[above ? 'above' : 'below'] += 1;
+            }
+        }
+        assert.ok(checked.above > count && checked.below > count, JSON.stringify(checked));
+        await page.getByRole('button', { name: 'Close the step-through', exact: true }).click();
+    });
+});
+
+// Sort's entries are drawn as the heap holds them: an array of node pointers below the row,
+// each cell under the row's box of its index, the cell the step wrote with its arrow.
+describe('a heap array of node pointers', () => {
+    test('stands below its row, cell under box, the written cell\'s arrow ending in its node', async () => {
+        await runLast([...inserts('A', [5, 3, 9, 1, 7, 3]), 'A.sort()']);
+        await page.getByRole('button', { name: 'Step through', exact: true }).click();
+        // The step's own state, with an array of its nodes in reverse and a null.
+        const draw = (written, withArray = true) => page.evaluate(({ written, withArray }) => {
+            const drawing = window.listDrawing;
+            const view = window.listStepping.view();
+            const shown = drawing.boxesShown();
+            const cells = shown.filter((box) => box.list === 'A').map((box) => box.address).reverse();
+            cells[cells.length - 1] = null;
+            drawing.drawState({
+                nodes: new Map(view.nodes.map((node) => [node.address, node])), lists: view.lists,
+                places: new Map(shown.map((box) => [box.address, { row: box.list, order: box.place }])),
+                arrays: withArray ? [{ name: 'entries', cells, written }] : [],
+            }, document.querySelector('.lists'));
+            const boxes = shown.filter((box) => box.list === 'A').map((box) => box.box.getBoundingClientRect().left);
+            const lefts = [...document.querySelectorAll('[data-array="entries"] > *')].map((cell) => cell.getBoundingClientRect().left);
+            return { cells: cells.map((address) => (address === null ? 'null' : `0x${address.toString(16)}`)), boxes, lefts };
+        }, { written, withArray });
+        const { cells, boxes, lefts } = await draw(2);
+        const drawing = await read();
+        assert.deepEqual(drawing.arrays, [{ name: 'entries', cells, written: 2 }]);
+        lefts.forEach((left, i) => assert.ok(Math.abs(left - boxes[i]) <= 1, `cell ${i} under box ${i}: ${left} and ${boxes[i]}`));
+        const [arrow] = drawing.arrows.filter((one) => one.link === 'cell');
+        assert.deepEqual([arrow.from, arrow.index, arrow.to], ['entries', 2, cells[2]]);
+        assertDrawn(drawing, 'with the entries');
+        await assertLegible(page, 'with the entries');
+        await draw(cells.length - 1); // the null cell: no arrow
+        assert.deepEqual((await read()).arrows.filter((one) => one.link === 'cell'), []);
+        await draw(null, false);
+        assert.deepEqual((await read()).arrays, [], 'gone with the state that held it');
+        await page.getByRole('button', { name: 'Close the step-through', exact: true }).click();
+    });
 });

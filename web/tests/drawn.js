@@ -3,7 +3,7 @@
 'use strict';
 const assert = require('node:assert/strict');
 
-const hex = (address) => (address === null ? '' : `0x${address.toString(16)}`);
+const { hex } = require('../names.js');
 
 // The drawing as it stands, read in one go: each row's ends, boxes (in the order they stand, at
 // their places in the rows' own coordinates) and freed boxes; each arrow's link, source and
@@ -27,20 +27,25 @@ const readDrawing = (page) => page.evaluate(() => {
             freed: [...list.querySelectorAll('.node.freed')].map((node) => node.dataset.freedAt),
         };
     }
+    // Each heap array drawn beside the rows: its name and the address each cell holds.
+    const arrays = [...document.querySelectorAll('.lists [data-array]')].map((array) => ({
+        name: array.dataset.array, cells: [...array.children].map((cell) => cell.dataset.to),
+        written: [...array.children].findIndex((cell) => cell.hasAttribute('data-written')),
+    }));
     const arrows = [...document.querySelectorAll('svg.arrows [data-link]')].map((path) => {
-        const { link, from, to } = path.dataset;
+        const { link, from, to, index } = path.dataset;
         const matrix = path.getScreenCTM();
         const at = (length) => {
             const point = path.getPointAtLength(length);
             return new DOMPoint(point.x, point.y).matrixTransform(matrix);
         };
-        const source = link === 'first' || link === 'last'
-            ? document.querySelector(`#list-${from} [data-field="${link}"]`)
-            : document.querySelector(`.lists .node[data-address="${from}"] [data-field="${link}"]`);
+        const source = link === 'cell' ? document.querySelector(`.lists [data-array="${from}"] [data-index="${index}"]`)
+            : link === 'first' || link === 'last' ? document.querySelector(`#list-${from} [data-field="${link}"]`)
+                : document.querySelector(`.lists .node[data-address="${from}"] [data-field="${link}"]`);
         const target = document.querySelector(`.lists .node[data-address="${to}"]`) ??
             document.querySelector(`.lists .node.freed[data-freed-at="${to}"]`);
         return {
-            link, from, to, old: path.hasAttribute('data-old'), dangling: path.hasAttribute('data-dangling'),
+            link, from, to, ...(index === undefined ? {} : { index: Number(index) }), old: path.hasAttribute('data-old'), dangling: path.hasAttribute('data-dangling'),
             written: path.hasAttribute('data-written'),
             start: source === null ? Infinity : distance(at(0), source.getBoundingClientRect()),
             end: target === null ? Infinity : distance(at(path.getTotalLength()), target.getBoundingClientRect()),
@@ -48,7 +53,7 @@ const readDrawing = (page) => page.evaluate(() => {
     });
     const view = window.listStepping.view();
     view?.nodes.sort((a, b) => a.address - b.address); // the replay's own order is no part of the state
-    return { rows, arrows: arrows.sort((a, b) => (`${a.link}${a.from}${a.old}` < `${b.link}${b.from}${b.old}` ? -1 : 1)), view };
+    return { rows, arrays, arrows: arrows.sort((a, b) => (`${a.link}${a.from}${a.old}` < `${b.link}${b.from}${b.old}` ? -1 : 1)), view };
 });
 
 const arrowText = (arrow) => `${arrow.link} ${arrow.from} → ${arrow.to}${arrow.dangling ? ' dangling' : ''}`;
@@ -86,7 +91,13 @@ function assertDrawn(drawing, label) {
         link('first', which, view.lists[which].first);
         link('last', which, view.lists[which].last);
     }
-    assert.deepEqual(sorted(arrows.filter((arrow) => !arrow.old).map(arrowText)), sorted(expected), `${label}: the arrows`);
+    const links = arrows.filter((arrow) => arrow.link !== 'cell');
+    assert.deepEqual(sorted(links.filter((arrow) => !arrow.old).map(arrowText)), sorted(expected), `${label}: the arrows`);
+    // An array's one arrow, from the cell the step wrote, to the node that cell holds.
+    const cells = arrows.filter((arrow) => arrow.link === 'cell');
+    assert.deepEqual(cells.map((arrow) => [arrow.from, arrow.index, arrow.to]),
+        (drawing.arrays || []).filter((array) => array.written >= 0 && array.cells[array.written] !== 'null')
+            .map((array) => [array.name, array.written, array.cells[array.written]]), `${label}: the arrays' arrows`);
     for (const arrow of arrows) {
         assert.ok(arrow.start <= 4 && arrow.end <= 4,
             `${label}: ${arrowText(arrow)} starts ${arrow.start.toFixed(1)} px and ends ${arrow.end.toFixed(1)} px from its boxes`);
@@ -95,10 +106,10 @@ function assertDrawn(drawing, label) {
     const replaced = event !== null && event.what === 'wrote' && ['next', 'prev', 'first', 'last'].includes(event.field) &&
         event.before !== null && event.before !== event.after;
     const from = event === null || event.what !== 'wrote' ? '' : event.list ?? hex(event.node); // a decision writes nothing
-    assert.deepEqual(arrows.filter((arrow) => arrow.old).map(arrowText),
+    assert.deepEqual(links.filter((arrow) => arrow.old).map(arrowText),
         replaced ? [arrowText({ link: event.field, from, to: hex(event.before), dangling: false })] : [], `${label}: the old arrow`);
     if (event !== null && event.what === 'wrote' && event.after !== null && ['next', 'prev', 'first', 'last'].includes(event.field)) {
-        assert.deepEqual(arrows.filter((arrow) => arrow.written).map((arrow) => [arrow.link, arrow.from, arrow.to]),
+        assert.deepEqual(links.filter((arrow) => arrow.written).map((arrow) => [arrow.link, arrow.from, arrow.to]),
             freed.has(event.after) ? [] : [[event.field, from, hex(event.after)]], `${label}: the written arrow`);
     }
 }
@@ -127,4 +138,180 @@ function assertStill(a, b, label) {
     }
 }
 
-module.exports = { readDrawing, assertDrawn, plain, assertStill, arrowText, hex };
+// --- Legible at any size: what a reader sees of the drawing, and the checks a step must pass
+
+// The drawing as a reader sees it, on screen: each arrow as points every 2 px along it, with its
+// head (the last 7 px) and the box of its source; the variables' tags shown over the boxes; the
+// "freed" labels; the lists' names and length lines; and the page's height against the window's.
+// Points about every 2 px along an SVG path of absolute M, L, Q and C commands (as arrows.js
+// writes them), moved by the layer's place on screen.
+function pointsOf(d, dx, dy) {
+    const points = [];
+    let at = null;
+    for (const [, command, numbers] of d.matchAll(/([MLQC])([^MLQC]*)/g)) {
+        const n = numbers.trim().split(/[\s,]+/).map(Number);
+        const controls = [];
+        for (let i = 0; i < n.length; i += 2) controls.push([n[i] + dx, n[i + 1] + dy]);
+        if (command === 'M') {
+            at = controls[0];
+            points.push(at);
+            continue;
+        }
+        const curve = [at, ...controls];
+        const span = curve.slice(1).reduce((sum, p, i) => sum + Math.hypot(p[0] - curve[i][0], p[1] - curve[i][1]), 0);
+        const steps = Math.max(1, Math.ceil(span / 2));
+        for (let s = 1; s <= steps; ++s) {
+            const t = s / steps;
+            // de Casteljau, for a line, a quadratic or a cubic alike
+            let layer = curve;
+            while (layer.length > 1) layer = layer.slice(1).map((p, i) => [layer[i][0] + (p[0] - layer[i][0]) * t, layer[i][1] + (p[1] - layer[i][1]) * t]);
+            points.push(layer[0]);
+        }
+        at = controls.at(-1);
+    }
+    return points;
+}
+
+async function readSight(page) {
+    const sight = await page.evaluate(() => {
+    const rect = (r) => ({ left: r.left, top: r.top, right: r.right, bottom: r.bottom });
+    // Where the rows show, less the column of names they scroll under when wide.
+    const view = window.listDrawing.rowsView(document.querySelector('.lists'));
+    const arrowLayer = document.querySelector('svg.arrows')?.getBoundingClientRect() ?? { left: 0, top: 0 };
+    const arrows = [...document.querySelectorAll('svg.arrows [data-link]')].map((path) => {
+        const { link, from, to, index } = path.dataset;
+        const source = link === 'cell' ? document.querySelector(`[data-array="${from}"] [data-index="${index}"]`)
+            : link === 'first' || link === 'last' ? document.querySelector(`#list-${from} [data-field="${link}"]`)
+                : document.querySelector(`.lists .node[data-address="${from}"]`);
+        return {
+            name: `${link} ${from}${index === undefined ? '' : `[${index}]`} → ${to}${path.hasAttribute('data-old') ? ' (old)' : ''}`,
+            link, d: path.getAttribute('d'), source: source === null ? null : rect(source.getBoundingClientRect()),
+        };
+    });
+    // Each tag shown over a box, and whether it is what a reader sees at its middle: the layer
+    // takes no clicks, so it takes them for a moment to be found.
+    const layer = document.getElementById('step-tags');
+    layer.style.pointerEvents = 'auto';
+    const tags = [...layer.querySelectorAll('.local')].filter((tag) => tag.closest('[hidden]') === null).map((tag) => {
+        const box = tag.getBoundingClientRect();
+        const [x, y] = [(box.left + box.right) / 2, (box.top + box.bottom) / 2];
+        const top = document.elementFromPoint(x, y);
+        const inWindow = x >= 0 && y >= 0 && x <= innerWidth && y <= innerHeight;
+        return { name: `${tag.dataset.local} (${tag.dataset.frame})`, ...rect(box), seen: !inWindow || (top !== null && tag.contains(top)) };
+    });
+    layer.style.pointerEvents = '';
+    // The "freed" label is a box's ::after: its place from its style, its width from its font.
+    const measure = document.createElement('canvas').getContext('2d');
+    const freed = [...document.querySelectorAll('.lists .node.freed')].map((node) => {
+        const box = node.getBoundingClientRect();
+        const style = getComputedStyle(node, '::after');
+        measure.font = style.font;
+        const width = measure.measureText(style.content.replace(/"/g, '')).width;
+        const top = box.top + parseFloat(style.top);
+        const left = style.right === 'auto' ? box.left + parseFloat(style.left) : box.right - parseFloat(style.right) - width;
+        return { name: `freed ${node.dataset.freedAt}`, left, right: left + width, top, bottom: top + parseFloat(style.lineHeight || 0) || top + 1.2 * parseFloat(style.fontSize) };
+    });
+    // A name or a length line an arrow shows over: one whose background does not hide it.
+    const headings = [...document.querySelectorAll('.list-head h2, .list-head .ends')].map((element) => {
+        const head = element.closest('.list-head');
+        return { name: element.textContent, ...rect(element.getBoundingClientRect()), hides: getComputedStyle(head).backgroundColor !== 'rgba(0, 0, 0, 0)' };
+    });
+    return { arrows, tags, freed, headings, view: rect(view), layer: rect(arrowLayer), height: document.scrollingElement.scrollHeight, window: innerHeight };
+    });
+    // Each arrow's points, and its head: the box around its last 7 px, as wide as the marker.
+    for (const arrow of sight.arrows) {
+        arrow.points = pointsOf(arrow.d, sight.layer.left, sight.layer.top);
+        const end = arrow.points.at(-1);
+        let back = arrow.points.length - 1;
+        while (back > 0 && Math.hypot(arrow.points[back][0] - end[0], arrow.points[back][1] - end[1]) < 7) back -= 1;
+        const tail = arrow.points[back];
+        arrow.head = { left: Math.min(tail[0], end[0]) - 3.5, right: Math.max(tail[0], end[0]) + 3.5,
+            top: Math.min(tail[1], end[1]) - 3.5, bottom: Math.max(tail[1], end[1]) + 3.5 };
+    }
+    return sight;
+}
+
+const overlaps = (a, b) => a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+const shown = (sight, [x, y]) => x >= sight.view.left && x <= sight.view.right && y >= sight.view.top && y <= sight.view.bottom;
+
+// Each tag is seen, nothing over it, and covers no arrowhead and no freed box's label.
+function assertTagsClear(sight, label) {
+    for (const tag of sight.tags) {
+        assert.ok(tag.seen, `${label}: the tag ${tag.name} is covered`);
+        for (const arrow of sight.arrows) {
+            assert.ok(!overlaps(tag, arrow.head) || !shown(sight, arrow.points.at(-1)), `${label}: the tag ${tag.name} covers the head of ${arrow.name}`);
+        }
+        for (const freed of sight.freed) assert.ok(!overlaps(tag, freed), `${label}: the tag ${tag.name} covers the label ${freed.name}`);
+    }
+}
+
+// No two arrows run together: along no arrow do more than 20 px of it lie within 2.5 px of another
+// (lines 1.5 px wide, so closer than that no gap shows between them).
+function assertArrowsApart(sight, label, near = 2.5, longest = 20) {
+    // Every point in a grid of cells as wide as near, so that a point's neighbours are in the
+    // cells around its own.
+    const grid = new Map();
+    const cellOf = (x, y) => `${Math.floor(x / near)} ${Math.floor(y / near)}`;
+    sight.arrows.forEach((arrow, i) => {
+        for (const [x, y] of arrow.points) {
+            const key = cellOf(x, y);
+            if (!grid.has(key)) grid.set(key, []);
+            grid.get(key).push([i, x, y]);
+        }
+    });
+    // The arrows other than i with a point within near of this one.
+    const close = (i, [x, y]) => {
+        const found = new Set();
+        const [cx, cy] = [Math.floor(x / near), Math.floor(y / near)];
+        for (let dx = -1; dx <= 1; ++dx) {
+            for (let dy = -1; dy <= 1; ++dy) {
+                for (const [j, px, py] of grid.get(`${cx + dx} ${cy + dy}`) || []) {
+                    if (j !== i && Math.hypot(px - x, py - y) <= near) found.add(j);
+                }
+            }
+        }
+        return found;
+    };
+    sight.arrows.forEach((arrow, i) => {
+        const runs = new Map(); // other arrow → the length along this one that has run beside it
+        for (const point of arrow.points) {
+            const beside = shown(sight, point) ? close(i, point) : new Set();
+            for (const j of runs.keys()) if (!beside.has(j)) runs.delete(j);
+            for (const j of beside) {
+                const run = (runs.get(j) || 0) + 2;
+                runs.set(j, run);
+                assert.ok(run <= longest, `${label}: ${arrow.name} runs along ${sight.arrows[j].name} for more than ${longest} px`);
+            }
+        }
+    });
+}
+
+// No arrow shows through a list's name or its length line (one under a name column that hides
+// what the rows scroll beneath it is hidden, not crossed).
+function assertHeadingsClear(sight, label) {
+    for (const heading of sight.headings.filter((h) => !h.hides)) {
+        for (const arrow of sight.arrows) {
+            const through = arrow.points.find(([x, y]) => x > heading.left && x < heading.right && y > heading.top && y < heading.bottom);
+            assert.ok(through === undefined, `${label}: ${arrow.name} runs through "${heading.name}" at ${through}`);
+        }
+    }
+}
+
+// The page is no taller than the window: nothing to scroll.
+const assertNoPageScroll = (sight, label) =>
+    assert.ok(sight.height <= sight.window, `${label}: the page is ${sight.height} px tall in a window of ${sight.window}`);
+
+// Every check of what a reader sees, at a step; noScroll: the page must fit the window too.
+async function assertLegible(page, label, { noScroll = false } = {}) {
+    const sight = await readSight(page);
+    assertTagsClear(sight, label);
+    assertArrowsApart(sight, label);
+    assertHeadingsClear(sight, label);
+    if (noScroll) assertNoPageScroll(sight, label);
+    return sight;
+}
+
+module.exports = {
+    readDrawing, assertDrawn, plain, assertStill, arrowText, hex,
+    readSight, assertTagsClear, assertArrowsApart, assertHeadingsClear, assertNoPageScroll, assertLegible,
+};

@@ -150,10 +150,10 @@ describe('the arrow keys at both ends', () => {
     });
 });
 
-describe('the bound of 20,000 events, from the page', () => {
+describe('the bound of 20,000 steps, from the page', () => {
     // reverse() makes a step and two writes a node, and the two of first and last; deleteValue of
     // a value absent from 10,000 nodes makes 20,001: a test and a step a node, and the last test.
-    test('a member of exactly 20,000 events is not refused as past it', async () => {
+    test('a member of exactly 20,000 steps is not refused as past it', async () => {
         await open('#at=2&ops=A.insertRandom(6666,1);A.reverse()');
         const said = await note();
         assert.doesNotMatch(said, /more than/);
@@ -164,7 +164,7 @@ describe('the bound of 20,000 events, from the page', () => {
 
     test('a member of 20,001 is refused, and says how many it made', async () => {
         await open('#at=2&ops=A.insertRandom(10000,1);A.deleteValue(5000)');
-        assert.match(await note(), /^A\.deleteValue\(5000\) made 20,001 events, more than the 20,000 the page records/);
+        assert.match(await note(), /^A\.deleteValue\(5000\) made 20,001 steps, more than the 20,000 the page records/);
         assert.equal(await button('Step through').isDisabled(), true);
         assert.deepEqual(errors, []);
     });

@@ -93,6 +93,25 @@ function step() {
 }
 
 const placeOf = (shown) => Number(/step (\d+)/.exec(shown.place)[1]);
+
+// Step forward once, and wait for what it shows: the next place, or a question. A step that
+// throws shows neither, and fails here instead of being clicked for ever.
+async function forwardOnce() {
+    const was = await page.locator('#step-place').textContent();
+    await button('Step forward').click();
+    await page.waitForFunction((before) => document.getElementById('step-place').textContent !== before ||
+        !document.getElementById('question').hidden, was, { timeout: 5000 });
+}
+
+// Each step to the end, at most limit of them: each(shown) after each step, until it returns true.
+async function stepToEnd(each, limit = 500) {
+    for (let n = 0; n < limit; ++n) {
+        if (!(await button('Step forward').isEnabled())) return;
+        await forwardOnce();
+        if (await each(await step())) return;
+    }
+    assert.fail(`still stepping after ${limit} steps`);
+}
 const tag = (shown, name) => shown.tags.find((t) => t.name === name);
 
 describe('the variables and the calls of deletePosition(4)', () => {
@@ -103,22 +122,22 @@ describe('the variables and the calls of deletePosition(4)', () => {
         await toDeletePosition();
         const walk = [];
         let unlinked = null;
-        while (await button('Step forward').isEnabled()) {
-            await button('Step forward').click();
-            const shown = await step();
+        await stepToEnd((shown) => {
             const node = tag(shown, 'node');
             if (shown.cursor !== null && node !== undefined) {
                 assert.equal(node.on, shown.cursor, `${shown.place}: node's tag on the cursor's box`);
                 assert.ok(node.over, `${shown.place}: node's tag stands over its box`);
             }
             if (/walk steps onto/.test(shown.says)) {
+                // i only once its declaration has run: not at the walk's first node.
                 const i = tag(shown, 'i');
-                assert.ok(i === undefined || i.over, `${shown.place}: i beside node's tag`);
+                if (i !== undefined) assert.ok(i.over, `${shown.place}: i beside node's tag`);
                 walk.push([shown.cursor, i === undefined ? null : Number(i.value)]);
             }
             if (unlinked === null && shown.calls.at(-1)?.function === 'unlink') unlinked = shown;
-        }
-        assert.deepEqual(walk, [[0, null], [10, 0], [20, 1], [30, 2], [40, 3]]);
+            return false;
+        });
+        assert.deepEqual(walk, [[0, null], [10, 0], [20, 1], [30, 2], [40, 3]]); // i as memory holds it at each reach
         assert.ok(unlinked !== null, 'a step in unlink');
         assert.equal(tag(unlinked, 'prev').on, 30);
         assert.equal(tag(unlinked, 'next').on, 50);
@@ -165,26 +184,25 @@ describe('the variables of merge', () => {
         await call('A.merge(B)');
         await button('Step through').click();
         let both = null;
-        while (both === null && await button('Step forward').isEnabled()) {
-            await button('Step forward').click();
-            const shown = await step();
+        await stepToEnd((shown) => {
             const [ours, tail] = [tag(shown, 'ours'), tag(shown, 'tail')];
             if (ours?.on !== undefined && tail?.on !== undefined) both = { ours, tail };
-        }
+            return both !== null;
+        });
         assert.ok(both !== null, 'a step with both');
         assert.notEqual(both.ours.to, both.tail.to);
         assert.ok(both.ours.over && both.tail.over);
         // The first run of B to go before ours = 1 is 0 alone.
         assert.deepEqual([both.ours.on, both.tail.on], [1, 0]);
-        // In link, its own tail hides merge's, and merge's ours is a caller's.
+        // In link, called by transfer, its own tail on 0, and merge's ours and tail a caller's.
         let inLink = null;
-        while (inLink === null && await button('Step forward').isEnabled()) {
-            await button('Step forward').click();
-            const shown = await step();
+        await stepToEnd((shown) => {
             if (shown.calls.at(-1)?.function === 'link') inLink = shown;
-        }
-        assert.deepEqual(inLink.calls.map((frame) => frame.function), ['merge', 'transfer', 'link']); // a run moves by transfer
-        assert.deepEqual(inLink.tags.filter((t) => t.name === 'tail').map((t) => [t.frame, t.outer, t.on]), [['link', false, 0]]);
+            return inLink !== null;
+        });
+        assert.deepEqual(inLink.calls.map((frame) => frame.function), ['merge', 'transfer', 'link']);
+        assert.deepEqual(inLink.tags.filter((t) => t.name === 'tail' && !t.outer).map((t) => [t.frame, t.on]), [['link', 0]]);
+        assert.ok(inLink.tags.filter((t) => t.name === 'tail' && t.outer).every((t) => t.frame !== 'link'));
         assert.deepEqual([tag(inLink, 'ours').frame, tag(inLink, 'ours').outer], ['merge', true]);
     });
 });
@@ -196,11 +214,11 @@ describe('the decisions', () => {
     async function decisions() {
         const seen = [];
         let last = null;
-        while (await button('Step forward').isEnabled()) {
-            await button('Step forward').click();
-            last = await step();
-            if (last.decision !== undefined) seen.push(last);
-        }
+        await stepToEnd((shown) => {
+            last = shown;
+            if (shown.decision !== undefined) seen.push(shown);
+            return false;
+        });
         return { seen, last };
     }
 
@@ -227,7 +245,7 @@ describe('the decisions', () => {
         const { seen, last } = await decisions();
         assert.ok(seen.length >= 1);
         const check = seen.find((shown) => shown.decision === 'yes');
-        assert.match(check.says, /^The test index >= length holds, for 9 and 3\./);
+        assert.match(check.says, /^`index >= length` is true, for 9 and 3\./);
         assert.match(header(check.line.file)[check.line.line - 1], /if \(.*index.*length/);
         assert.match(last.says, /Invalid Index: 9 is not below the length 3\.$/);
         assert.equal(last.calls.length, 1);
@@ -291,8 +309,8 @@ const outcome = (kind) => page.evaluate((asked) => {
     if (asked === 'decision') return document.querySelector('#stepper [role="status"]').dataset.decision;
     if (asked === 'walk') return document.querySelector('.lists [data-cursor]').dataset.address;
     const list = document.querySelector('.list[data-written]');
-    if (list !== null) return list.dataset.new || 'null';
-    return document.querySelector('.lists [data-written] [data-new]').dataset.new || 'null';
+    if (list !== null) return list.dataset.new;
+    return document.querySelector('.lists [data-written] [data-new]').dataset.new;
 }, kind);
 
 describe('Predict each step', () => {
@@ -310,8 +328,9 @@ describe('Predict each step', () => {
         const answers = [];
         let right = 0;
         let asked = 0;
-        for (;;) {
-            await button('Step forward').click();
+        for (let n = 0; ; ++n) {
+            assert.ok(n < 200, 'still stepping after 200 steps');
+            await forwardOnce();
             const asking = await question();
             if (asking === null) {
                 if (await button('Step forward').isDisabled()) break;
@@ -402,7 +421,8 @@ describe('Predict each step', () => {
             let asked = 0;
             let right = 0;
             for (let n = 0; await button('Step forward').isEnabled(); ++n) {
-                await button('Step forward').click();
+                assert.ok(n < 600, 'still stepping after 600 steps');
+                await forwardOnce();
                 const asking = await question();
                 if (asking === null) continue;
                 let chosen;

@@ -37,7 +37,7 @@ async function load(ops) {
 async function read() {
     const drawing = await readDrawing(page);
     if (drawing.view !== null) return drawing;
-    const address = (text) => (text === '' ? null : parseInt(text, 16));
+    const address = (text) => (text === 'null' ? null : parseInt(text, 16));
     const boxes = [...drawing.rows.A.boxes, ...drawing.rows.B.boxes];
     const ends = (row) => ({ first: address(row.first), last: address(row.last), length: row.length });
     drawing.view = {
@@ -82,6 +82,36 @@ describe('memory order outside the step-through', () => {
         assert.deepEqual(await axeViolations(page), [], 'axe-core in memory order');
         await memoryOrder().uncheck();
         assert.deepEqual(plain(await read()), plain(chain), 'chain order again');
+    });
+
+    // A heap grown past 16 MB hands out addresses of seven hex digits after ones of six: the
+    // boxes stand by the addresses' values, not by their text.
+    test('addresses of different digit counts stand by value, and the end labels keep a box\'s height', async () => {
+        // A page of its own, so that no box of the tests before stands faded in its rows.
+        const ops = ['A.insert(1)', 'B.insertRandom(600000,7)', 'A.insert(2)', 'B.clear()', 'A.insert(3)', 'A.insert(4)'];
+        const shared = page;
+        ({ page } = await openPage(browser, { viewport: { width: 1366, height: 900 }, reducedMotion: 'reduce' }, `#at=${ops.length}&ops=${ops.join(';')}`));
+        await memoryOrder().check();
+        const drawing = await read();
+        const digits = new Set(drawing.rows.A.boxes.map((box) => box.address.length));
+        assert.ok(digits.size > 1, `A's addresses ${drawing.rows.A.boxes.map((box) => box.address)} of more than one length`);
+        await assertByAddress(drawing, 'a grown heap');
+        assertDrawn(drawing, 'a grown heap');
+        // Nodes appended until the last label wraps onto a line of its own, where nothing
+        // beside it sets its height.
+        const alone = () => page.locator('#list-A .end-label[data-field="last"]').evaluate((label) =>
+            label.previousElementSibling.getBoundingClientRect().top !== label.getBoundingClientRect().top);
+        for (let more = 0; more < 20 && !(await alone()); ++more) {
+            await page.locator('#value').fill(String(more));
+            await page.getByRole('button', { name: 'insert(value)', exact: true }).click();
+            await settledPage(page);
+        }
+        assert.ok(await alone(), 'the last label on a line of its own');
+        const heights = await page.locator('#list-A .node[data-address], #list-A .end-label').evaluateAll((parts) =>
+            parts.map((part) => Math.round(part.getBoundingClientRect().height)));
+        assert.equal(new Set(heights).size, 1, `boxes and labels all one height: ${heights}`);
+        await page.context().close();
+        page = shared;
     });
 
     test('it stays through the next operations, and says what a scattered chain costs', async () => {
@@ -146,7 +176,7 @@ describe('memory order during the step-through', () => {
 });
 
 describe('a long row in memory order', () => {
-    test('scrolls down inside the rows\' region to keep the walk\'s node in view', async () => {
+    test('scrolls down inside the rows\' region to keep the step\'s node in view', async () => {
         await load([...inserts('A', shuffled(150)), 'A.deletePosition(140)']);
         await memoryOrder().check();
         await page.getByRole('button', { name: 'Step through', exact: true }).click();
@@ -155,10 +185,12 @@ describe('a long row in memory order', () => {
             await stepClick('step-forward');
             const where = await page.evaluate(() => {
                 const view = document.querySelector('.lists').getBoundingClientRect();
-                const marked = document.querySelector('.lists .node[data-cursor]')?.getBoundingClientRect();
+                // The node the step follows: the one whose field it wrote, or else the walk's.
+                const { follow } = window.listStepping.view();
+                const marked = follow?.node === undefined ? undefined : window.listDrawing.boxOf(follow.node)?.getBoundingClientRect();
                 return marked === undefined ? null : { top: marked.top - view.top, bottom: view.bottom - marked.bottom };
             });
-            if (where !== null) assert.ok(where.top >= 0 && where.bottom >= 0, `step ${at}: the cursor's box ${JSON.stringify(where)} inside the rows`);
+            if (where !== null) assert.ok(where.top >= 0 && where.bottom >= 0, `step ${at}: the step's box ${JSON.stringify(where)} inside the rows`);
         }
         const scrolled = await page.evaluate(() => document.querySelector('.lists').scrollTop);
         assert.ok(scrolled > 0, 'the rows were scrolled down to it');

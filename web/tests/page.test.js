@@ -69,11 +69,11 @@ const state = async () => ({ A: await drawn('A'), B: await drawn('B'), console: 
 function assertSound(list) {
     const { nodes } = list;
     assert.equal(list.length, nodes.length);
-    assert.equal(list.first, nodes.length ? nodes[0].address : '');
-    assert.equal(list.last, nodes.length ? nodes[nodes.length - 1].address : '');
+    assert.equal(list.first, nodes.length ? nodes[0].address : 'null');
+    assert.equal(list.last, nodes.length ? nodes[nodes.length - 1].address : 'null');
     nodes.forEach((node, i) => {
-        assert.equal(node.next, i + 1 < nodes.length ? nodes[i + 1].address : '');
-        assert.equal(node.prev, i > 0 ? nodes[i - 1].address : '');
+        assert.equal(node.next, i + 1 < nodes.length ? nodes[i + 1].address : 'null');
+        assert.equal(node.prev, i > 0 ? nodes[i - 1].address : 'null');
         if (i > 0) assert.ok(node.left > nodes[i - 1].left, `node ${i} stands after node ${i - 1}`);
     });
 }
@@ -118,7 +118,7 @@ describe('the demonstration run', () => {
             if (steps === 9) { // just after the middle removal: its neighbours marked
                 await page.getByLabel('Show addresses').check();
                 const links = await page.locator('#list-A [data-address]').evaluateAll((nodes) =>
-                    nodes.map((node) => [node.dataset.prev || 'null', node.dataset.next || 'null',
+                    nodes.map((node) => [node.dataset.prev, node.dataset.next,
                         node.querySelector('.prev').textContent, node.querySelector('.next').textContent]));
                 for (const [prev, next, prevShown, nextShown] of links) assert.deepEqual([prevShown, nextShown], [prev, next]);
                 await page.waitForFunction(() => document.getAnimations().length === 0);
@@ -632,7 +632,18 @@ describe('the layout', () => {
 
     test('at 390 px the row scrolls to what the last operation changed', async () => {
         await open({ viewport: { width: 390, height: 844 }, reducedMotion: 'reduce' });
-        const inView = () => page.getByRole('region', { name: 'Lists' }).evaluate((lists) => {
+        // The rows and the changed boxes in them, read once they have stood still for three
+        // frames: the row scrolls once the boxes have their size.
+        const still = async () => {
+            await page.evaluate(() => document.fonts.ready.then(() => { document.querySelector('.lists').seen = []; }));
+            return page.waitForFunction(() => {
+                const lists = document.querySelector('.lists');
+                const now = [lists.scrollLeft, ...[...lists.querySelectorAll('[data-changed]')].map((node) => node.getBoundingClientRect().left)].join(' ');
+                lists.seen = [...lists.seen, now].slice(-3);
+                return lists.seen.length === 3 && lists.seen.every((seen) => seen === now);
+            }, null, { polling: 'raf', timeout: 5000 });
+        };
+        const inView = async () => (await still()) && page.getByRole('region', { name: 'Lists' }).evaluate((lists) => {
             const view = lists.getBoundingClientRect();
             return [...lists.querySelectorAll('[data-changed]')].map((node) => {
                 const box = node.getBoundingClientRect();
@@ -843,8 +854,8 @@ describe('long lists', () => {
         assert.equal(list.nodes.length, 2);
         assert.equal(list.first, list.nodes[0].address);
         assert.equal(list.last, list.nodes[1].address);
-        assert.equal(list.nodes[1].next, '');
-        assert.equal(list.nodes[0].prev, '');
+        assert.equal(list.nodes[1].next, 'null');
+        assert.equal(list.nodes[0].prev, 'null');
         assert.match(await page.locator('#list-A .gap').textContent(), /^… 1,000,023 more nodes …$/);
     });
 

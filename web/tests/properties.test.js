@@ -19,7 +19,7 @@ const factory = require(path.join(build, 'list-module.js'));
 
 // The page's classic scripts, loaded as the page loads them: each hangs its part on window.
 globalThis.window = {};
-for (const file of ['demonstration.js', 'fields.js', 'history.js']) {
+for (const file of ['names.js', 'demonstration.js', 'fields.js', 'history.js']) {
     const name = path.join(__dirname, '..', file);
     vm.runInThisContext(fs.readFileSync(name, 'utf8'), { filename: name });
 }
@@ -219,7 +219,7 @@ describe('every history the page can make reads back to the same calls', () => {
     });
 });
 
-// --- Replaying a member's events
+// --- Replaying a member's steps
 
 // A member on list A or B as a person makes it, with an index as a fraction of the list it
 // lands in; the page's own check turns it into the call, or says it is not one to make.
@@ -252,24 +252,23 @@ function entryFor({ name, which: list, value: v, index, place, count, seed: s },
     return check(entry, lengthOf).error === undefined ? entry : null;
 }
 
-// The macro each kind of event comes from: the line an event names must hold it.
+// The macro each kind of step comes from: the line a step names must hold it.
 const pointOf = {
-    made: /DLL_MADE/, freed: /DLL_FREE/, reached: /DLL_(REACH|CELL)/, wrote: /DLL_(WRITE|SWAP|EXCHANGE)/,
-    called: /DLL_FRAME/, returned: /DLL_FRAME/, local: /DLL_(MADE|FREE|REACH|CELL|WRITE|SWAP|EXCHANGE|DECIDE)/,
-    decided: /DLL_DECIDE/,
+    made: /DLL_MADE/, freed: /DLL_FREE/, reached: /DLL_REACH/, wrote: /DLL_(WRITE|SWAP|EXCHANGE)/, cell: /DLL_CELL/,
+    decided: /DLL_DECIDE/, sorted: /DLL_SORTED/,
 };
 
-// Everything the replay knows at a step: both lists and every node it holds, linked or not.
-const stateOf = (state) => JSON.stringify([state.lists, [...state.nodes.entries()].sort(([x], [y]) => x - y)]);
+// Everything the replay knows at a step: both lists, every node it holds, linked or not, and sort's entries.
+const stateOf = (state) => JSON.stringify([state.lists, [...state.nodes.entries()].sort(([x], [y]) => x - y), state.entries]);
 
-describe('every member\'s events replayed to its end and back give exactly its snapshots', () => {
+describe('every member\'s steps replayed to its end and back give exactly its snapshots', () => {
     let sources;
     before(() => {
         sources = session.sources();
     });
     const both = () => ({ A: session.snapshot('A'), B: session.snapshot('B') });
 
-    // Runs the entry, then replays its events forward, each from a line that holds its macro
+    // Runs the entry, then replays its steps forward, each from a line that holds its macro
     // and each freed node unlinked first, to the snapshots after; then back, through the same
     // states, to the snapshots before.
     function runAndReplay(entry) {
@@ -278,25 +277,25 @@ describe('every member\'s events replayed to its end and back give exactly its s
         const result = session.run(made.method, made.target, ...made.args);
         assert.equal(result.failure, undefined, `${made.text}: ${result.failure}`);
         const after = both();
-        const recorded = session.events();
-        assert.ok(recorded.recorded, `${made.text}: ${recorded.count} events, past the bound`);
-        const { events } = recorded;
+        const trace = session.trace();
+        assert.ok(trace.recorded, `${made.text}: ${trace.count} steps, past the bound`);
+        const { steps } = trace;
         const state = new Replay(before);
-        const every = Math.max(1, Math.floor(events.length / 40)); // the states compared on the way back
+        const every = Math.max(1, Math.floor(steps.length / 40)); // the states compared on the way back
         const seen = [stateOf(state)];
-        for (const [i, event] of events.entries()) {
-            const lines = sources[event.file];
-            assert.ok(lines !== undefined && event.line >= 1 && event.line <= lines.length, `${made.text}: ${described(event)}`);
-            assert.match(lines[event.line - 1], pointOf[event.what], `${made.text}: ${described(event)}`);
-            if (event.what === 'freed') {
-                const node = state.node(event.node);
+        for (const [i, step] of steps.entries()) {
+            const lines = sources[step.file];
+            assert.ok(lines !== undefined && step.line >= 1 && step.line <= lines.length, `${made.text}: ${described(step)}`);
+            assert.match(lines[step.line - 1], pointOf[step.field === 'cell' ? 'cell' : step.kind], `${made.text}: ${described(step)}`);
+            if (step.kind === 'freed' && step.array === null) {
+                const node = state.node(step.node);
                 assert.deepEqual([node?.next, node?.prev], [null, null], `${made.text}: a node freed linked`);
             }
-            state.apply(event);
+            state.apply(step);
             if ((i + 1) % every === 0) seen[i + 1] = stateOf(state);
         }
         for (const list of ['A', 'B']) assert.deepEqual(state.snapshot(list), after[list], `${made.text}: list ${list} at its end`);
-        for (let at = events.length; at > 0; --at) {
+        for (let at = steps.length; at > 0; --at) {
             if (seen[at] !== undefined) assert.equal(stateOf(state), seen[at], `${made.text}: back at step ${at}`);
             state.back();
         }

@@ -1,5 +1,5 @@
-// What the module records of each member: replayed over the snapshots before it, its events give
-// exactly the snapshots after it, each from a line of the headers that does what it says.
+// What the module records of each member: replayed over the snapshots before it, its trace gives
+// exactly the snapshots after it, each step from a line of the headers that does what it says.
 // Build the module first: cmake --workflow --preset web (DLL_WEB_BUILD names another build folder).
 'use strict';
 const assert = require('node:assert/strict');
@@ -25,49 +25,42 @@ function fill(which, values) {
     for (const value of values) session.run('insert', which, value);
 }
 
-// The macro each kind of event comes from: the line an event names must hold it.
-// A variable's value comes with the step it is read at, on that step's line.
+// The macro each kind of step comes from: the line a step names must hold it.
 const pointOf = {
-    made: 'DLL_MADE', freed: 'DLL_FREE', reached: /DLL_(REACH|CELL)/, wrote: /DLL_(WRITE|SWAP|EXCHANGE)/,
-    called: /DLL_FRAME\(/, returned: /DLL_FRAME\(/, local: /DLL_(MADE|FREE|REACH|CELL|WRITE|SWAP|EXCHANGE|DECIDE)/,
-    decided: /DLL_DECIDE/,
+    made: /DLL_MADE/, freed: /DLL_FREE/, reached: /DLL_REACH/, wrote: /DLL_(WRITE|SWAP|EXCHANGE)/, cell: /DLL_CELL/,
+    decided: /DLL_DECIDE/, sorted: /DLL_SORTED/,
 };
-// The steps a member is stepped through; the calls, returns and variables come between them.
-const context = new Set(['called', 'returned', 'local']);
-const stepsOf = (events) => events.filter((event) => !context.has(event.what));
+const kinds = (steps) => steps.map((step) => step.kind);
 
-// Replays the events over `before`, checking each on the way; returns the replay. onFreed sees
-// the node each freed event frees, as the state holds it just before.
-function replay(before, events, onFreed = () => {}) {
+// Replays the steps over `before`, checking each on the way; returns the replay. onFreed sees
+// the node each freed step frees, as the state holds it just before.
+function replay(before, steps, onFreed = () => {}) {
     const state = new Replay(before);
-    for (const event of events) {
-        const lines = sources[event.file];
-        assert.ok(lines !== undefined, `${described(event)}: not a line of the headers`);
-        assert.ok(event.line >= 1 && event.line <= lines.length, `${described(event)}: past the file's end`);
-        assert.match(lines[event.line - 1], typeof pointOf[event.what] === 'string'
-            ? new RegExp(pointOf[event.what]) : pointOf[event.what], described(event));
-        if (event.what === 'freed') onFreed(state.node(event.node));
-        state.apply(event);
+    for (const step of steps) {
+        const lines = sources[step.file];
+        assert.ok(lines !== undefined, `${described(step)}: not a line of the headers`);
+        assert.ok(step.line >= 1 && step.line <= lines.length, `${described(step)}: past the file's end`);
+        assert.match(lines[step.line - 1], pointOf[step.field === 'cell' ? 'cell' : step.kind], described(step));
+        if (step.kind === 'freed' && step.array === null) onFreed(state.node(step.node));
+        state.apply(step);
     }
     return state;
 }
 
-// Runs one call and checks that its events, replayed, give the snapshots it left.
+// Runs one call and checks that its steps, replayed, give the snapshots it left.
 function runChecked(call) {
     const before = both();
     const result = session.run(...call);
     assert.equal(result.failure, undefined, `${call}: ${result.failure}`);
     const after = both();
-    const recorded = session.events();
-    assert.ok(recorded.recorded, `${call}: ${recorded.count} events, past the bound`);
-    const state = replay(before, recorded.events, (node) => {
+    const trace = session.trace();
+    assert.ok(trace.recorded, `${call}: ${trace.count} steps, past the bound`);
+    const state = replay(before, trace.steps, (node) => {
         assert.deepEqual([node.next, node.prev], [null, null], `${call}: a node freed with its links set`);
     });
     for (const which of ['A', 'B']) assert.deepEqual(state.snapshot(which), after[which], `${call}: list ${which}`);
-    assert.deepEqual(state.frames, [], `${call}: frames left running`);
-    // Fewer when a write on the stack was left out.
-    assert.ok(stepsOf(recorded.events).length <= recorded.count, `${call}: more steps than counted`);
-    return recorded.events;
+    assert.equal(trace.steps.length, trace.count, `${call}: steps kept and counted`);
+    return trace.steps;
 }
 
 describe('no write goes unrecorded', () => {
@@ -96,34 +89,38 @@ describe('no write goes unrecorded', () => {
     test('a failed deletePosition records its bounds check only', () => {
         fill('A', [1, 2, 3]);
         for (const index of [3, 9, -1]) {
-            const events = runChecked(['deletePosition', 'A', index]);
-            assert.deepEqual(stepsOf(events).map((event) => event.what), index < 0 ? ['decided'] : ['decided', 'decided']);
+            const steps = runChecked(['deletePosition', 'A', index]);
+            assert.deepEqual(kinds(steps), index < 0 ? ['decided'] : ['decided', 'decided']);
         }
     });
 
     // The snapshots cannot see these: a node's links cleared just before it is freed.
     test('each freed node has both links cleared first, by its own writes', () => {
         fill('A', [1, 2, 3]);
-        const events = runChecked(['deletePosition', 'A', 1]);
-        const freed = events.findIndex((event) => event.what === 'freed');
-        const { node } = events[freed];
-        const clears = events.slice(0, freed).filter((event) => event.node === node && event.after === null);
+        const steps = runChecked(['deletePosition', 'A', 1]);
+        const freed = steps.findIndex((step) => step.kind === 'freed');
+        const { node } = steps[freed];
+        const clears = steps.slice(0, freed).filter((step) => step.kind === 'wrote' && step.node === node && step.after === null);
         assert.deepEqual(clears.slice(-2).map((event) => event.field), ['next', 'prev']);
     });
 });
 
-describe('the replay refuses events that disagree with the state', () => {
+describe('the replay refuses steps that disagree with the state', () => {
     // Each fault is one a broken record would make; the replay, or the snapshot after, must show it.
     const faults = [
-        ['a write dropped', (events) => events.filter((_, i) => i !== events.findIndex((e) => e.what === 'wrote'))],
-        ['a wrong old value', (events) => events.map((e, i) => (i === events.findIndex((x) => x.field === 'next')
+        ['a write dropped', (steps) => steps.filter((_, i) => i !== steps.findIndex((e) => e.kind === 'wrote'))],
+        ['a wrong old value', (steps) => steps.map((e, i) => (i === steps.findIndex((x) => x.field === 'next')
             ? { ...e, before: e.before === null ? 8 : null } : e))],
-        ['a wrong new value', (events) => events.map((e) => (e.field === 'prev' ? { ...e, after: null } : e))],
-        ['a freed node not told', (events) => events.filter((e) => e.what !== 'freed')],
-        ['a line outside the headers', (events) => events.map((e) => ({ ...e, line: 100000 }))],
-        ['a node told made twice', (events) => [events.find((e) => e.what === 'made'), ...events], ['insert', 'A', 50]],
-        ['a write to a node that is not there', (events) => events.map((e) => ({ ...e, node: e.node && e.node + 4 })),
+        ['a wrong new value', (steps) => steps.map((e) => (e.field === 'prev' ? { ...e, after: null } : e))],
+        ['a freed node not told', (steps) => steps.filter((e) => e.kind !== 'freed')],
+        ['a line outside the headers', (steps) => steps.map((e) => ({ ...e, line: 100000 }))],
+        ['a node told made twice', (steps) => [steps.find((e) => e.kind === 'made'), ...steps], ['insert', 'A', 50]],
+        ['a write to a node that is not there', (steps) => steps.map((e) => ({ ...e, node: e.node && e.node + 4 })),
             ['insert', 'A', 50]],
+        ['a cell written over a value it did not hold', (steps) => steps.map((e) => (e.field === 'cell' && e.index === 1 ? { ...e, before: e.after } : e)),
+            ['sort', 'A', false]],
+        ['a sort of cells the array did not hold', (steps) => steps.map((e) => (e.kind === 'sorted'
+            ? { ...e, cells: { before: [...e.cells.before].reverse(), after: e.cells.after } } : e)), ['sort', 'A', false]],
     ];
     for (const [name, fault, call = ['deletePosition', 'A', 2]] of faults) {
         test(name, () => {
@@ -131,9 +128,9 @@ describe('the replay refuses events that disagree with the state', () => {
             const before = both();
             session.run(...call);
             const after = both();
-            const events = fault(session.events().events);
+            const steps = fault(session.trace().steps);
             assert.throws(() => {
-                const state = replay(before, events);
+                const state = replay(before, steps);
                 assert.deepEqual([state.snapshot('A'), [...state.nodes.keys()].length],
                     [after.A, after.A.nodes.length]);
             });
@@ -147,30 +144,30 @@ describe('the walk is the member\'s', () => {
 
     test('deletePosition(4) walks from first to the fifth node, then rewrites its neighbours\' links', () => {
         const { nodes } = session.snapshot('A');
-        const events = stepsOf(runChecked(['deletePosition', 'A', 4]));
-        const walked = events.filter((event) => event.what === 'reached').map((event) => event.node);
+        const steps = runChecked(['deletePosition', 'A', 4]);
+        const walked = steps.filter((step) => step.kind === 'reached').map((step) => step.node);
         assert.deepEqual(walked, nodes.slice(0, 5).map((node) => node.address));
-        const lastStep = events.findLastIndex((event) => event.what === 'reached');
-        assert.ok(events.slice(0, lastStep).every((event) => event.what === 'reached' || event.what === 'decided'));
+        const lastStep = steps.findLastIndex((step) => step.kind === 'reached');
+        assert.ok(steps.slice(0, lastStep).every((step) => step.kind === 'reached' || step.kind === 'decided'));
         const [prev, gone, next] = [nodes[3], nodes[4], nodes[5]];
-        const writes = events.slice(lastStep + 1, lastStep + 3).map((e) => [e.node, e.field, e.before, e.after]);
+        const writes = steps.slice(lastStep + 1, lastStep + 3).map((e) => [e.node, e.field, e.before, e.after]);
         assert.deepEqual(writes, [
             [prev.address, 'next', gone.address, next.address],
             [next.address, 'prev', gone.address, prev.address],
         ]);
-        assert.deepEqual(events.at(-1), { ...events.at(-1), what: 'freed', node: gone.address });
+        assert.deepEqual(steps.at(-1), { ...steps.at(-1), kind: 'freed', node: gone.address });
     });
 
     test('deletePosition(9) records no write', () => {
-        const events = runChecked(['deletePosition', 'A', 9]);
-        assert.deepEqual(events.filter((event) => event.what === 'wrote'), []);
+        const steps = runChecked(['deletePosition', 'A', 9]);
+        assert.deepEqual(steps.filter((step) => step.kind === 'wrote'), []);
     });
 
     // The page's std::next to the index is the caller's walk, made before the member is called.
     test('an index is walked to before the member runs, and is none of its steps', () => {
-        const events = stepsOf(runChecked(['insertAt', 'A', 3, 25]));
-        assert.deepEqual(events.filter((event) => event.what === 'reached'), []);
-        assert.equal(events[0].what, 'made');
+        const steps = runChecked(['insertAt', 'A', 3, 25]);
+        assert.deepEqual(steps.filter((step) => step.kind === 'reached'), []);
+        assert.equal(steps[0].kind, 'made');
     });
 });
 
@@ -179,30 +176,28 @@ describe('the bound', () => {
         session.run('insertRandom', 'A', 7000, 3);
         const before = both();
         session.run('reverse', 'A'); // a step and two writes a node, and first and last
-        const recorded = session.events();
-        assert.deepEqual({ ...recorded, count: recorded.count > recorded.bound },
-            { recorded: false, count: true, bound: 20000, events: [] });
+        const { recorded, count, bound, steps } = session.trace();
+        assert.deepEqual({ recorded, count: count > bound, bound, steps }, { recorded: false, count: true, bound: 20000, steps: [] });
         assert.deepEqual(session.snapshot('A').nodes.map((node) => node.address),
             before.A.nodes.map((node) => node.address).reverse());
     });
 
-    test('a member of exactly 20,000 steps records them all, its context beside them, and one of 20,003 none', () => {
+    test('a member of exactly 20,000 steps records them all, each with its frame, and one of 20,003 none', () => {
         session.run('insertRandom', 'A', 6666, 5);
         session.run('reverse', 'A'); // 3 × 6666 + 2 steps
-        const { recorded, count, events } = session.events();
-        assert.deepEqual([recorded, count, stepsOf(events).length], [true, 20000, 20000]);
-        const told = events.filter((event) => context.has(event.what)).map((event) => event.what);
-        assert.deepEqual(told.length, 6666 + 2); // node at each node, as each step reads it; the frame
+        const { recorded, count, steps } = session.trace();
+        assert.deepEqual([recorded, count, steps.length], [true, 20000, 20000]);
+        assert.ok(steps.every((step) => step.frames.length === 1 && step.frames[0].function === 'reverse'));
         assert.deepEqual(session.eventCount(), { count: 20000, bound: 20000, recorded: true });
         session.run('insert', 'A', 1);
         session.run('reverse', 'A');
-        assert.deepEqual([session.events().recorded, session.events().count], [false, 20003]);
+        assert.deepEqual([session.trace().recorded, session.trace().count], [false, 20003]);
     });
 
     test('a member within it records all', () => {
         session.run('insertRandom', 'A', 1000, 4);
-        const events = runChecked(['reverse', 'A']);
-        assert.equal(stepsOf(events).length, 3 * 1000 + 2);
+        const steps = runChecked(['reverse', 'A']);
+        assert.equal(steps.length, 3 * 1000 + 2);
     });
 });
 
@@ -215,7 +210,7 @@ test('recording and handing the events over leave the nodes where a run without 
         fresh.setRecording(look);
         for (const call of calls) {
             fresh.run(...call);
-            if (look) fresh.events();
+            if (look) fresh.trace();
         }
         return ['A', 'B'].flatMap((which) => fresh.snapshot(which).nodes.map((node) => node.address));
     };
@@ -226,75 +221,53 @@ describe('the calls, the variables and the decisions', () => {
     // The demonstration's list, as its seven inserts leave it.
     beforeEach(() => fill('A', [0, 10, 20, 30, 40, 50, 60]));
 
-    // Steps through the events, calling look(state, event) after each.
-    function stepThrough(before, events, look) {
-        const state = new Replay(before);
-        for (const event of events) {
-            state.apply(event);
-            look(state, event);
-        }
-        return state;
-    }
-    const callsOf = (state) => state.frames.map((frame) => frame.function);
-    const localOf = (state, name) => state.frames.at(-1).locals.get(name);
+    const callsOf = (step) => step.frames.map((frame) => frame.function);
+    const variable = (frame, name) => frame.variables.find((v) => v.name === name);
 
     test('deletePosition(4) runs deletePosition → destroy → unlink, with prev and next on nodes 30 and 50', () => {
         const { nodes } = session.snapshot('A');
-        const before = both();
-        const events = runChecked(['deletePosition', 'A', 4]);
-        assert.deepEqual(events[0], { what: 'called', function: 'deletePosition', from: null, file: events[0].file,
-            line: events[0].line });
-        assert.deepEqual(events.at(-1), { ...events.at(-1), what: 'returned', function: 'deletePosition' });
+        const steps = runChecked(['deletePosition', 'A', 4]);
+        assert.ok(steps.every((step) => step.frames[0].function === 'deletePosition'));
         const indexes = [];
         let unlinkWrites = 0;
-        stepThrough(before, events, (state, event) => {
-            if (event.what === 'local' && event.name === 'i') indexes.push(event.value);
-            if (event.what === 'reached') assert.deepEqual(localOf(state, 'node'), { value: event.node, pointer: true });
-            if (event.what !== 'wrote' || callsOf(state).at(-1) !== 'unlink') return;
+        for (const step of steps) {
+            const own = step.frames[0];
+            if (step.kind === 'reached') {
+                assert.deepEqual(variable(own, 'node'), { name: 'node', pointer: true, value: step.node });
+                if (variable(own, 'i') !== undefined) indexes.push(variable(own, 'i').value);
+            }
+            if (step.kind !== 'wrote' || callsOf(step).at(-1) !== 'unlink') continue;
             ++unlinkWrites;
-            assert.deepEqual(callsOf(state), ['deletePosition', 'destroy', 'unlink']);
-            assert.deepEqual([localOf(state, 'prev').value, localOf(state, 'next').value, localOf(state, 'head').value],
+            assert.deepEqual(callsOf(step), ['deletePosition', 'destroy', 'unlink']);
+            const unlink = step.frames.at(-1);
+            assert.deepEqual([variable(unlink, 'prev').value, variable(unlink, 'next').value, variable(unlink, 'head').value],
                 [nodes[3].address, nodes[5].address, nodes[4].address]);
             // Each caller stands at its call, the innermost at the write.
-            const [own, destroy, unlink] = state.frames.map((frame) => sources[frame.file][frame.line - 1]);
-            assert.match(own, /destroy\(node, node, 1\)/);
+            const [member, destroy, innermost] = step.frames.map((frame) => sources[frame.file][frame.line - 1]);
+            assert.match(member, /destroy\(node, node, 1\)/);
             assert.match(destroy, /unlink\(head, tail, count\)/);
-            assert.match(unlink, /DLL_WRITE/);
-        });
+            assert.match(innermost, /DLL_WRITE/);
+            assert.deepEqual([unlink.file, unlink.line], [step.file, step.line]);
+        }
         assert.deepEqual(indexes, [0, 1, 2, 3]); // i as each step reads it: at the reach of nodes 1 to 4
         assert.equal(unlinkWrites, 4);
-    });
-
-    test('stepping back takes the frames, the variables and the decision back', () => {
-        const before = both();
-        const events = runChecked(['deletePosition', 'A', 4]);
-        const states = [];
-        const state = stepThrough(before, events, (now) => states.push(JSON.stringify([now.frames.map(
-            (frame) => [frame.function, frame.file, frame.line, [...frame.locals]]), now.decision])));
-        for (let i = events.length - 1; i > 0; --i) {
-            state.back();
-            assert.equal(JSON.stringify([state.frames.map((frame) => [frame.function, frame.file, frame.line,
-                [...frame.locals]]), state.decision]), states[i - 1], `back to event ${i}`);
-        }
-        state.back();
-        assert.deepEqual([state.frames, state.decision], [[], null]);
     });
 
     test('deleteValue(70) compares 70 with each of the four values in turn, then reaches the end', () => {
         session.run('clear', 'A');
         fill('A', [10, 20, 30, 50]);
-        const decided = runChecked(['deleteValue', 'A', 70]).filter((event) => event.what === 'decided');
-        assert.deepEqual(decided.filter((event) => event.test === 'node->data != value').map((event) => [event.test, event.left,
-            event.right, event.outcome]), [10, 20, 30, 50].map((value) => ['node->data != value', value, 70, true]));
+        const decided = runChecked(['deleteValue', 'A', 70]).filter((step) => step.kind === 'decided');
+        assert.deepEqual(decided.filter((step) => step.test === 'node->data != value').map((step) => [step.test, step.left,
+            step.right, step.outcome]), [10, 20, 30, 50].map((value) => ['node->data != value', value, 70, true]));
         assert.deepEqual([decided.at(-1).test, decided.at(-1).outcome], ['node != nullptr', false]);
     });
 
     test('deletePosition(9) on three nodes checks its bounds on its line, and that ends it', () => {
         session.run('clear', 'A');
         fill('A', [10, 20, 30]);
-        const events = runChecked(['deletePosition', 'A', 9]);
-        assert.deepEqual(events.map((event) => event.what), ['called', 'decided', 'decided', 'returned']);
-        const check = events[2];
+        const steps = runChecked(['deletePosition', 'A', 9]);
+        assert.deepEqual(kinds(steps), ['decided', 'decided']);
+        const check = steps[1];
         assert.deepEqual([check.test, check.left, check.right, check.outcome], ['index >= length', 9, 3, true]);
         assert.match(sources[check.file][check.line - 1], /DLL_DECIDE\(index >= length\)/);
     });
@@ -303,25 +276,26 @@ describe('the calls, the variables and the decisions', () => {
         session.run('clear', 'A');
         fill('A', [0, 10, 40]);
         fill('B', [20, 30, 50]);
-        const before = both();
-        let both2 = 0;
-        stepThrough(before, runChecked(['merge', null]), (state) => {
-            const frame = state.frames.at(-1);
-            if (frame === undefined || frame.function !== 'merge') return;
-            const ours = frame.locals.get('ours');
-            const tail = frame.locals.get('tail');
-            if (ours && tail && ours.value !== tail.value) both2 += 1;
+        const apart = runChecked(['merge', null]).filter((step) => {
+            const frame = step.frames.at(-1);
+            const [ours, tail] = [variable(frame, 'ours'), variable(frame, 'tail')];
+            return frame.function === 'merge' && ours && tail && ours.value !== tail.value;
         });
-        assert.ok(both2 > 0);
+        assert.ok(apart.length > 0);
     });
 
-    test('the replay refuses a return that does not match its frame, or one with no frame', () => {
-        const events = session.run('deletePosition', 'A', 1) && session.events().events;
-        const state = new Replay(both());
-        const wrong = { ...events.at(-1), function: 'unlink' };
-        assert.throws(() => state.apply(wrong), /running frame is none/);
-        state.apply(events[0]);
-        assert.throws(() => state.apply(wrong), /running frame is deletePosition/);
-        assert.deepEqual(callsOf(state), ['deletePosition']);
+    test('sort() gathers its entries cell by cell, sorts them as a step of its own, and relinks by them', () => {
+        session.run('clear', 'A');
+        fill('A', [5, 3, 9, 1]);
+        const { nodes } = session.snapshot('A');
+        const steps = runChecked(['sort', 'A', false]);
+        const cells = steps.filter((step) => step.field === 'cell');
+        assert.deepEqual(cells.map((step) => [step.array, step.index, step.after]), nodes.map((node, i) => ['entries', i, node.address]));
+        const sorted = steps.find((step) => step.kind === 'sorted');
+        const byValue = [...nodes].sort((a, b) => a.data - b.data).map((node) => node.address);
+        assert.deepEqual(sorted.cells, { before: nodes.map((node) => node.address), after: byValue });
+        assert.deepEqual(callsOf(sorted), ['sort']);
+        assert.ok(cells.every((step) => callsOf(step).join() === 'sort,gather'));
+        assert.ok(steps.filter((step) => step.kind === 'wrote' && step.field !== 'cell').every((step) => callsOf(step).join() === 'sort,relink'));
     });
 });

@@ -133,7 +133,7 @@ describe('stepping through deletePosition(4) of the demonstration run', () => {
         // the line's macro, and the sentence.
         const walk = (value) => ({ cursor: value, macro: 'DLL_REACH', says: `The walk steps onto node ${value}.` });
         const test = (text, holds, left, right) => ({ cursor: null, macro: 'DLL_DECIDE',
-            says: `The test ${text} ${holds ? 'holds' : 'does not hold'}, for ${left} and ${right}.` });
+            says: `\`${text}\` is ${holds}, for ${left} and ${right}.` });
         const steps = [
             test('index < 0', false, 4, 0), test('index >= length', false, 4, 7), test('index != length - 1', true, 4, 6),
             walk(0), walk(10), walk(20), walk(30), walk(40),
@@ -141,15 +141,15 @@ describe('stepping through deletePosition(4) of the demonstration run', () => {
                 says: 'Node 30\'s nextNode now points to node 50, no longer to node 40.' },
             { cursor: 40, write: [50, 'prev', at[40], at[30]], macro: 'DLL_WRITE',
                 says: 'Node 50\'s prevNode now points to node 30, no longer to node 40.' },
-            { cursor: 40, write: [40, 'next', at[50], ''], macro: 'DLL_WRITE',
+            { cursor: 40, write: [40, 'next', at[50], 'null'], macro: 'DLL_WRITE',
                 says: 'Node 40\'s nextNode is cleared: it pointed to node 50.' },
             { cursor: 40, list: ['length', '7', '6'], macro: 'DLL_WRITE', says: 'A\'s length goes from 7 to 6.' },
-            { cursor: 40, write: [40, 'next', '', ''], macro: 'DLL_WRITE', unchanged: true,
+            { cursor: 40, write: [40, 'next', 'null', 'null'], macro: 'DLL_WRITE', unchanged: true,
                 says: 'Node 40\'s nextNode is set to null again, as it was: the write changes nothing.' },
-            { cursor: 40, write: [40, 'prev', at[30], ''], macro: 'DLL_WRITE',
+            { cursor: 40, write: [40, 'prev', at[30], 'null'], macro: 'DLL_WRITE',
                 says: 'Node 40\'s prevNode is cleared: it pointed to node 30.' },
             { cursor: 40, freed: 40, macro: 'DLL_FREE',
-                says: 'Node 40 is freed, both its links cleared. Done: 1 node freed, 6 fields written.' },
+                says: 'Node 40 is freed, both its links cleared. Done: 1 node freed, 5 fields written.' },
         ];
         assert.equal((await shown()).place, `step 0 of ${steps.length}`);
         await frame(0);
@@ -167,7 +167,7 @@ describe('stepping through deletePosition(4) of the demonstration run', () => {
             assert.equal(current.text, readable(line), `step ${i + 1}: the line is the header's`);
             assert.doesNotMatch(current.text, /DLL_/, `step ${i + 1}`);
             assert.equal(current.number, current.line, `step ${i + 1}: numbered as in the file`);
-            assert.match(current.where, new RegExp(`^${current.file}, line ${current.line}, shown without the macros that record each step$`));
+            assert.match(current.where, new RegExp(`^${current.file}, line ${current.line} ran(, next (line|\\S+) \\d+)?; without the recording macros$`));
             assert.deepEqual(list.nodes.filter((node) => node.unchanged).map((node) => node.value),
                 expected.unchanged ? [expected.write[0]] : [], `step ${i + 1}: marked as changing nothing`);
             const value = (node) => node.value;
@@ -179,9 +179,8 @@ describe('stepping through deletePosition(4) of the demonstration run', () => {
             assert.deepEqual(list.nodes.filter((node) => node.freed).map(value), expected.freed ? [expected.freed] : []);
             assert.deepEqual(list.nodes.filter((node) => node.made), []);
             // The write as the header names it, a null link as null.
-            const link = (address) => address || 'null';
             const [node, cell, old, now] = expected.write || [];
-            const write = expected.write ? `${node}.${cell}Node: ${link(old)} → ${link(now)}`
+            const write = expected.write ? `${node}.${cell}Node: ${old} → ${now}`
                 : expected.list ? `A.${expected.list[0]}: ${expected.list[1]} → ${expected.list[2]}` : '';
             assert.equal(await page.locator('#step-write').textContent(), write, `step ${i + 1}: the write`);
             await frame(i + 1);
@@ -272,8 +271,11 @@ describe('the controls', () => {
         await call('insert(value)', { Value: 3 });
         await button('Step through').click();
         const seen = [];
-        while (await button('Step forward').isEnabled()) {
+        for (let n = 0; await button('Step forward').isEnabled(); ++n) {
+            assert.ok(n < 50, 'still stepping after 50 steps');
+            const was = await page.locator('#step-place').textContent();
             await button('Step forward').click();
+            await page.waitForFunction((before) => document.getElementById('step-place').textContent !== before, was, { timeout: 5000 });
             const list = await drawn('A');
             seen.push([list.written || null, list.nodes.filter((node) => node.made).map((node) => node.value)]);
         }
@@ -341,7 +343,7 @@ describe('a member past the bound', () => {
     test('is drawn before and after, and the page says why it cannot be stepped through', async () => {
         await call('insert count random values', { Count: 3400 }); // six events a node
         const note = await page.locator('#step-note').textContent();
-        assert.match(note, /made 20,400 events, more than the 20,000 the page records: it is shown before and after only\./);
+        assert.match(note, /made 20,400 steps, more than the 20,000 the page records: it is shown before and after only\./);
         assert.equal(await button('Step through').isDisabled(), true);
         assert.equal((await drawn('A')).length, 3400);
         await call('pop_back()');
@@ -357,6 +359,42 @@ describe('speed', () => {
     // snapshots), with recording on and off, in a session of its own in the page. A member is
     // timed over 100 calls that leave the list as it was, or as long, since one call is below
     // the page's timer's resolution; the median of 15 such rounds, on and off in turn.
+    // What a learner meets at each click: the view of the place, its drawing, marks, tags (each
+    // placed over its box), calls and source lines, with the layout, forward and back. The walk
+    // of deletePosition near the end holds node and i at every step; its unlink, four tags.
+    test('benchmark: a step\'s paint with its tags at 50 and 300 nodes, forward and back', async (t) => {
+        for (const nodes of [50, 300]) {
+            await call('clear()');
+            await call('insert count random values', { Count: nodes });
+            await call('deletePosition(index)', { Index: nodes - 2 });
+            await button('Step through').click();
+            const times = await page.evaluate(() => {
+                const result = { forward: [], back: [] };
+                const click = (id, into) => {
+                    const start = performance.now();
+                    document.getElementById(id).click();
+                    void document.body.offsetHeight; // the layout is part of the paint
+                    into.push(performance.now() - start);
+                };
+                for (let i = 0; i < 60; ++i) click('step-forward', result.forward);
+                for (let i = 0; i < 60; ++i) click('step-back', result.back);
+                document.getElementById('step-end').click();
+                for (let i = 0; i < 20; ++i) click('step-back', result.back);
+                for (let i = 0; i < 20; ++i) click('step-forward', result.forward);
+                const tags = document.querySelectorAll('#step-tags [data-local]').length;
+                const sorted = (list) => [...list].sort((a, b) => a - b);
+                return { tags, ...Object.fromEntries(Object.entries(result).map(([name, list]) =>
+                    [name, { count: list.length, median: sorted(list)[list.length >> 1], worst: sorted(list).at(-1) }])) };
+            });
+            await button('Close the step-through').click();
+            t.diagnostic(`a step of deletePosition(${nodes - 2}) at ${nodes} nodes, painted with its layout and ${times.tags} tags at the end (headless Chromium)`);
+            for (const name of ['forward', 'back']) {
+                const { count, median, worst } = times[name];
+                t.diagnostic(`  ${name.padEnd(8)} ${count} steps, median ${median.toFixed(2)} ms, worst ${worst.toFixed(2)} ms`);
+            }
+        }
+    });
+
     test('benchmark: recording\'s cost to a member at 1000 nodes, and a step\'s redraw', async (t) => {
         const rows = await page.evaluate(async () => {
             const session = await window.listBindings.ListSession.open(window.createListModule);
@@ -378,15 +416,15 @@ describe('speed', () => {
                     member();
                     session.snapshot('A');
                     session.snapshot('B');
-                    if (handed) session.events();
+                    if (handed) session.trace();
                 }
                 return (performance.now() - start) / 100;
             };
-            // The last call's steps, and the calls, returns and variables told beside them.
+            // The last call's steps, and the variables their frames hold, all steps together.
             const told = (member) => {
                 member();
-                const { count, events } = session.events();
-                return { steps: count, context: events.filter((e) => ['called', 'returned', 'local'].includes(e.what)).length };
+                const { count, steps } = session.trace();
+                return { steps: count, context: steps.reduce((n, step) => n + step.frames.reduce((m, frame) => m + frame.variables.length, 0), 0) };
             };
             const median = (times) => times.sort((a, b) => a - b)[times.length >> 1];
             const result = [];
@@ -407,11 +445,11 @@ describe('speed', () => {
             return result;
         });
         t.diagnostic('recording at 1000 nodes: a call and both snapshots, median of 15 rounds of 100; handed: and ' +
-            'its events handed over as for a step-through; the last call\'s steps and context');
+            'its trace handed over as for a step-through; the last call\'s steps and the variables its steps\' frames hold');
         for (const { name, on, off, handed, steps, context } of rows) {
             t.diagnostic(`${name.padEnd(36)} off ${(1000 * off).toFixed(1).padStart(7)} µs, ` +
                 `on ${(1000 * on).toFixed(1).padStart(7)} µs, ${(100 * (on / off - 1)).toFixed(1).padStart(5)} %, ` +
-                `handed ${(1000 * handed).toFixed(1).padStart(7)} µs; ${steps} steps, ${context} context`);
+                `handed ${(1000 * handed).toFixed(1).padStart(7)} µs; ${steps} steps, ${context} variables`);
         }
 
         // What the learner meets: the whole click, the call, both snapshots and the redraw with

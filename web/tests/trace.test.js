@@ -17,7 +17,7 @@ const build = process.env.DLL_WEB_BUILD || path.join(__dirname, '..', '..', 'bui
 const factory = require(path.join(build, 'list-module.js'));
 
 globalThis.window = {};
-for (const file of ['demonstration.js', 'fields.js', 'history.js']) {
+for (const file of ['names.js', 'demonstration.js', 'fields.js', 'history.js']) {
     const name = path.join(__dirname, '..', file);
     vm.runInThisContext(fs.readFileSync(name, 'utf8'), { filename: name });
 }
