@@ -160,10 +160,7 @@ public:
     struct LayoutFrame {
         const char* function;
         const char* file;
-        int line;     // for all but the innermost, the line of its call of the next
-        int from;     // the line it was called from, 0 when not known
-        int declared; // the line of its frame
-        unsigned long serial;
+        int line;                // for all but the innermost, the line of its call of the next
         std::uint32_t variables; // where its variables start
         std::uint32_t variableCount;
     };
@@ -405,12 +402,7 @@ private:
             if (variableCount + watchCount > variables.size() ||
                 made.variableCount + watchCount > fresh.chosen.size())
                 return false;
-            frames[frameCount++] = { from.name,
-                                     from.where,
-                                     from.at,
-                                     from.calledFrom,
-                                     from.declared,
-                                     from.serial,
+            frames[frameCount++] = { from.name, from.where, from.at,
                                      static_cast<std::uint32_t>(variableCount),
                                      static_cast<std::uint32_t>(watchCount) };
             for (std::size_t v = watchCount; v-- > 0;) {
@@ -676,132 +668,6 @@ public:
         return out.finish();
     }
 
-    // The last member's events in the form the page read before the trace: { recorded, count,
-    // bound, files, names, events }, each event seven ints (see Context), made from the trace:
-    // the frames entered and left and the variables that changed before each step come before
-    // it.
-    [[nodiscard]] val events() {
-        val result = val::object();
-        result.set("count", static_cast<double>(recording.size()));
-        result.set("bound", static_cast<double>(Recording::bound));
-        result.set("recorded", !recording.over());
-        std::array<const char*, std::size(sources)> files {};
-        std::size_t fileCount = 0;
-        std::array<const char*, maxNames> names {};
-        std::size_t nameCount = 0;
-        std::size_t words = 0;
-        const auto fileOf = [&](const char* path) {
-            const char* const name = baseName(path);
-            std::size_t file = 0;
-            while (file < fileCount && std::strcmp(files.at(file), name) != 0)
-                ++file;
-            if (file == fileCount)
-                files.at(fileCount++) = name;
-            return static_cast<std::int32_t>(file);
-        };
-        const auto put = [&](const std::array<std::int32_t, eventWords>& flat) {
-            if (words + eventWords > eventBuffer.size())
-                return;
-            std::copy(flat.begin(), flat.end(),
-                      eventBuffer.begin() + static_cast<std::ptrdiff_t>(words));
-            words += eventWords;
-        };
-        const auto named = [&](const char* name, std::size_t length) {
-            std::array<char, 64> copy {};
-            const std::size_t n = std::min(length, copy.size() - 1);
-            std::copy(name, name + n, copy.begin());
-            for (std::size_t at = 0; at < nameCount; ++at)
-                if (std::strcmp(names.at(at), copy.data()) == 0)
-                    return static_cast<std::int32_t>(at);
-            // A parameter's name is part of a list: its own copy is kept with the session's.
-            char* const kept = nameStore.data() + nameStoreUsed;
-            if (nameStoreUsed + n + 1 > nameStore.size() || nameCount == maxNames)
-                return std::int32_t { 0 };
-            std::copy(copy.begin(), copy.begin() + static_cast<std::ptrdiff_t>(n + 1), kept);
-            nameStoreUsed += n + 1;
-            names.at(nameCount) = kept;
-            return static_cast<std::int32_t>(nameCount++);
-        };
-        nameStoreUsed = 0;
-        const Recording::Layout* previous = nullptr;
-        std::size_t previousValues = 0;
-        for (std::size_t at = 0; at < recording.stepsKept(); ++at) {
-            const Recording::Step& step = recording.step(at);
-            const Recording::Layout& layout = recording.layout(step.layout);
-            std::uint32_t same = 0; // frames the two layouts share, from the outermost
-            if (previous != nullptr) {
-                while (same < previous->frameCount && same < layout.frameCount &&
-                       recording.frame(previous->frames + same).serial ==
-                           recording.frame(layout.frames + same).serial)
-                    ++same;
-                for (std::uint32_t k = previous->frameCount; k-- > same;) {
-                    const Recording::LayoutFrame& gone = recording.frame(previous->frames + k);
-                    put({ 5, named(gone.function, std::strlen(gone.function)), 0, 0, 0,
-                          fileOf(gone.file), gone.declared });
-                }
-            }
-            for (std::uint32_t k = same; k < layout.frameCount; ++k) {
-                const Recording::LayoutFrame& come = recording.frame(layout.frames + k);
-                put({ 4, named(come.function, std::strlen(come.function)), 0, come.from, 0,
-                      fileOf(come.file), come.declared });
-            }
-            // The innermost frame's variables that are new or changed.
-            if (layout.frameCount > 0) {
-                const Recording::LayoutFrame& inner =
-                    recording.frame(layout.frames + layout.frameCount - 1);
-                const std::uint32_t first = layout.variableCount - inner.variableCount;
-                for (std::uint32_t v = 0; v < inner.variableCount; ++v) {
-                    const Recording::Variable& variable = recording.variable(inner.variables + v);
-                    const std::intptr_t now = recording.value(step.values + first + v);
-                    if (!changedSince(previous, previousValues, layout, inner, v, now))
-                        continue;
-                    put({ 6, named(variable.name, variable.length), variable.pointer ? 1 : 0, 0,
-                          static_cast<std::int32_t>(now), fileOf(step.file), step.line });
-                }
-            }
-            previous = &layout;
-            previousValues = step.values;
-            using dll::observe::What;
-            const std::int32_t file = fileOf(step.file);
-            if (step.what == What::decided) {
-                // Its two ints, as the earlier form had them: a test of pointers gave none.
-                const bool ints =
-                    step.has(Recording::Step::compared) && !step.has(Recording::Step::pointers);
-                const auto flags = (step.has(Recording::Step::outcome) ? 1 : 0) + (ints ? 2 : 0);
-                put({ 7, named(step.test(), std::strlen(step.test())), flags,
-                      static_cast<std::int32_t>(step.before), static_cast<std::int32_t>(step.after),
-                      file, step.line });
-            } else if (step.has(Recording::Step::isCell)) {
-                // A cell the gather fills names the node it is on: a walk's step, as it was.
-                put({ 2, static_cast<std::int32_t>(step.after), -1, 0, 0, file, step.line });
-            } else if (step.what != What::sorted) {
-                const Place place = recording.placeOf(step);
-                put({ static_cast<std::int32_t>(step.what), static_cast<std::int32_t>(place.target),
-                      place.field,
-                      step.what == What::reached ? 0 : static_cast<std::int32_t>(step.before),
-                      static_cast<std::int32_t>(step.after), file, step.line });
-            }
-        }
-        if (previous != nullptr) { // every frame returns by the end
-            for (std::uint32_t k = previous->frameCount; k-- > 0;) {
-                const Recording::LayoutFrame& gone = recording.frame(previous->frames + k);
-                put({ 5, named(gone.function, std::strlen(gone.function)), 0, 0, 0,
-                      fileOf(gone.file), gone.declared });
-            }
-        }
-        val fileNames = val::array();
-        for (std::size_t file = 0; file < fileCount; ++file)
-            fileNames.call<void>("push", val(files.at(file)));
-        result.set("files", fileNames);
-        val told = val::array();
-        for (std::size_t at = 0; at < nameCount; ++at)
-            told.call<void>("push", val(names.at(at)));
-        result.set("names", told);
-        result.set("events", val::global("Int32Array")
-                                 .new_(emscripten::typed_memory_view(words, eventBuffer.data())));
-        return result;
-    }
-
     // How many steps the last member made, without handing them over, and whether they were kept
     // (a member may pass the context's bound alone).
     [[nodiscard]] double eventCount() const { return static_cast<double>(recording.size()); }
@@ -857,41 +723,6 @@ private:
         }
         Recording::stop();
         return capture.str();
-    }
-
-    // The headers hold fewer names (functions, variables and tests) than this.
-    static constexpr std::size_t maxNames = 512;
-    // An event of events(), in the page's earlier terms, seven ints: what (0 made, 1 freed,
-    // 2 reached, 3 wrote), the node's address or, for a list's own field, the list (0 for A,
-    // 1 for B), the field (see Field), before, after, the file's index in the files handed with
-    // them, and the line. The context and the decisions name what they tell by its index in the
-    // names handed with them:
-    //   4 called     name: the function, before: the line it was called from (0: not known)
-    //   5 returned   name: the function
-    //   6 local      name: the variable, field: 1 if its value is a node's address, after: the
-    //   value 7 decided    name: the test's text, field: 1 if it held, + 2 if it compared two
-    //   values,
-    //                which are before and after
-    static constexpr std::size_t eventWords = 7;
-
-    // Whether the innermost frame's variable v holds another value than at the step before, or
-    // is new to it.
-    bool changedSince(const Recording::Layout* previous, std::size_t previousValues,
-                      const Recording::Layout& layout, const Recording::LayoutFrame& inner,
-                      std::uint32_t v, std::intptr_t now) const {
-        if (previous == nullptr || previous->frameCount != layout.frameCount)
-            return true;
-        const Recording::LayoutFrame& was =
-            recording.frame(previous->frames + previous->frameCount - 1);
-        if (was.serial != inner.serial || v >= was.variableCount)
-            return true;
-        const Recording::Variable& then = recording.variable(was.variables + v);
-        const Recording::Variable& variable = recording.variable(inner.variables + v);
-        if (then.length != variable.length ||
-            std::strncmp(then.name, variable.name, variable.length) != 0)
-            return true;
-        const std::uint32_t first = previous->variableCount - was.variableCount;
-        return recording.value(static_cast<std::uint32_t>(previousValues) + first + v) != now;
     }
 
     // One step of the trace, and the line that runs after it (the next step's).
@@ -1080,11 +911,7 @@ private:
     DLL a;
     DLL b;
     Recording recording;
-    std::vector<std::int32_t> eventBuffer =
-        std::vector<std::int32_t>(eventWords * 4 * Recording::bound);
     std::vector<char> textBuffer = std::vector<char>(std::size_t { 1 } << 16);
-    std::array<char, 8192> nameStore {};
-    std::size_t nameStoreUsed { 0 };
     val printed { val::array() };
 };
 
@@ -1115,7 +942,6 @@ EMSCRIPTEN_BINDINGS(list_session) {
         .function("insertRandom", &Session::insertRandom)
         .function("length", &Session::length)
         .function("snapshot", &Session::snapshot)
-        .function("events", &Session::events)
         .function("trace", &Session::trace)
         .function("eventCount", &Session::eventCount)
         .function("recorded", &Session::recorded)
