@@ -77,9 +77,16 @@
 
         // What the last member did, step by step, as the module records it: { recorded, count,
         // bound, facts, steps } (docs/page.md has the shape). Each step is one record made in
-        // C++, handed over as JSON in pieces.
+        // C++, handed over as JSON in pieces of UTF-8, decoded once.
         trace() {
-            return JSON.parse(this.lists.trace().join(''));
+            const pieces = this.lists.trace();
+            const bytes = new Uint8Array(pieces.reduce((length, piece) => length + piece.length, 0));
+            let at = 0;
+            for (const piece of pieces) {
+                bytes.set(piece, at);
+                at += piece.length;
+            }
+            return JSON.parse(new TextDecoder().decode(bytes));
         }
 
         // For the tests: while on, each step's frames as the module reads them straight from

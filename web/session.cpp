@@ -477,30 +477,36 @@ private:
     void* printerOf { nullptr };
 };
 
-// Text made in a buffer of the session's own, handed to the page in pieces: JSON, which the page
-// parses once. Nothing is allocated in the module's heap.
+// Text made in a buffer of the session's own, handed to the page in pieces of UTF-8: JSON, which
+// the page decodes and parses once. Nothing is allocated in the module's heap.
 class Text {
 public:
     explicit Text(std::vector<char>& room)
         : buffer { room } {}
     Text& put(const char* text) { return put(text, std::strlen(text)); }
     Text& put(const char* text, std::size_t length) {
-        for (std::size_t at = 0; at < length; ++at) {
-            if (used + 2 >= buffer.size())
+        while (length > 0) {
+            if (used + 1 >= buffer.size())
                 flush();
-            buffer[used++] = text[at];
+            const std::size_t n = std::min(length, buffer.size() - 1 - used);
+            std::memcpy(buffer.data() + used, text, n);
+            used += n;
+            text += n;
+            length -= n;
         }
         return *this;
     }
     Text& string(const char* text) { return string(text, std::strlen(text)); }
     Text& string(const char* text, std::size_t length) {
         put("\"");
+        std::size_t from = 0;
         for (std::size_t at = 0; at < length; ++at) {
-            if (text[at] == '"' || text[at] == '\\')
-                put("\\");
-            put(text + at, 1);
+            if (text[at] == '"' || text[at] == '\\') {
+                put(text + from, at - from).put("\\");
+                from = at;
+            }
         }
-        return put("\"");
+        return put(text + from, length - from).put("\"");
     }
     Text& number(std::intptr_t value) {
         std::array<char, 24> digits {};
@@ -519,8 +525,12 @@ public:
 
 private:
     void flush() {
-        buffer[used] = '\0';
-        pieces.call<void>("push", val(static_cast<const char*>(buffer.data())));
+        // Bytes, copied: a JavaScript string made from them here would be decoded a byte at a
+        // time, ten times as long as the page's one TextDecoder for all of them.
+        const auto* const bytes =
+            reinterpret_cast<const unsigned char*>(buffer.data()); // NOLINT(*-reinterpret-cast)
+        pieces.call<void>(
+            "push", val::global("Uint8Array").new_(emscripten::typed_memory_view(used, bytes)));
         used = 0;
     }
     std::vector<char>& buffer;
