@@ -121,6 +121,7 @@ template <class T> std::intptr_t readAs(const void* address) noexcept {
 class Frame {
 public:
     template <class... Parameters>
+    // NOLINTNEXTLINE(cppcoreguidelines-pro-type-member-init): parameters, up to count, below
     Frame(const char* function, int from, const char* file, int line, const char* names,
           std::tuple<Parameters&...> watched) noexcept
         : name { function }
@@ -176,7 +177,8 @@ private:
         names += length;
     }
 
-    std::array<Watch, maxParameters> parameters {};
+    // Only the first count are set, as the frame begins.
+    std::array<Watch, maxParameters> parameters; // NOLINT(cppcoreguidelines-pro-type-member-init)
     std::size_t count { 0 };
 };
 

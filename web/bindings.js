@@ -20,65 +20,6 @@
         return { length: raw.length, first: raw.first || null, last: raw.last || null, summary: raw.summary, nodes };
     }
 
-    const kinds = ['made', 'freed', 'reached', 'wrote', 'called', 'returned', 'local', 'decided'];
-    const fields = ['data', 'next', 'prev', 'length', 'first', 'last'];
-    const listNames = ['A', 'B'];
-    const { links } = typeof module === 'object' ? require('./names.js') : window.listNames;
-
-    // The calls, the variables and the decisions, which name what they tell from raw.names:
-    // { what: 'called', function, from (the line it was called from, or null), file, line },
-    // { what: 'returned', function, file, line }, { what: 'local', name, value, pointer, file,
-    // line } (value an address or null when pointer, else an int), and { what: 'decided', test,
-    // outcome, left, right, file, line } (left and right the two ints compared, or null).
-    function toldOf(kind, raw, [target, field, before, after, file, line]) {
-        const named = raw.names[target];
-        const at = { file: raw.files[file], line };
-        switch (kind) {
-        case 'called': return { what: kind, function: named, from: before || null, ...at };
-        case 'returned': return { what: kind, function: named, ...at };
-        case 'local': {
-            const pointer = field === 1;
-            return { what: kind, name: named, value: pointer ? (after >>> 0) || null : after, pointer, ...at };
-        }
-        default: {
-            const compared = (field & 2) !== 0;
-            return {
-                what: kind, test: named, outcome: (field & 1) !== 0,
-                left: compared ? before : null, right: compared ? after : null, ...at,
-            };
-        }
-        }
-    }
-
-    // The module's events (seven ints each) as objects: { what, node, list, field, before,
-    // after, file, line }; node is an address, list 'A' or 'B' (for its own fields), and the
-    // links' values are addresses, null for null. The context and the decisions: see toldOf.
-    function eventsOf(raw) {
-        const flat = raw.events;
-        const events = new Array(flat.length / 7);
-        for (let i = 0; i < events.length; ++i) {
-            const [what, target, field, before, after, file, line] = flat.subarray(7 * i, 7 * i + 7);
-            if (what > 3) {
-                events[i] = toldOf(kinds[what], raw, [target, field, before, after, file, line]);
-                continue;
-            }
-            const name = field < 0 ? null : fields[field];
-            const own = name === 'length' || name === 'first' || name === 'last';
-            const value = (word) => (links.has(name) ? (word >>> 0) || null : word);
-            events[i] = {
-                what: kinds[what],
-                node: own ? null : target >>> 0,
-                list: own ? listNames[target] : null,
-                field: name,
-                before: value(before),
-                after: what === 0 ? after : value(after), // a made node's after is its value
-                file: raw.files[file],
-                line,
-            };
-        }
-        return events;
-    }
-
     class ListSession {
         // factory: the module's createListModule.
         static async open(factory) {
@@ -134,19 +75,18 @@
             return this.module.drawLimit;
         }
 
-        // What the last member did: { recorded, count, bound, events }. count is its steps (made,
-        // freed, reached, wrote, decided); its calls, returns and variables come between them and
-        // count toward nothing. Past a bound recorded is false and events is empty.
-        events() {
-            const raw = this.lists.events();
-            return { recorded: raw.recorded, count: raw.count, bound: raw.bound, events: eventsOf(raw) };
-        }
-
         // What the last member did, step by step, as the module records it: { recorded, count,
         // bound, facts, steps } (docs/page.md has the shape). Each step is one record made in
-        // C++, handed over as JSON in pieces.
+        // C++, handed over as JSON in pieces of UTF-8, decoded once.
         trace() {
-            return JSON.parse(this.lists.trace().join(''));
+            const pieces = this.lists.trace();
+            const bytes = new Uint8Array(pieces.reduce((length, piece) => length + piece.length, 0));
+            let at = 0;
+            for (const piece of pieces) {
+                bytes.set(piece, at);
+                at += piece.length;
+            }
+            return JSON.parse(new TextDecoder().decode(bytes));
         }
 
         // For the tests: while on, each step's frames as the module reads them straight from
@@ -183,5 +123,4 @@
 
     exports.ListSession = ListSession;
     exports.snapshotOf = snapshotOf;
-    exports.eventsOf = eventsOf;
 })(typeof module === 'object' ? module.exports : (window.listBindings = {}));

@@ -160,10 +160,7 @@ public:
     struct LayoutFrame {
         const char* function;
         const char* file;
-        int line;     // for all but the innermost, the line of its call of the next
-        int from;     // the line it was called from, 0 when not known
-        int declared; // the line of its frame
-        unsigned long serial;
+        int line;                // for all but the innermost, the line of its call of the next
         std::uint32_t variables; // where its variables start
         std::uint32_t variableCount;
     };
@@ -194,6 +191,9 @@ public:
         stackBase = emscripten_stack_get_base();
         dropped = {};
         kept = layoutCount = frameCount = variableCount = valueCount = cellCount = 0;
+        for (Seen& each : seen)
+            each.count = SIZE_MAX; // none holds: the layouts are this member's
+        nextSeen = 0;
         full = false;
         seenChanges = dll::observe::Frame::changes - 1;
         gathered = 0;
@@ -273,7 +273,7 @@ private:
             return;
         }
         if ((dll::observe::Frame::changes != seenChanges && !takeLayout()) ||
-            valueCount + layoutValues > values.size()) {
+            valueCount + current->values > values.size()) {
             full = true;
             return;
         }
@@ -286,7 +286,7 @@ private:
         made.before = event.before;
         made.after = event.after;
         made.file = event.file;
-        made.layout = static_cast<std::uint32_t>(layoutCount - 1);
+        made.layout = current->layout;
         made.values = static_cast<std::uint32_t>(valueCount);
         if (event.what == What::decided) {
             const dll::observe::Decision& decision = *event.decision;
@@ -349,39 +349,44 @@ private:
 
     // The frames and their variables as they stand, kept anew if they changed since the last
     // step: outermost first, each frame's variables in the order of their declarations. Most
-    // changes leave them as they were (a variable declared again each time round a loop, in
-    // the same place, a helper called and returned between two steps): the frames, their
-    // lines of call and their watches, word by word, say whether the last layout still holds.
+    // changes come back to an arrangement seen just before (a variable declared again each
+    // time round a loop, in the same place; a helper called again from the same line, its frame
+    // in the same place): the frames, their lines of call and their watches, word by word, say
+    // which of the last few layouts holds, and only a new one is kept.
     bool takeLayout() noexcept {
         using dll::observe::Frame;
         using dll::observe::Watch;
         seenChanges = Frame::changes;
         std::size_t depth = 0;
         std::size_t words = 0;
-        auto& signature = signatures.at(1 - keptSignature);
+        Seen& fresh = seen.at(nextSeen);
         for (const Frame* at = Frame::innermost; at != nullptr; at = at->caller) {
-            if (depth == maxDepth || words + 3 > signature.size())
+            if (depth == maxDepth || words + 2 > fresh.words.size())
                 return false;
             chain[depth++] = at;
-            signature[words++] = reinterpret_cast<std::uintptr_t>(at); // NOLINT(*-reinterpret-cast)
-            signature[words++] = at->serial;
+            fresh.words[words++] =
+                reinterpret_cast<std::uintptr_t>(at); // NOLINT(*-reinterpret-cast)
             // The innermost's line is each step's own.
-            signature[words++] = depth == 1 ? 0 : static_cast<std::uintptr_t>(at->at);
+            fresh.words[words++] = depth == 1 ? 0 : static_cast<std::uintptr_t>(at->at);
             for (const Watch* watch = at->watches; watch != nullptr; watch = watch->older) {
-                if (words + 2 > signature.size())
+                if (words + 2 > fresh.words.size())
                     return false;
-                signature[words++] =
+                fresh.words[words++] =
                     reinterpret_cast<std::uintptr_t>(watch); // NOLINT(*-reinterpret-cast)
-                signature[words++] =
+                fresh.words[words++] =
                     reinterpret_cast<std::uintptr_t>(watch->name); // NOLINT(*-reinterpret-cast)
             }
         }
-        if (layoutCount > 0 && words == keptWords &&
-            std::equal(signature.begin(), signature.begin() + static_cast<std::ptrdiff_t>(words),
-                       signatures.at(keptSignature).begin()))
-            return true; // layoutValues holds
-        keptSignature = 1 - keptSignature;
-        keptWords = words;
+        for (const Seen& before : seen) {
+            if (&before != &fresh && before.count == words && layoutCount > 0 &&
+                before.layout < layoutCount &&
+                std::equal(fresh.words.begin(),
+                           fresh.words.begin() + static_cast<std::ptrdiff_t>(words),
+                           before.words.begin())) {
+                current = &before;
+                return true;
+            }
+        }
         if (layoutCount == layouts.size() || frameCount + depth > frames.size())
             return false;
         Layout& made = layouts[layoutCount];
@@ -395,24 +400,23 @@ private:
                 watched[watchCount++] = watch;
             }
             if (variableCount + watchCount > variables.size() ||
-                made.variableCount + watchCount > chosen.size())
+                made.variableCount + watchCount > fresh.chosen.size())
                 return false;
-            frames[frameCount++] = { from.name,
-                                     from.where,
-                                     from.at,
-                                     from.calledFrom,
-                                     from.declared,
-                                     from.serial,
+            frames[frameCount++] = { from.name, from.where, from.at,
                                      static_cast<std::uint32_t>(variableCount),
                                      static_cast<std::uint32_t>(watchCount) };
             for (std::size_t v = watchCount; v-- > 0;) {
                 const Watch& watch = *watched[v];
                 variables[variableCount++] = { watch.name, watch.length, watch.pointer };
-                chosen[made.variableCount++] = watch.address;
+                fresh.chosen[made.variableCount++] = watch.address;
             }
         }
+        fresh.count = words;
+        fresh.layout = static_cast<std::uint32_t>(layoutCount);
+        fresh.values = made.variableCount;
         ++layoutCount;
-        layoutValues = made.variableCount;
+        current = &fresh;
+        nextSeen = (nextSeen + 1) % seen.size();
         return true;
     }
 
@@ -420,11 +424,11 @@ private:
     // bytes either way.
     void readValues() noexcept {
         static_assert(sizeof(void*) == sizeof(std::int32_t) && sizeof(int) == sizeof(std::int32_t));
-        const std::size_t n = layoutValues;
+        const std::size_t n = current->values;
         std::intptr_t* const into = values.data() + valueCount;
         for (std::size_t at = 0; at < n; ++at) {
             std::int32_t held = 0;
-            std::memcpy(&held, chosen[at], sizeof held);
+            std::memcpy(&held, current->chosen[at], sizeof held);
             into[at] = held;
         }
         valueCount += n;
@@ -438,15 +442,20 @@ private:
     std::vector<Variable> variables;
     std::vector<std::intptr_t> values;
     std::vector<std::uint32_t> cellPool;
-    // The current layout's variables, where they live; the frames and watches found at the
-    // last change, and those the current layout was made from.
-    std::array<const void*, maxDepth * 4> chosen {};
+    // The last few layouts, each with the words it was found by and where its variables live,
+    // and the one the steps now have.
+    struct Seen {
+        std::array<std::uintptr_t, maxDepth * 2 + maxDepth * 8> words;
+        std::size_t count;
+        std::uint32_t layout;
+        std::size_t values;
+        std::array<const void*, maxDepth * 4> chosen;
+    };
+    std::array<Seen, 4> seen {};
+    std::size_t nextSeen { 0 };
+    const Seen* current { &seen[0] };
     std::array<const dll::observe::Frame*, maxDepth> chain {};
     std::array<const dll::observe::Watch*, maxVariables> watched {};
-    std::array<std::array<std::uintptr_t, maxDepth * 3 + maxDepth * 8>, 2> signatures {};
-    std::size_t keptSignature { 0 };
-    std::size_t keptWords { 0 };
-    std::size_t layoutValues { 0 }; // the current layout's variables
     std::array<std::uint32_t, bound> gatheredNodes {};
     dll::observe::Cells cells {};
     const char* cellStart { nullptr };
@@ -468,30 +477,36 @@ private:
     void* printerOf { nullptr };
 };
 
-// Text made in a buffer of the session's own, handed to the page in pieces: JSON, which the page
-// parses once. Nothing is allocated in the module's heap.
+// Text made in a buffer of the session's own, handed to the page in pieces of UTF-8: JSON, which
+// the page decodes and parses once. Nothing is allocated in the module's heap.
 class Text {
 public:
     explicit Text(std::vector<char>& room)
         : buffer { room } {}
     Text& put(const char* text) { return put(text, std::strlen(text)); }
     Text& put(const char* text, std::size_t length) {
-        for (std::size_t at = 0; at < length; ++at) {
-            if (used + 2 >= buffer.size())
+        while (length > 0) {
+            if (used + 1 >= buffer.size())
                 flush();
-            buffer[used++] = text[at];
+            const std::size_t n = std::min(length, buffer.size() - 1 - used);
+            std::memcpy(buffer.data() + used, text, n);
+            used += n;
+            text += n;
+            length -= n;
         }
         return *this;
     }
     Text& string(const char* text) { return string(text, std::strlen(text)); }
     Text& string(const char* text, std::size_t length) {
         put("\"");
+        std::size_t from = 0;
         for (std::size_t at = 0; at < length; ++at) {
-            if (text[at] == '"' || text[at] == '\\')
-                put("\\");
-            put(text + at, 1);
+            if (text[at] == '"' || text[at] == '\\') {
+                put(text + from, at - from).put("\\");
+                from = at;
+            }
         }
-        return put("\"");
+        return put(text + from, length - from).put("\"");
     }
     Text& number(std::intptr_t value) {
         std::array<char, 24> digits {};
@@ -510,8 +525,12 @@ public:
 
 private:
     void flush() {
-        buffer[used] = '\0';
-        pieces.call<void>("push", val(static_cast<const char*>(buffer.data())));
+        // Bytes, copied: a JavaScript string made from them here would be decoded a byte at a
+        // time, ten times as long as the page's one TextDecoder for all of them.
+        const auto* const bytes =
+            reinterpret_cast<const unsigned char*>(buffer.data()); // NOLINT(*-reinterpret-cast)
+        pieces.call<void>(
+            "push", val::global("Uint8Array").new_(emscripten::typed_memory_view(used, bytes)));
         used = 0;
     }
     std::vector<char>& buffer;
@@ -659,132 +678,6 @@ public:
         return out.finish();
     }
 
-    // The last member's events in the form the page read before the trace: { recorded, count,
-    // bound, files, names, events }, each event seven ints (see Context), made from the trace:
-    // the frames entered and left and the variables that changed before each step come before
-    // it.
-    [[nodiscard]] val events() {
-        val result = val::object();
-        result.set("count", static_cast<double>(recording.size()));
-        result.set("bound", static_cast<double>(Recording::bound));
-        result.set("recorded", !recording.over());
-        std::array<const char*, std::size(sources)> files {};
-        std::size_t fileCount = 0;
-        std::array<const char*, maxNames> names {};
-        std::size_t nameCount = 0;
-        std::size_t words = 0;
-        const auto fileOf = [&](const char* path) {
-            const char* const name = baseName(path);
-            std::size_t file = 0;
-            while (file < fileCount && std::strcmp(files.at(file), name) != 0)
-                ++file;
-            if (file == fileCount)
-                files.at(fileCount++) = name;
-            return static_cast<std::int32_t>(file);
-        };
-        const auto put = [&](const std::array<std::int32_t, eventWords>& flat) {
-            if (words + eventWords > eventBuffer.size())
-                return;
-            std::copy(flat.begin(), flat.end(),
-                      eventBuffer.begin() + static_cast<std::ptrdiff_t>(words));
-            words += eventWords;
-        };
-        const auto named = [&](const char* name, std::size_t length) {
-            std::array<char, 64> copy {};
-            const std::size_t n = std::min(length, copy.size() - 1);
-            std::copy(name, name + n, copy.begin());
-            for (std::size_t at = 0; at < nameCount; ++at)
-                if (std::strcmp(names.at(at), copy.data()) == 0)
-                    return static_cast<std::int32_t>(at);
-            // A parameter's name is part of a list: its own copy is kept with the session's.
-            char* const kept = nameStore.data() + nameStoreUsed;
-            if (nameStoreUsed + n + 1 > nameStore.size() || nameCount == maxNames)
-                return std::int32_t { 0 };
-            std::copy(copy.begin(), copy.begin() + static_cast<std::ptrdiff_t>(n + 1), kept);
-            nameStoreUsed += n + 1;
-            names.at(nameCount) = kept;
-            return static_cast<std::int32_t>(nameCount++);
-        };
-        nameStoreUsed = 0;
-        const Recording::Layout* previous = nullptr;
-        std::size_t previousValues = 0;
-        for (std::size_t at = 0; at < recording.stepsKept(); ++at) {
-            const Recording::Step& step = recording.step(at);
-            const Recording::Layout& layout = recording.layout(step.layout);
-            std::uint32_t same = 0; // frames the two layouts share, from the outermost
-            if (previous != nullptr) {
-                while (same < previous->frameCount && same < layout.frameCount &&
-                       recording.frame(previous->frames + same).serial ==
-                           recording.frame(layout.frames + same).serial)
-                    ++same;
-                for (std::uint32_t k = previous->frameCount; k-- > same;) {
-                    const Recording::LayoutFrame& gone = recording.frame(previous->frames + k);
-                    put({ 5, named(gone.function, std::strlen(gone.function)), 0, 0, 0,
-                          fileOf(gone.file), gone.declared });
-                }
-            }
-            for (std::uint32_t k = same; k < layout.frameCount; ++k) {
-                const Recording::LayoutFrame& come = recording.frame(layout.frames + k);
-                put({ 4, named(come.function, std::strlen(come.function)), 0, come.from, 0,
-                      fileOf(come.file), come.declared });
-            }
-            // The innermost frame's variables that are new or changed.
-            if (layout.frameCount > 0) {
-                const Recording::LayoutFrame& inner =
-                    recording.frame(layout.frames + layout.frameCount - 1);
-                const std::uint32_t first = layout.variableCount - inner.variableCount;
-                for (std::uint32_t v = 0; v < inner.variableCount; ++v) {
-                    const Recording::Variable& variable = recording.variable(inner.variables + v);
-                    const std::intptr_t now = recording.value(step.values + first + v);
-                    if (!changedSince(previous, previousValues, layout, inner, v, now))
-                        continue;
-                    put({ 6, named(variable.name, variable.length), variable.pointer ? 1 : 0, 0,
-                          static_cast<std::int32_t>(now), fileOf(step.file), step.line });
-                }
-            }
-            previous = &layout;
-            previousValues = step.values;
-            using dll::observe::What;
-            const std::int32_t file = fileOf(step.file);
-            if (step.what == What::decided) {
-                // Its two ints, as the earlier form had them: a test of pointers gave none.
-                const bool ints =
-                    step.has(Recording::Step::compared) && !step.has(Recording::Step::pointers);
-                const auto flags = (step.has(Recording::Step::outcome) ? 1 : 0) + (ints ? 2 : 0);
-                put({ 7, named(step.test(), std::strlen(step.test())), flags,
-                      static_cast<std::int32_t>(step.before), static_cast<std::int32_t>(step.after),
-                      file, step.line });
-            } else if (step.has(Recording::Step::isCell)) {
-                // A cell the gather fills names the node it is on: a walk's step, as it was.
-                put({ 2, static_cast<std::int32_t>(step.after), -1, 0, 0, file, step.line });
-            } else if (step.what != What::sorted) {
-                const Place place = recording.placeOf(step);
-                put({ static_cast<std::int32_t>(step.what), static_cast<std::int32_t>(place.target),
-                      place.field,
-                      step.what == What::reached ? 0 : static_cast<std::int32_t>(step.before),
-                      static_cast<std::int32_t>(step.after), file, step.line });
-            }
-        }
-        if (previous != nullptr) { // every frame returns by the end
-            for (std::uint32_t k = previous->frameCount; k-- > 0;) {
-                const Recording::LayoutFrame& gone = recording.frame(previous->frames + k);
-                put({ 5, named(gone.function, std::strlen(gone.function)), 0, 0, 0,
-                      fileOf(gone.file), gone.declared });
-            }
-        }
-        val fileNames = val::array();
-        for (std::size_t file = 0; file < fileCount; ++file)
-            fileNames.call<void>("push", val(files.at(file)));
-        result.set("files", fileNames);
-        val told = val::array();
-        for (std::size_t at = 0; at < nameCount; ++at)
-            told.call<void>("push", val(names.at(at)));
-        result.set("names", told);
-        result.set("events", val::global("Int32Array")
-                                 .new_(emscripten::typed_memory_view(words, eventBuffer.data())));
-        return result;
-    }
-
     // How many steps the last member made, without handing them over, and whether they were kept
     // (a member may pass the context's bound alone).
     [[nodiscard]] double eventCount() const { return static_cast<double>(recording.size()); }
@@ -840,41 +733,6 @@ private:
         }
         Recording::stop();
         return capture.str();
-    }
-
-    // The headers hold fewer names (functions, variables and tests) than this.
-    static constexpr std::size_t maxNames = 512;
-    // An event of events(), in the page's earlier terms, seven ints: what (0 made, 1 freed,
-    // 2 reached, 3 wrote), the node's address or, for a list's own field, the list (0 for A,
-    // 1 for B), the field (see Field), before, after, the file's index in the files handed with
-    // them, and the line. The context and the decisions name what they tell by its index in the
-    // names handed with them:
-    //   4 called     name: the function, before: the line it was called from (0: not known)
-    //   5 returned   name: the function
-    //   6 local      name: the variable, field: 1 if its value is a node's address, after: the
-    //   value 7 decided    name: the test's text, field: 1 if it held, + 2 if it compared two
-    //   values,
-    //                which are before and after
-    static constexpr std::size_t eventWords = 7;
-
-    // Whether the innermost frame's variable v holds another value than at the step before, or
-    // is new to it.
-    bool changedSince(const Recording::Layout* previous, std::size_t previousValues,
-                      const Recording::Layout& layout, const Recording::LayoutFrame& inner,
-                      std::uint32_t v, std::intptr_t now) const {
-        if (previous == nullptr || previous->frameCount != layout.frameCount)
-            return true;
-        const Recording::LayoutFrame& was =
-            recording.frame(previous->frames + previous->frameCount - 1);
-        if (was.serial != inner.serial || v >= was.variableCount)
-            return true;
-        const Recording::Variable& then = recording.variable(was.variables + v);
-        const Recording::Variable& variable = recording.variable(inner.variables + v);
-        if (then.length != variable.length ||
-            std::strncmp(then.name, variable.name, variable.length) != 0)
-            return true;
-        const std::uint32_t first = previous->variableCount - was.variableCount;
-        return recording.value(static_cast<std::uint32_t>(previousValues) + first + v) != now;
     }
 
     // One step of the trace, and the line that runs after it (the next step's).
@@ -1063,11 +921,7 @@ private:
     DLL a;
     DLL b;
     Recording recording;
-    std::vector<std::int32_t> eventBuffer =
-        std::vector<std::int32_t>(eventWords * 4 * Recording::bound);
     std::vector<char> textBuffer = std::vector<char>(std::size_t { 1 } << 16);
-    std::array<char, 8192> nameStore {};
-    std::size_t nameStoreUsed { 0 };
     val printed { val::array() };
 };
 
@@ -1098,7 +952,6 @@ EMSCRIPTEN_BINDINGS(list_session) {
         .function("insertRandom", &Session::insertRandom)
         .function("length", &Session::length)
         .function("snapshot", &Session::snapshot)
-        .function("events", &Session::events)
         .function("trace", &Session::trace)
         .function("eventCount", &Session::eventCount)
         .function("recorded", &Session::recorded)
