@@ -6,9 +6,7 @@
 // DLL_PROPERTY_RUNS=N runs each property N times.
 'use strict';
 const assert = require('node:assert/strict');
-const fs = require('node:fs');
 const path = require('node:path');
-const vm = require('node:vm');
 const { describe, test, before } = require('node:test');
 const fc = require('fast-check');
 const { ListSession } = require('../bindings.js');
@@ -17,17 +15,11 @@ const { Replay, describe: described } = require('../replay.js');
 const build = process.env.DLL_WEB_BUILD || path.join(__dirname, '..', '..', 'build', 'web');
 const factory = require(path.join(build, 'list-module.js'));
 
-// The page's classic scripts, loaded as the page loads them: each hangs its part on window.
-globalThis.window = {};
-for (const file of ['names.js', 'demonstration.js', 'fields.js', 'history.js']) {
-    const name = path.join(__dirname, '..', file);
-    vm.runInThisContext(fs.readFileSync(name, 'utf8'), { filename: name });
-}
+const { runs, memberOf, entryFor: memberEntry } = require('./members.js');
+
 const { parse, encode, replay, check, clearConsole } = window.listHistory;
 const { operations, prepare } = window.listFields;
 
-const seed = process.env.DLL_PROPERTY_SEED === undefined ? undefined : Number(process.env.DLL_PROPERTY_SEED);
-const runs = (count) => ({ numRuns: Number(process.env.DLL_PROPERTY_RUNS || count), ...(seed === undefined ? {} : { seed }) });
 
 let session;
 before(async () => {
@@ -221,36 +213,9 @@ describe('every history the page can make reads back to the same calls', () => {
 
 // --- Replaying a member's steps
 
-// A member on list A or B as a person makes it, with an index as a fraction of the list it
-// lands in; the page's own check turns it into the call, or says it is not one to make.
-const which = fc.constantFrom('A', 'B');
-const value = fc.integer({ min: -10, max: 10 }); // few values, so that unique, remove and deleteValue find some
-const member = fc.oneof(
-    fc.record({ name: fc.constantFrom('insert', 'push_front', 'deleteValue', 'remove'), which, value }),
-    fc.record({ name: fc.constantFrom('display', 'pop_front', 'pop_back', 'sort', 'sortGreater', 'reverse', 'unique'), which }),
-    fc.record({ name: fc.constant('clear'), which }),
-    fc.record({ name: fc.constant('deletePosition'), which, index: fc.integer({ min: -2, max: 12 }) }), // some fail
-    fc.record({ name: fc.constantFrom('insertAt', 'eraseAt'), which, place: fc.nat(), value }),
-    fc.record({ name: fc.constant('merge'), which: fc.constant('A') }),
-    fc.record({ name: fc.constant('splice'), which: fc.constant('A'), place: fc.nat() }),
-    fc.record({ name: fc.constant('insertRandom'), which, count: fc.integer({ min: 0, max: 150 }), seed: fc.nat() }),
-);
-
-// The entry a member makes on the lists as they stand, or null where the page would not make it.
-function entryFor({ name, which: list, value: v, index, place, count, seed: s }, lengthOf) {
-    const length = lengthOf(list);
-    if (name === 'insertRandom' && length + count > 400) return null; // lists of a few hundred nodes
-    const valuesOf = {
-        insertAt: () => [place % (length + 1), v],
-        eraseAt: () => [place % Math.max(length, 1)],
-        splice: () => [place % (length + 1)],
-        deletePosition: () => [index],
-        insertRandom: () => [count, s],
-    };
-    const values = Object.hasOwn(valuesOf, name) ? valuesOf[name]() : v === undefined ? [] : [v];
-    const entry = { name, which: list, values };
-    return check(entry, lengthOf).error === undefined ? entry : null;
-}
+// A member as a person makes it, on lists of a few hundred nodes.
+const member = memberOf({ values: 10, count: 150 });
+const entryFor = (m, lengthOf) => memberEntry(m, lengthOf, 400);
 
 // The macro each kind of step comes from: the line a step names must hold it.
 const pointOf = {

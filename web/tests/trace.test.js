@@ -6,9 +6,7 @@
 // DLL_PROPERTY_SEED replays a run, and DLL_PROPERTY_RUNS=N runs the property N times.
 'use strict';
 const assert = require('node:assert/strict');
-const fs = require('node:fs');
 const path = require('node:path');
-const vm = require('node:vm');
 const { describe, test, before, beforeEach } = require('node:test');
 const fc = require('fast-check');
 const { ListSession } = require('../bindings.js');
@@ -16,16 +14,8 @@ const { ListSession } = require('../bindings.js');
 const build = process.env.DLL_WEB_BUILD || path.join(__dirname, '..', '..', 'build', 'web');
 const factory = require(path.join(build, 'list-module.js'));
 
-globalThis.window = {};
-for (const file of ['names.js', 'demonstration.js', 'fields.js', 'history.js']) {
-    const name = path.join(__dirname, '..', file);
-    vm.runInThisContext(fs.readFileSync(name, 'utf8'), { filename: name });
-}
-const { check } = window.listHistory;
+const { runs, memberOf, entryFor: memberEntry } = require('./members.js');
 const { prepare } = window.listFields;
-
-const seed = process.env.DLL_PROPERTY_SEED === undefined ? undefined : Number(process.env.DLL_PROPERTY_SEED);
-const runs = (count) => ({ numRuns: Number(process.env.DLL_PROPERTY_RUNS || count), ...(seed === undefined ? {} : { seed }) });
 
 // Two sessions given the same calls: one hands over its trace, the other prints each step's
 // frames as it reads them from memory. The same calls place the same nodes at the same addresses.
@@ -49,34 +39,8 @@ const outermost = {
     insertRandom: 'insert', display: null,
 };
 
-const which = fc.constantFrom('A', 'B');
-const value = fc.integer({ min: -6, max: 6 }); // few values, so that unique, remove and deleteValue find some
-const member = fc.oneof(
-    fc.record({ name: fc.constantFrom('insert', 'push_front', 'deleteValue', 'remove'), which, value }),
-    fc.record({ name: fc.constantFrom('display', 'pop_front', 'pop_back', 'sort', 'sortGreater', 'reverse', 'unique'), which }),
-    fc.record({ name: fc.constant('clear'), which }),
-    fc.record({ name: fc.constant('deletePosition'), which, index: fc.integer({ min: -2, max: 12 }) }),
-    fc.record({ name: fc.constantFrom('insertAt', 'eraseAt'), which, place: fc.nat(), value }),
-    fc.record({ name: fc.constant('merge'), which: fc.constant('A') }),
-    fc.record({ name: fc.constant('splice'), which: fc.constant('A'), place: fc.nat() }),
-    fc.record({ name: fc.constant('insertRandom'), which, count: fc.integer({ min: 0, max: 120 }), seed: fc.nat() }),
-);
-
-// The entry a member makes on the lists as they stand, or null where the page would not make it.
-function entryFor({ name, which: list, value: v, index, place, count, seed: s }, lengthOf) {
-    const length = lengthOf(list);
-    if (name === 'insertRandom' && length + count > 300) return null;
-    const valuesOf = {
-        insertAt: () => [place % (length + 1), v],
-        eraseAt: () => [place % Math.max(length, 1)],
-        splice: () => [place % (length + 1)],
-        deletePosition: () => [index],
-        insertRandom: () => [count, s],
-    };
-    const values = Object.hasOwn(valuesOf, name) ? valuesOf[name]() : v === undefined ? [] : [v];
-    const entry = { name, which: list, values };
-    return check(entry, lengthOf).error === undefined ? entry : null;
-}
+const member = memberOf({ values: 6, count: 120 });
+const entryFor = (m, lengthOf) => memberEntry(m, lengthOf, 300);
 
 // A step's frames as the printing module writes them.
 const printedOf = (step) => step.frames.map((frame) => `${frame.function}(${frame.variables
