@@ -57,4 +57,19 @@ async function openPage(browser, options, fragment = '') {
     return { page, errors };
 }
 
-module.exports = { launchChromium, axeViolations, root, build, pageUrl, settled, openPage };
+// A person's ways with the page a test holds (current() gives it, as tests open new ones): a
+// button by its name, waiting while a call or a save runs, and an operation run with its fields
+// filled.
+function controlsOf(current) {
+    const button = (name) => current().getByRole('button', { name, exact: true });
+    const idle = () => current().waitForFunction(() => document.body.dataset.busy === undefined &&
+        document.body.dataset.saving === undefined);
+    async function call(label, fields = {}) {
+        for (const [name, text] of Object.entries(fields)) await current().getByLabel(name, { exact: true }).fill(String(text));
+        await button(label).click();
+        await idle();
+    }
+    return { button, idle, call };
+}
+
+module.exports = { launchChromium, axeViolations, root, build, pageUrl, settled, openPage, controlsOf };

@@ -8,7 +8,7 @@ const fs = require('node:fs');
 const path = require('node:path');
 const { pathToFileURL } = require('node:url');
 const { describe, test, before, after } = require('node:test');
-const { launchChromium, axeViolations } = require('./chromium');
+const { launchChromium, axeViolations, controlsOf } = require('./chromium');
 
 const root = path.join(__dirname, '..', '..');
 const build = process.env.DLL_WEB_BUILD || path.join(root, 'build', 'web');
@@ -32,13 +32,7 @@ async function open(fragment = '') {
     await page.locator('body[data-ready]').waitFor();
 }
 
-const button = (name) => page.getByRole('button', { name, exact: true });
-const idle = () => page.waitForFunction(() => document.body.dataset.busy === undefined && document.body.dataset.saving === undefined);
-async function call(label, fields = {}) {
-    for (const [name, text] of Object.entries(fields)) await page.getByLabel(name, { exact: true }).fill(String(text));
-    await button(label).click();
-    await idle();
-}
+const { button, idle, call } = controlsOf(() => page);
 // List A holding these values, each by insert.
 async function holding(numbers) {
     for (const value of numbers) await call('insert(value)', { Value: value });

@@ -10,7 +10,7 @@ const fs = require('node:fs');
 const path = require('node:path');
 const { pathToFileURL } = require('node:url');
 const { describe, test, before, after } = require('node:test');
-const { launchChromium } = require('./chromium');
+const { launchChromium, controlsOf } = require('./chromium');
 const { readDrawing, assertDrawn, assertLegible } = require('./drawn');
 
 const root = path.join(__dirname, '..', '..');
@@ -39,13 +39,7 @@ async function open(viewport, fragment = '') {
     await page.locator('body[data-ready]').waitFor();
 }
 
-const button = (name) => page.getByRole('button', { name, exact: true });
-const idle = () => page.waitForFunction(() => document.body.dataset.busy === undefined && document.body.dataset.saving === undefined);
-async function call(label, fields = {}) {
-    for (const [name, text] of Object.entries(fields)) await page.getByLabel(name, { exact: true }).fill(String(text));
-    await button(label).click();
-    await idle();
-}
+const { button, idle, call } = controlsOf(() => page);
 async function holding(which, values, how = 'insert(value)') {
     await page.getByRole('radio', { name: `List ${which}` }).check();
     for (const value of values) await call(how, { Value: value });
