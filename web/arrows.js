@@ -9,9 +9,9 @@
     'use strict';
 
     const neighbour = 48; // a gap wider than this is bracketed over
-    // A bracket's height over its row: the lowest, the step between heights, and the least step,
-    // used where many overlap in little room.
-    const lowest = 8;
+    // A bracket's height over its row: the lowest (low, so that the many a sort leaves fit), the
+    // step between heights, and the least step, used where many overlap in little room.
+    const lowest = 6;
     const step = 6;
     const leastStep = 3;
     const round = (value) => Math.round(value * 10) / 10;
@@ -169,10 +169,12 @@
             const byLeft = assign([...row].sort((a, b) => a.low - b.low)).length;
             let taken = assign([...row].sort((a, b) => a.high - a.low - (b.high - b.low) || a.low - b.low));
             if (taken.length > byLeft) taken = assign([...row].sort((a, b) => a.low - b.low));
-            const most = room.get(key) ?? 25;
-            const gap = taken.length > 1 ? Math.max(leastStep, Math.min(step, (most - lowest) / (taken.length - 1))) : step;
-            // Never past the room, where a list's name may stand.
-            for (const plan of row) plan.lift = Math.min(lowest + plan.lane * gap, Math.max(lowest, most));
+            const most = Math.max(lowest, room.get(key) ?? 25);
+            const fit = taken.length > 1 ? (most - lowest) / (taken.length - 1) : step;
+            // Never past the room, where a list's name may stand: where even the least step takes
+            // more than there is, the heights are squeezed closer still, not piled at its edge.
+            const gap = Math.min(step, fit < leastStep ? fit : Math.max(leastStep, fit));
+            for (const plan of row) plan.lift = lowest + plan.lane * gap;
         }
     }
 
