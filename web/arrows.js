@@ -9,11 +9,10 @@
     'use strict';
 
     const neighbour = 48; // a gap wider than this is bracketed over
-    // A bracket's height over its row: the lowest (low, so that the many a sort leaves fit), the
-    // step between heights, and the least step, used where many overlap in little room.
+    // A bracket's height over its row: the lowest (low, so that the many a sort leaves fit), and
+    // the step between heights, less where many overlap in little room.
     const lowest = 6;
     const step = 6;
-    const leastStep = 3;
     const round = (value) => Math.round(value * 10) / 10;
     const point = (x, y) => `${round(x)} ${round(y)}`;
     const centre = (box) => (box.left + box.right) / 2;
@@ -170,10 +169,9 @@
             let taken = assign([...row].sort((a, b) => a.high - a.low - (b.high - b.low) || a.low - b.low));
             if (taken.length > byLeft) taken = assign([...row].sort((a, b) => a.low - b.low));
             const most = Math.max(lowest, room.get(key) ?? 25);
-            const fit = taken.length > 1 ? (most - lowest) / (taken.length - 1) : step;
-            // Never past the room, where a list's name may stand: where even the least step takes
-            // more than there is, the heights are squeezed closer still, not piled at its edge.
-            const gap = Math.min(step, fit < leastStep ? fit : Math.max(leastStep, fit));
+            // Never past the room, where a list's name or an array may stand: where the heights
+            // need more, they are packed closer, each still its own, not piled at the room's edge.
+            const gap = taken.length > 1 ? Math.min(step, (most - lowest) / (taken.length - 1)) : step;
             for (const plan of row) plan.lift = lowest + plan.lane * gap;
         }
     }
