@@ -9,11 +9,10 @@
     'use strict';
 
     const neighbour = 48; // a gap wider than this is bracketed over
-    // A bracket's height over its row: the lowest, the step between heights, and the least step,
-    // used where many overlap in little room.
-    const lowest = 8;
+    // A bracket's height over its row: the lowest (low, so that the many a sort leaves fit), and
+    // the step between heights, less where many overlap in little room.
+    const lowest = 6;
     const step = 6;
-    const leastStep = 3;
     const round = (value) => Math.round(value * 10) / 10;
     const point = (x, y) => `${round(x)} ${round(y)}`;
     const centre = (box) => (box.left + box.right) / 2;
@@ -169,10 +168,11 @@
             const byLeft = assign([...row].sort((a, b) => a.low - b.low)).length;
             let taken = assign([...row].sort((a, b) => a.high - a.low - (b.high - b.low) || a.low - b.low));
             if (taken.length > byLeft) taken = assign([...row].sort((a, b) => a.low - b.low));
-            const most = room.get(key) ?? 25;
-            const gap = taken.length > 1 ? Math.max(leastStep, Math.min(step, (most - lowest) / (taken.length - 1))) : step;
-            // Never past the room, where a list's name may stand.
-            for (const plan of row) plan.lift = Math.min(lowest + plan.lane * gap, Math.max(lowest, most));
+            const most = Math.max(lowest, room.get(key) ?? 25);
+            // Never past the room, where a list's name or an array may stand: where the heights
+            // need more, they are packed closer, each still its own, not piled at the room's edge.
+            const gap = taken.length > 1 ? Math.min(step, (most - lowest) / (taken.length - 1)) : step;
+            for (const plan of row) plan.lift = lowest + plan.lane * gap;
         }
     }
 

@@ -287,6 +287,8 @@ describe('legible at any size', () => {
         ['reverse() of 9 values', [...inserts('A', [5, 3, 9, 1, 7, 3, 8, 2, 6]), 'A.reverse()']],
         ['A.merge(B) of [1,4,6,9] and [0,2,4,7,10]', [...inserts('A', [1, 4, 6, 9]), ...inserts('B', [0, 2, 4, 7, 10]), 'A.merge()']],
         ['sort() of 12 values with repeats', [...inserts('A', [5, 3, 9, 1, 7, 3, 8, 2, 6, 4, 0, 5]), 'A.sort()']],
+        // Its end leaves 14 brackets over one stretch of the row and 13 under it, the array below.
+        ['sort() of 20 values with repeats', [...inserts('A', [5, 3, 9, 1, 7, 3, 8, 2, 6, 4, 0, 5, 12, 7, 15, 1, 11, 9, 14, 2]), 'A.sort()']],
     ];
     for (const [width, height] of [[1366, 768], [390, 844]]) {
         const noScroll = width === 1366;
