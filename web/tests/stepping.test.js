@@ -119,13 +119,15 @@ describe('stepping through deletePosition(4) of the demonstration run', () => {
         const at = Object.fromEntries(before0.nodes.map((node) => [node.value, node.address]));
         fs.rmSync(frames, { recursive: true, force: true });
         fs.mkdirSync(frames, { recursive: true });
-        // The lists, and the step-through below them, as one picture.
+        // The lists, with the room above them where a box's tags stack (five of them, in unlink
+        // under destroy under deletePosition), and the step-through below them, as one picture.
         const frame = async (i) => {
             const lists = await page.locator('.lists').boundingBox();
             const stepping = await page.locator('.stepping').boundingBox();
+            const top = Math.max(0, lists.y - 80);
             await page.screenshot({
                 path: path.join(frames, `${String(i).padStart(2, '0')}.png`),
-                clip: { x: lists.x, y: lists.y, width: lists.width, height: Math.min(stepping.y + stepping.height, 768) - lists.y },
+                clip: { x: lists.x, y: top, width: lists.width, height: Math.min(stepping.y + stepping.height, 768) - top },
             });
         };
 
