@@ -1,8 +1,9 @@
-// Five members stepped through as a learner would, at 1366×768 and 390×844, to the end and back:
-// at every place the tags are the step's record, each caller's line holds its call, the current
-// call is marked, the two source lines are the step's, the written field is in view, the drawing
-// is the state, and at 1366×768 the page does not scroll. Then Predict each step, a link to a
-// member's last step, Tidy after a last link write, and Step out after a helper has returned.
+// Five members stepped through as a learner would, with motion on, at 1366×768 and 390×844, to
+// the end and back: at every place, once the boxes stand still, the tags are the step's record,
+// each caller's line holds its call, the current call is marked, the two source lines are the
+// step's, the written field is in view, the drawing is the state, and at 1366×768 the page does
+// not scroll. Then Predict each step, a link to a member's last step, Tidy after a last link
+// write, and Step out after a helper has returned.
 // Needs the page (cmake --workflow --preset web) and a Chromium.
 'use strict';
 const assert = require('node:assert/strict');
@@ -31,7 +32,8 @@ after(() => browser?.close());
 
 async function open(viewport, fragment = '') {
     await page?.context().close();
-    const context = await browser.newContext({ viewport, reducedMotion: 'reduce' });
+    // Motion on, as a person has it: each place is read once the boxes stand still.
+    const context = await browser.newContext({ viewport, reducedMotion: 'no-preference' });
     page = await context.newPage();
     page.errors = [];
     page.on('pageerror', (error) => page.errors.push(error));
@@ -116,7 +118,12 @@ const shown = () => page.evaluate(() => {
 const hex = (address) => (address === null ? 'null' : `0x${address.toString(16)}`);
 
 // The checks every place must pass.
+// The boxes stand still: no slide runs, and no animation of the page's.
+const still = () => page.waitForFunction(() => document.querySelector('.lists .sliding') === null &&
+    document.getAnimations().every((animation) => animation.playState !== 'running'), null, { timeout: 5000 });
+
 async function checkPlace(label, wide) {
+    await still();
     const at = await shown();
     const { view } = at;
     const where = `${label}, ${at.place}`;
