@@ -595,6 +595,10 @@ public:
         return nodeOf(origin, *static_cast<const detail::SortEntry*>(cell));
     }
 #endif
+#if defined(DLL_EXERCISE)
+    // A learner's own members, written in the page as they would be here, and built there only.
+#include "exercise.inc"
+#endif
 
 private:
     friend struct ListAccess; // lets the tests stand a list at its largest length
