@@ -115,7 +115,7 @@ public:
     std::string sort(Which which, bool descending) {
         return captured([&] {
             if (descending)
-                of(which).sort(std::greater<> {});
+                of(which).sort(DLL_TOLD(std::greater<> {}));
             else
                 of(which).sort();
         });
