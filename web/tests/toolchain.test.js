@@ -1,0 +1,193 @@
+// The page's compiler in Node, as the compile worker runs it: a learner's member checked and
+// built beside the header under DLL_EXERCISE, the program run by wasi.js; diagnostics on the
+// learner's own lines; and the small parsers the toolchain reads clang with.
+'use strict';
+const assert = require('node:assert/strict');
+const fs = require('node:fs');
+const path = require('node:path');
+const { describe, test, before } = require('node:test');
+const toolchain = require('../exercise/toolchain.js');
+const wasi = require('../exercise/wasi.js');
+const clangNode = require('../exercise/clang-node.js');
+
+const root = path.join(__dirname, '..', '..');
+
+// A stand-in for the runner: the list from argv, the learner's member called, the list after it
+// and what it wrote printed as JSON; or, by its first argument, a program that stops as a
+// learner's may (exit status, a trap, standard error, an endless loop).
+const standIn = `#include <cstdlib>
+#include <cstring>
+#include <iostream>
+extern "C" void* __cxa_allocate_exception(unsigned long) { std::abort(); }
+extern "C" void __cxa_throw(void*, void*, void (*)(void*)) { std::abort(); }
+#include "DoubleEndedLinkedList.hpp"
+int main(int argc, char** argv) {
+    if (argc > 1 && std::strcmp(argv[1], "exit") == 0) return std::atoi(argv[2]);
+    if (argc > 1 && std::strcmp(argv[1], "abort") == 0) std::abort();
+    if (argc > 1 && std::strcmp(argv[1], "stderr") == 0) { std::cerr << "to stderr\\n"; return 0; }
+    if (argc > 1 && std::strcmp(argv[1], "spin") == 0) { for (;;) std::cout << "spin" << std::endl; }
+    DLL list;
+    for (int i = 2; i < argc; ++i) list.insert(std::atoi(argv[i]));
+    list.yours_twice(std::atoi(argv[1]));
+    std::cout << "{\\"after\\":[";
+    const char* comma = "";
+    for (int value : list) { std::cout << comma << value; comma = ","; }
+    std::cout << "],\\"length\\":" << list.size() << "}\\n";
+}
+`;
+
+function files() {
+    const given = { 'runner.cpp': standIn };
+    for (const name of fs.readdirSync(root))
+        if (/^DoubleEndedLinkedList.*\.hpp$/.test(name))
+            given[name] = fs.readFileSync(path.join(root, name), 'utf8');
+    return given;
+}
+
+// exercise.inc as the pipeline writes it: the chosen member renamed, the learner's lines named
+// yours.cpp from line 1.
+const exercise = (text) => `#define twice yours_twice\n#line 1 "yours.cpp"\n${text}\n#undef twice\n`;
+
+const twice = `void twice(int value) {
+    push(value);
+    insert(value);
+}
+void push(int value) { insert(value); }`;
+
+function methodsIn(ast) {
+    return ast.inner.filter((node) => node.kind === 'CXXMethodDecl').map((node) => node.name).sort();
+}
+
+describe('the toolchain builds a learner member into a program that runs', () => {
+    let tc;
+    const times = {};
+    before(async () => {
+        const started = performance.now();
+        tc = await toolchain.create(clangNode.load().runClang);
+        const prepared = await tc.prepare(files());
+        times.prepare = performance.now() - started;
+        assert.ok(prepared.headers.includes('iostream') && prepared.headers.includes('cstring'), prepared.headers.join(' '));
+        assert.ok(!prepared.headers.some((name) => name.includes('/')), 'no system-only header is precompiled');
+    });
+
+    test('check gives the AST of the learner members, and only theirs', async () => {
+        const { ast, diagnostics } = await tc.check(exercise(twice));
+        assert.deepEqual(diagnostics, []);
+        assert.deepEqual(methodsIn(ast), ['push', 'yours_twice']);
+        const member = ast.inner.find((node) => node.name === 'yours_twice');
+        const body = JSON.stringify(member);
+        assert.match(body, /"name":"push"/, 'the body is dumped: its call to the helper is there');
+        assert.match(body, /"presumedFile":"yours\.cpp"/, "its lines are the learner's");
+    });
+
+    test('the built program runs the member on the list from its arguments', async () => {
+        let started = performance.now();
+        const first = await tc.build(exercise(twice));
+        times.first = performance.now() - started;
+        assert.deepEqual(first.diagnostics, []);
+        assert.ok(first.wasm instanceof Uint8Array && first.wasm.length > 1000);
+        const cases = [
+            { args: ['7', '1', '2'], after: [1, 2, 7, 7], length: 4 },
+            { args: ['-3'], after: [-3, -3], length: 2 },
+        ];
+        const module = await WebAssembly.compile(first.wasm);
+        for (const { args, after, length } of cases) {
+            const result = await wasi.run(module, args, { timeLimitMs: 10000 });
+            assert.equal(result.trap, null, result.stderr);
+            assert.equal(result.exitCode, 0);
+            assert.deepEqual(JSON.parse(result.stdout), { after, length }, `on ${args.join(' ')}`);
+        }
+        started = performance.now();
+        const warm = await tc.build(exercise(`${twice}\n`));
+        times.warm = performance.now() - started;
+        assert.ok(warm.wasm);
+        console.log(`prepare ${times.prepare.toFixed(0)} ms, first build ${times.first.toFixed(0)} ms, warm build ${times.warm.toFixed(0)} ms`);
+    });
+
+    test('a broken member is an error on the learner line and column, a warning never stops the build', async () => {
+        const broken = `void twice(int value) {\n    insrt(value);\n}`;
+        const { ast, diagnostics } = await tc.check(exercise(broken));
+        assert.equal(ast, null);
+        const errors = diagnostics.filter((d) => d.severity === 'error');
+        assert.equal(errors.length, 1, JSON.stringify(diagnostics));
+        assert.deepEqual({ ...errors[0], text: undefined }, { severity: 'error', line: 2, column: 5, text: undefined });
+        assert.match(errors[0].text, /insrt/);
+        const built = await tc.build(exercise(broken));
+        assert.equal(built.wasm, null);
+        assert.equal(built.diagnostics.find((d) => d.severity === 'error')?.line, 2);
+
+        const unused = `void twice(int value) {\n    int spare = 0;\n    insert(value);\n}`;
+        const warned = await tc.check(exercise(unused));
+        assert.deepEqual(warned.diagnostics.map(({ severity, line, column }) => ({ severity, line, column })),
+            [{ severity: 'warning', line: 2, column: 9 }]);
+        assert.deepEqual(methodsIn(warned.ast), ['yours_twice']);
+        assert.ok((await tc.build(exercise(unused))).wasm, 'a warning leaves a program');
+    });
+
+    test('the run reports an exit status, standard error, a trap and a runaway loop', async () => {
+        const { wasm } = await tc.build(exercise(twice));
+        const module = await WebAssembly.compile(wasm);
+        const rows = [
+            { args: ['exit', '3'], exitCode: 3, trap: null },
+            { args: ['stderr'], exitCode: 0, trap: null, stderr: 'to stderr\n' },
+            { args: ['abort'], exitCode: null, trap: /unreachable/ },
+            { args: ['spin'], exitCode: null, trap: /time limit/ },
+        ];
+        for (const row of rows) {
+            const result = await wasi.run(module, row.args, { timeLimitMs: 300 });
+            assert.equal(result.exitCode, row.exitCode, row.args[0]);
+            if (row.trap)
+                assert.match(result.trap ?? '', row.trap, row.args[0]);
+            else
+                assert.equal(result.trap, null, row.args[0]);
+            if (row.stderr)
+                assert.equal(result.stderr, row.stderr);
+        }
+        const flood = await wasi.run(module, ['spin'], { timeLimitMs: 10000, outputLimit: 1000 });
+        assert.match(flood.trap, /output limit/);
+        assert.ok(flood.stdout.length <= 1000, 'what was kept stays within the limit');
+    });
+});
+
+describe('what the toolchain reads clang with', () => {
+    test('diagnostics: the learner file without its name, other files with theirs', () => {
+        const stderr = [
+            'In file included from runner.cpp:6:',
+            'In file included from ./DoubleEndedLinkedList.hpp:600:',
+            "yours.cpp:2:5: error: use of undeclared identifier 'insrt'",
+            "./DoubleEndedLinkedList.hpp:90:3: note: candidate function not viable",
+            "yours.cpp:12:1: fatal error: too many errors emitted, stopping now",
+            'wasm-ld: error: runner.o: undefined symbol: __cxa_throw',
+            '2 errors generated.',
+            '1 warning and 2 errors generated.',
+        ].join('\n');
+        assert.deepEqual(toolchain.parseDiagnostics(stderr), [
+            { severity: 'error', line: 2, column: 5, text: "use of undeclared identifier 'insrt'" },
+            { severity: 'note', line: 90, column: 3, text: 'candidate function not viable', file: 'DoubleEndedLinkedList.hpp' },
+            { severity: 'error', line: 12, column: 1, text: 'too many errors emitted, stopping now' },
+            { severity: 'error', line: null, column: null, text: 'runner.o: undefined symbol: __cxa_throw', file: 'wasm-ld' },
+        ]);
+    });
+
+    test('declared names: members and nested types at class scope, not calls or words in comments', () => {
+        const rows = [
+            [twice, ['twice', 'push']],
+            ['Node* walk(Node* from) const { return from->nextNode; }', ['walk']],
+            ['// void hidden(int)\n/* int also(); */ void shown() { const char* s = "fake(1)"; f(2); }', ['shown']],
+            ['struct Pair { int a; int b(); };\nint count() { if (length) return g(length); return 0; }', ['Pair', 'count']],
+            ['bool operator==(const DLL& other) const { return other.length == length; }', []],
+            ['void twice(int v) { while (v) { --v; } }\nstatic int made(int n = pick(1));', ['twice', 'made']],
+        ];
+        for (const [text, names] of rows)
+            assert.deepEqual(toolchain.declaredNames(text), names, text);
+    });
+
+    test('the precompiled headers: the plain standard names the files include', () => {
+        const headers = toolchain.standardHeaders({
+            'a.hpp': '#include <vector>\n  #  include <cstdint>\n#include "b.hpp"\n#include <sys/mman.h>\n#include <emscripten/bind.h>',
+            'b.cpp': '#include <vector>\n#include <string>\n',
+            'p.pch': new Uint8Array(4),
+        });
+        assert.deepEqual(headers, ['cstdint', 'string', 'vector']);
+    });
+});
