@@ -4,7 +4,7 @@
 // fetch nothing. Run at build time (web/CMakeLists.txt); Node reads the same transform
 // (clang-node.js), so that the tests and the benchmark run what the page runs.
 //
-//   node pack.js <node_modules> <out folder>
+//   node pack.js <node_modules> <out folder> [the header's and the runner's files...]
 'use strict';
 
 const fs = require('node:fs');
@@ -173,7 +173,20 @@ Copyright (c) ${author}
 ${iscText}`;
 }
 
-function pack(nodeModules, out, licence) {
+// The workers' texts, for workers.js to start from blob: URLs, and the files a build compiles.
+function workerText(sources) {
+    const read = (name) => fs.readFileSync(path.join(__dirname, name), 'utf8');
+    const text = {
+        compile: `${read('toolchain.js')}\n${read('compile-worker.js')}`,
+        run: `${read('wasi.js')}\n${read('run-worker.js')}`,
+    };
+    const files = {};
+    for (const file of sources)
+        files[path.basename(file)] = fs.readFileSync(file, 'utf8');
+    return `self.exerciseWorkerText = ${JSON.stringify(text)};\nself.exerciseSources = ${JSON.stringify(files)};\n`;
+}
+
+function pack(nodeModules, out, sources = []) {
     const dir = packageDir(nodeModules);
     const manifest = JSON.parse(fs.readFileSync(path.join(dir, 'package.json'), 'utf8'));
     fs.mkdirSync(out, { recursive: true });
@@ -189,18 +202,19 @@ function pack(nodeModules, out, licence) {
     }
     for (const [script, text] of scripts)
         fs.writeFileSync(path.join(out, script), text);
+    fs.writeFileSync(path.join(out, 'worker-text.js'), workerText(sources));
+    fs.copyFileSync(path.join(__dirname, 'workers.js'), path.join(out, 'workers.js'));
     fs.writeFileSync(path.join(out, 'LICENSE-package.txt'), packageLicence(manifest));
-    fs.copyFileSync(licence, path.join(out, 'LICENSE-LLVM.txt'));
-    return { scripts: [...scripts.keys()] };
+    fs.copyFileSync(path.join(__dirname, 'LICENSE-LLVM.txt'), path.join(out, 'LICENSE-LLVM.txt'));
 }
 
 module.exports = { transformBundle, trimTar, readParts, parts, packageDir, pack };
 
 if (require.main === module) {
-    const [nodeModules, out] = process.argv.slice(2);
+    const [nodeModules, out, ...sources] = process.argv.slice(2);
     if (!nodeModules || !out) {
-        console.error('usage: node pack.js <node_modules> <out folder>');
+        console.error('usage: node pack.js <node_modules> <out folder> [files...]');
         process.exit(2);
     }
-    pack(nodeModules, out, path.join(__dirname, 'LICENSE-LLVM.txt'));
+    pack(nodeModules, out, sources);
 }
