@@ -9,6 +9,7 @@ const { describe, test, before } = require('node:test');
 const toolchain = require('../exercise/toolchain.js');
 const wasi = require('../exercise/wasi.js');
 const clangNode = require('../exercise/clang-node.js');
+const { launchChromium, pageUrl } = require('./chromium.js');
 
 const root = path.join(__dirname, '..', '..');
 
@@ -189,5 +190,59 @@ describe('what the toolchain reads clang with', () => {
             'p.pch': new Uint8Array(4),
         });
         assert.deepEqual(headers, ['cstdint', 'string', 'vector']);
+    });
+});
+
+// The page's way: the packed compiler loaded by classic scripts from disk into a blob: worker,
+// the same program built there and run in a run worker of its own.
+describe('in Chromium, from disk', () => {
+    test('the packed compiler builds the learner member and the run worker runs it', { timeout: 240000 }, async () => {
+        const browser = await launchChromium();
+        try {
+            const page = await browser.newPage();
+            const errors = [];
+            page.on('pageerror', (error) => errors.push(error.message));
+            await page.goto(pageUrl);
+            const result = await page.evaluate(async ({ runner, text, brokenText }) => {
+                const within = (promise, ms, what) => Promise.race([promise,
+                    new Promise((_, reject) => setTimeout(() => reject(new Error(`${what}: over ${ms} ms`)), ms))]);
+                await within(new Promise((resolve, reject) => {
+                    const script = document.createElement('script');
+                    script.src = 'compiler/workers.js';
+                    script.onload = resolve;
+                    script.onerror = () => reject(new Error('no compiler/workers.js'));
+                    document.head.appendChild(script);
+                }), 10000, 'workers.js');
+                const compiler = window.exerciseWorkers.compiler();
+                const same = compiler === window.exerciseWorkers.compiler();
+                let started = performance.now();
+                const ready = await within(compiler.ready, 60000, 'ready');
+                const readyMs = performance.now() - started;
+                await within(compiler.prepare({ ...window.exerciseSources, 'runner.cpp': runner }), 60000, 'prepare');
+                started = performance.now();
+                const checked = await within(compiler.check(text), 60000, 'check');
+                const built = await within(compiler.build(text), 60000, 'build');
+                const buildMs = performance.now() - started;
+                const broken = await within(compiler.check(brokenText), 60000, 'broken check');
+                const run = await within(window.exerciseWorkers.run(built.wasm, ['7', '1', '2'], { timeLimitMs: 10000 }), 20000, 'run');
+                const spin = await within(window.exerciseWorkers.run(built.wasm, ['spin'], { timeLimitMs: 300 }), 20000, 'spin');
+                return { same, ready, readyMs, buildMs, checked: checked.ast.inner.map((node) => node.name).sort(),
+                    diagnostics: built.diagnostics, wasm: built.wasm instanceof Uint8Array,
+                    broken: broken.diagnostics.filter((d) => d.severity === 'error'), run, spin };
+            }, { runner: standIn, text: exercise(twice), brokenText: exercise('void twice(int value) {\n    insrt(value);\n}') });
+            console.log(`Chromium: compiler ready ${result.readyMs.toFixed(0)} ms (worker ${result.ready.readyMs.toFixed(0)}), check and build ${result.buildMs.toFixed(0)} ms`);
+            assert.deepEqual(errors, []);
+            assert.ok(result.same, 'one compile worker for the page');
+            assert.deepEqual(result.checked, ['push', 'yours_twice']);
+            assert.deepEqual(result.diagnostics, []);
+            assert.ok(result.wasm);
+            assert.deepEqual(result.broken.map(({ line, column }) => ({ line, column })), [{ line: 2, column: 5 }]);
+            assert.equal(result.run.trap, null, result.run.stderr);
+            assert.deepEqual(JSON.parse(result.run.stdout), { after: [1, 2, 7, 7], length: 4 });
+            assert.equal(result.spin.exitCode, null);
+            assert.match(result.spin.trap, /time limit/);
+        } finally {
+            await browser.close();
+        }
     });
 });
