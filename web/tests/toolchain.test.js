@@ -3,57 +3,13 @@
 // learner's own lines; and the small parsers the toolchain reads clang with.
 'use strict';
 const assert = require('node:assert/strict');
-const fs = require('node:fs');
-const path = require('node:path');
 const { describe, test, before } = require('node:test');
 const toolchain = require('../exercise/toolchain.js');
 const wasi = require('../exercise/wasi.js');
 const clangNode = require('../exercise/clang-node.js');
 const { launchChromium, pageUrl } = require('./chromium.js');
 
-const root = path.join(__dirname, '..', '..');
-
-// A stand-in for the runner: the list from argv, the learner's member called, the list after it
-// and what it wrote printed as JSON; or, by its first argument, a program that stops as a
-// learner's may (exit status, a trap, standard error, an endless loop).
-const standIn = `#include <cstdlib>
-#include <cstring>
-#include <iostream>
-extern "C" void* __cxa_allocate_exception(unsigned long) { std::abort(); }
-extern "C" void __cxa_throw(void*, void*, void (*)(void*)) { std::abort(); }
-#include "DoubleEndedLinkedList.hpp"
-int main(int argc, char** argv) {
-    if (argc > 1 && std::strcmp(argv[1], "exit") == 0) return std::atoi(argv[2]);
-    if (argc > 1 && std::strcmp(argv[1], "abort") == 0) std::abort();
-    if (argc > 1 && std::strcmp(argv[1], "stderr") == 0) { std::cerr << "to stderr\\n"; return 0; }
-    if (argc > 1 && std::strcmp(argv[1], "spin") == 0) { for (;;) std::cout << "spin" << std::endl; }
-    DLL list;
-    for (int i = 2; i < argc; ++i) list.insert(std::atoi(argv[i]));
-    list.yours_twice(std::atoi(argv[1]));
-    std::cout << "{\\"after\\":[";
-    const char* comma = "";
-    for (int value : list) { std::cout << comma << value; comma = ","; }
-    std::cout << "],\\"length\\":" << list.size() << "}\\n";
-}
-`;
-
-function files() {
-    const given = { 'runner.cpp': standIn };
-    for (const name of fs.readdirSync(root))
-        if (/^DoubleEndedLinkedList.*\.hpp$/.test(name))
-            given[name] = fs.readFileSync(path.join(root, name), 'utf8');
-    return given;
-}
-
-// exercise.inc as the pipeline writes it: the chosen member renamed, the learner's lines named
-// yours.cpp from line 1.
-const exercise = (text) => `#define twice yours_twice\n#line 1 "yours.cpp"\n${text}\n#undef twice\n`;
-
-const twice = `void twice(int value) {
-    push(value);
-    insert(value);
-}
-void push(int value) { insert(value); }`;
+const { standIn, files, exercise, twice } = require('./stand-in.js');
 
 function methodsIn(ast) {
     return ast.inner.filter((node) => node.kind === 'CXXMethodDecl').map((node) => node.name).sort();
