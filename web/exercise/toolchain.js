@@ -80,7 +80,34 @@
             if (match)
                 renames.set(match[1], match[2]);
         }
-        return { renames, text: lines.slice(at + 1).join('\n') };
+        return { renames, lines, at, text: lines.slice(at + 1).join('\n') };
+    }
+
+    const prefix = 'yours_';
+
+    // The learner's helpers renamed as the chosen member is, yours_ first, so that one dump
+    // filtered on DLL::yours_ holds every member the learner wrote (and a frame's function is
+    // named as the chosen member's is). A name the headers use, or that the learner's text
+    // qualifies (std::find beside a helper find), keeps its name and a dump of its own.
+    function renamed(exerciseInc, headerText) {
+        const { renames, lines, at, text } = splitExercise(exerciseInc);
+        const names = declaredNames(text).filter((name) => !renames.has(name) && !name.startsWith(prefix));
+        const added = [];
+        const own = [];
+        for (const name of new Set(names)) {
+            const word = new RegExp(`\\b${name}\\b`);
+            const qualified = new RegExp(`::\\s*${name}\\b`);
+            if (at < 0 || word.test(headerText) || qualified.test(text))
+                own.push(name);
+            else
+                added.push(name);
+        }
+        if (at < 0 || added.length === 0)
+            return { text: exerciseInc, filters: [prefix, ...own] };
+        const defines = added.map((name) => `#define ${name} ${prefix}${name}`);
+        const undefines = added.map((name) => `#undef ${name}`);
+        const withRenames = [...lines.slice(0, at), ...defines, ...lines.slice(at), ...undefines, ''].join('\n');
+        return { text: withRenames, filters: [prefix, ...own] };
     }
 
     const located = /^(.*?):(\d+):(\d+): (fatal error|error|warning|note|remark): (.*)$/;
@@ -163,6 +190,7 @@
         let files = null;
         let precompiled = null;
         let headerText = null; // the PCH names its header, which must be there beside it
+        let headersText = ''; // the header's and the runner's texts, which the learner's renames must not touch
         let queue = Promise.resolve();
         // One compile at a time, in the order asked: each is a whole clang instance's memory.
         const serial = (work) => {
@@ -205,6 +233,7 @@
                 if (!given[main])
                     throw new Error(`toolchain: prepare needs ${main}`);
                 files = { ...given };
+                headersText = Object.values(files).filter((text) => typeof text === 'string').join('\n');
                 const headers = standardHeaders(files);
                 const text = headers.map((name) => `#include <${name}>\n`).join('');
                 const run = await clang([...compileFlags, '-x', 'c++-header', pchHeader, '-o', pch],
@@ -218,16 +247,15 @@
 
             check: (exerciseInc) => serial(async () => {
                 prepared();
-                const { renames, text } = splitExercise(exerciseInc);
-                const names = [...new Set(declaredNames(text).map((name) => renames.get(name) ?? name))];
+                const { text, filters } = renamed(exerciseInc, headersText);
                 const base = [...compileFlags, '-fsyntax-only', '-include-pch', pch];
-                const given = inputs(exerciseInc);
+                const given = inputs(text);
                 const decls = [];
                 let diagnostics = null;
-                // One dump per name: a filter is one substring of a qualified name, and a dump of
-                // every member of DLL is 23 MB written a few bytes at a time (26 s).
-                for (const name of names.length ? names : [null]) {
-                    const dump = name ? ['-Xclang', '-ast-dump=json', '-Xclang', `-ast-dump-filter=DLL::${name}`] : [];
+                // A filter is one substring of a qualified name, and a dump of every member of DLL
+                // is 23 MB written a few bytes at a time (26 s): a dump for each name, most often one.
+                for (const filter of filters) {
+                    const dump = ['-Xclang', '-ast-dump=json', '-Xclang', `-ast-dump-filter=DLL::${filter}`];
                     const run = await clang([...base, ...dump, main], given);
                     diagnostics ??= parseDiagnostics(run.stderr);
                     if (run.code !== 0 || diagnostics.some((d) => d.severity === 'error'))
@@ -240,7 +268,7 @@
             build: (exerciseInc) => serial(async () => {
                 prepared();
                 const run = await clang([...compileFlags, '-include-pch', pch, main, ...linkFlags,
-                    '-o', 'program.wasm'], inputs(exerciseInc));
+                    '-o', 'program.wasm'], inputs(renamed(exerciseInc, headersText).text));
                 const wasm = run.code === 0 ? run.tree?.['program.wasm'] ?? null : null;
                 return { wasm: wasm && new Uint8Array(wasm), diagnostics: parseDiagnostics(run.stderr) };
             }),
@@ -253,4 +281,5 @@
     exports.parseDiagnostics = parseDiagnostics;
     exports.declaredNames = declaredNames;
     exports.standardHeaders = standardHeaders;
+    exports.renamed = renamed;
 })(typeof module === 'object' ? module.exports : (self.toolchain = {}));

@@ -30,11 +30,21 @@ describe('the toolchain builds a learner member into a program that runs', () =>
     test('check gives the AST of the learner members, and only theirs', async () => {
         const { ast, diagnostics } = await tc.check(exercise(twice));
         assert.deepEqual(diagnostics, []);
-        assert.deepEqual(methodsIn(ast), ['push', 'yours_twice']);
+        assert.deepEqual(methodsIn(ast), ['yours_push', 'yours_twice'], 'a helper is renamed as the member is');
         const member = ast.inner.find((node) => node.name === 'yours_twice');
         const body = JSON.stringify(member);
-        assert.match(body, /"name":"push"/, 'the body is dumped: its call to the helper is there');
+        assert.match(body, /"name":"yours_push"/, 'the body is dumped: its call to the helper is there');
         assert.match(body, /"presumedFile":"yours\.cpp"/, "its lines are the learner's");
+
+        // A helper named as something in the headers keeps its name (the observation macros may
+        // name it too) and is found by a dump of its own, the header's own namesakes left out.
+        const reach = `void twice(int value) {\n    reach(value);\n}\nvoid reach(int value) { insert(value); }`;
+        const own = await tc.check(exercise(reach));
+        assert.deepEqual(own.diagnostics, []);
+        assert.deepEqual(methodsIn(own.ast), ['reach', 'yours_twice']);
+        const { wasm } = await tc.build(exercise(reach));
+        const run = await wasi.run(wasm, ['4', '9']);
+        assert.deepEqual(JSON.parse(run.stdout), { after: [9, 4], length: 2 });
     });
 
     test('the built program runs the member on the list from its arguments', async () => {
@@ -137,6 +147,29 @@ describe('what the toolchain reads clang with', () => {
         ];
         for (const [text, names] of rows)
             assert.deepEqual(toolchain.declaredNames(text), names, text);
+    });
+
+    test('renames: the learner helpers, not the chosen member again, a header word or a qualified name', () => {
+        const inc = (text) => `#define twice yours_twice\n#line 1 "yours.cpp"\n${text}\n#undef twice\n`;
+        const rows = [
+            { text: 'void twice(int v) { again(v); }\nvoid again(int v) { insert(v); }', headers: '',
+                defines: ['again'], filters: ['yours_'] },
+            { text: 'void twice(int v) { reach(v); }\nvoid reach(int v) {}', headers: 'inline void reach();',
+                defines: [], filters: ['yours_', 'reach'] },
+            { text: 'int find(int v) { return *std::find(first, last, v); }', headers: '',
+                defines: [], filters: ['yours_', 'find'] },
+            { text: 'void yours_own() {}\nvoid twice(int v) {}', headers: '', defines: [], filters: ['yours_'] },
+        ];
+        for (const { text, headers, defines, filters } of rows) {
+            const made = toolchain.renamed(inc(text), headers);
+            assert.deepEqual(made.filters, filters, text);
+            const lines = made.text.split('\n');
+            const line = lines.indexOf('#line 1 "yours.cpp"');
+            assert.deepEqual(lines.slice(1, line), defines.map((name) => `#define ${name} yours_${name}`), text);
+            assert.equal(lines.slice(line + 1).join('\n').startsWith(text), true, 'the learner lines follow #line unchanged');
+            for (const name of defines)
+                assert.ok(lines.includes(`#undef ${name}`), `${name} is undone after the learner text`);
+        }
     });
 
     test('the precompiled headers: the plain standard names the files include', () => {
