@@ -1,6 +1,7 @@
-// The compile worker: the compiler's bytes handed over once, gzip-compressed base64, then one
-// prepare, check or build at a time, each answered with the toolchain's result. Started by
-// workers.js from a blob: URL whose text is clang.js, toolchain.js and this file.
+// The compile worker: the compiler's bytes handed over once, gzip-compressed base64, with the
+// standard headers precompiled at build time; then one prepare, check or build at a time, each
+// answered with the toolchain's result. Started by workers.js from a blob: URL whose text is
+// clang.js, toolchain.js and this file.
 (function () {
     'use strict';
 
@@ -12,7 +13,7 @@
 
     let tc = null;
 
-    async function load(data) {
+    async function load(data, pchHeaders) {
         const started = performance.now();
         const files = {};
         await Promise.all(Object.entries(data).map(async ([name, base64]) => {
@@ -29,7 +30,10 @@
         };
         const { runClang } = self.yowaspClang;
         await runClang(null, {}, { fetchProgress: () => {} }); // compiles the wasm, unpacks the headers
-        tc = await self.toolchain.create(runClang);
+        const pch = self.toolchain.pchFiles.pch;
+        const shipped = files[pch] ? { headers: pchHeaders, pch: files[pch] } : null;
+        delete files[pch];
+        tc = await self.toolchain.create(runClang, { shipped });
         return { readyMs: performance.now() - started };
     }
 
@@ -42,7 +46,7 @@
         try {
             let result;
             if (message.load)
-                result = await load(message.data);
+                result = await load(message.data, message.pchHeaders);
             else if (message.prepare)
                 result = await tc.prepare(message.files);
             else if (message.check)

@@ -186,7 +186,16 @@ function workerText(sources) {
     return `self.exerciseWorkerText = ${JSON.stringify(text)};\nself.exerciseSources = ${JSON.stringify(files)};\n`;
 }
 
-function pack(nodeModules, out, sources = []) {
+// The standard headers the files include, precompiled here once for every learner: the page's
+// compiler then starts ready to build (3 s of a first build otherwise).
+async function precompiled(nodeModules, files) {
+    const toolchain = require('./toolchain.js');
+    const { runClang } = require('./clang-node.js').load(nodeModules);
+    await runClang(null, {}, { fetchProgress: () => {} });
+    return toolchain.precompile(runClang, toolchain.standardHeaders(files));
+}
+
+async function pack(nodeModules, out, sources = []) {
     const dir = packageDir(nodeModules);
     const manifest = JSON.parse(fs.readFileSync(path.join(dir, 'package.json'), 'utf8'));
     fs.mkdirSync(out, { recursive: true });
@@ -203,6 +212,14 @@ function pack(nodeModules, out, sources = []) {
     for (const [script, text] of scripts)
         fs.writeFileSync(path.join(out, script), text);
     fs.writeFileSync(path.join(out, 'worker-text.js'), workerText(sources));
+    const given = {};
+    for (const file of sources)
+        given[path.basename(file)] = fs.readFileSync(file, 'utf8');
+    const pch = await precompiled(nodeModules, given);
+    fs.writeFileSync(path.join(out, 'llvm-pch.js'), `self.exerciseCompilerData = self.exerciseCompilerData || {};
+self.exerciseCompilerData["exercise-std.pch"] = "${zlib.gzipSync(pch.pch, { level: 9 }).toString('base64')}";
+self.exerciseCompilerPchHeaders = ${JSON.stringify(pch.headers)};
+`);
     fs.copyFileSync(path.join(__dirname, 'workers.js'), path.join(out, 'workers.js'));
     fs.writeFileSync(path.join(out, 'LICENSE-package.txt'), packageLicence(manifest));
     fs.copyFileSync(path.join(__dirname, 'LICENSE-LLVM.txt'), path.join(out, 'LICENSE-LLVM.txt'));
@@ -216,5 +233,8 @@ if (require.main === module) {
         console.error('usage: node pack.js <node_modules> <out folder> [files...]');
         process.exit(2);
     }
-    pack(nodeModules, out, sources);
+    pack(nodeModules, out, sources).catch((error) => {
+        console.error(error);
+        process.exit(1);
+    });
 }

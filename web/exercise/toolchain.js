@@ -186,7 +186,45 @@
         return presumed === learnerFile;
     }
 
-    async function create(runClang) {
+    // One run of clang++: its output files, exit status and what it wrote, as text.
+    async function compile(runClang, args, inputs) {
+        const out = [];
+        const err = [];
+        const options = { stdout: (bytes) => { if (bytes) out.push(bytes.slice()); },
+            stderr: (bytes) => { if (bytes) err.push(bytes.slice()); }, decodeASCII: false,
+            fetchProgress: () => {} };
+        let tree = null;
+        let code = 0;
+        try {
+            tree = await runClang(['clang++', ...args], inputs, options);
+        } catch (error) {
+            if (typeof error?.code !== 'number' || !error.files)
+                throw error;
+            code = error.code;
+        }
+        return { tree, code, stdout: joined(out), stderr: joined(err) };
+    }
+
+    // The text of the header precompiled for these standard headers.
+    function precompiledText(headers) {
+        return headers.map((name) => `#include <${name}>\n`).join('');
+    }
+
+    // The standard headers precompiled: { headers, text, pch }.
+    async function precompile(runClang, headers) {
+        const text = precompiledText(headers);
+        const run = await compile(runClang, [...compileFlags, '-x', 'c++-header', pchHeader, '-o', pch],
+            { [pchHeader]: text });
+        if (!run.tree?.[pch])
+            throw new Error(`toolchain: the standard headers did not precompile:\n${run.stderr}`);
+        return { headers, text, pch: run.tree[pch].slice() };
+    }
+
+    // shipped: { headers, pch } precompiled at build time for the page (pack.js), used by prepare
+    // when it holds every standard header the files include.
+    async function create(runClang, { shipped = null } = {}) {
+        // The compiler's wasm compiled and its headers unpacked now, without a word on the console.
+        await runClang(null, {}, { fetchProgress: () => {} });
         let files = null;
         let precompiled = null;
         let headerText = null; // the PCH names its header, which must be there beside it
@@ -199,23 +237,7 @@
             return result;
         };
 
-        async function clang(args, inputs) {
-            const out = [];
-            const err = [];
-            const options = { stdout: (bytes) => { if (bytes) out.push(bytes.slice()); },
-                stderr: (bytes) => { if (bytes) err.push(bytes.slice()); }, decodeASCII: false,
-                fetchProgress: () => {} };
-            let tree = null;
-            let code = 0;
-            try {
-                tree = await runClang(['clang++', ...args], inputs, options);
-            } catch (error) {
-                if (typeof error?.code !== 'number' || !error.files)
-                    throw error;
-                code = error.code;
-            }
-            return { tree, code, stdout: joined(out), stderr: joined(err) };
-        }
+        const clang = (args, given) => compile(runClang, args, given);
 
         function inputs(exerciseInc) {
             return { ...files, 'exercise.inc': exerciseInc, [pchHeader]: headerText, [pch]: precompiled };
@@ -235,14 +257,15 @@
                 files = { ...given };
                 headersText = Object.values(files).filter((text) => typeof text === 'string').join('\n');
                 const headers = standardHeaders(files);
-                const text = headers.map((name) => `#include <${name}>\n`).join('');
-                const run = await clang([...compileFlags, '-x', 'c++-header', pchHeader, '-o', pch],
-                    { [pchHeader]: text });
-                if (!run.tree?.[pch])
-                    throw new Error(`toolchain: the standard headers did not precompile:\n${run.stderr}`);
-                precompiled = run.tree[pch].slice();
-                headerText = text;
-                return { headers, bytes: precompiled.length };
+                if (shipped && headers.every((name) => shipped.headers.includes(name))) {
+                    precompiled = shipped.pch;
+                    headerText = precompiledText(shipped.headers);
+                    return { headers: shipped.headers, bytes: precompiled.length, shipped: true };
+                }
+                const made = await precompile(runClang, headers);
+                precompiled = made.pch;
+                headerText = made.text;
+                return { headers, bytes: precompiled.length, shipped: false };
             }),
 
             check: (exerciseInc) => serial(async () => {
@@ -282,4 +305,6 @@
     exports.declaredNames = declaredNames;
     exports.standardHeaders = standardHeaders;
     exports.renamed = renamed;
+    exports.precompile = precompile;
+    exports.pchFiles = { header: pchHeader, pch };
 })(typeof module === 'object' ? module.exports : (self.toolchain = {}));

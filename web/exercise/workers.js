@@ -12,7 +12,7 @@
 
     // The scripts beside this one; a page from disk can load a classic script and nothing else.
     const here = new URL('.', document.currentScript.src).href;
-    const compilerScripts = ['worker-text.js', 'clang.js', 'llvm-core.js', 'llvm-rest.js', 'llvm-resources.js'];
+    const compilerScripts = ['worker-text.js', 'clang.js', 'llvm-core.js', 'llvm-rest.js', 'llvm-resources.js', 'llvm-pch.js'];
     const loading = new Map();
 
     function load(name) {
@@ -75,7 +75,7 @@
                 if (current === compiler)
                     current = null;
             };
-            return ask({ load: true, data: self.exerciseCompilerData });
+            return ask({ load: true, data: self.exerciseCompilerData, pchHeaders: self.exerciseCompilerPchHeaders });
         })();
         const after = (work) => ready.then(work);
         const compiler = {

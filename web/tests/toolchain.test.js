@@ -207,7 +207,7 @@ describe('in Chromium, from disk', () => {
                 let started = performance.now();
                 const ready = await within(compiler.ready, 60000, 'ready');
                 const readyMs = performance.now() - started;
-                await within(compiler.prepare({ ...window.exerciseSources, 'runner.cpp': runner }), 60000, 'prepare');
+                const prepared = await within(compiler.prepare({ ...window.exerciseSources, 'runner.cpp': runner }), 60000, 'prepare');
                 started = performance.now();
                 const checked = await within(compiler.check(text), 60000, 'check');
                 const built = await within(compiler.build(text), 60000, 'build');
@@ -215,14 +215,15 @@ describe('in Chromium, from disk', () => {
                 const broken = await within(compiler.check(brokenText), 60000, 'broken check');
                 const run = await within(window.exerciseWorkers.run(built.wasm, ['7', '1', '2'], { timeLimitMs: 10000 }), 20000, 'run');
                 const spin = await within(window.exerciseWorkers.run(built.wasm, ['spin'], { timeLimitMs: 300 }), 20000, 'spin');
-                return { same, ready, readyMs, buildMs, checked: checked.ast.inner.map((node) => node.name).sort(),
+                return { same, ready, readyMs, buildMs, shipped: prepared.shipped, checked: checked.ast.inner.map((node) => node.name).sort(),
                     diagnostics: built.diagnostics, wasm: built.wasm instanceof Uint8Array,
                     broken: broken.diagnostics.filter((d) => d.severity === 'error'), run, spin };
             }, { runner: standIn, text: exercise(twice), brokenText: exercise('void twice(int value) {\n    insrt(value);\n}') });
             console.log(`Chromium: compiler ready ${result.readyMs.toFixed(0)} ms (worker ${result.ready.readyMs.toFixed(0)}), check and build ${result.buildMs.toFixed(0)} ms`);
             assert.deepEqual(errors, []);
             assert.ok(result.same, 'one compile worker for the page');
-            assert.deepEqual(result.checked, ['push', 'yours_twice']);
+            assert.ok(result.shipped, 'the standard headers come precompiled with the page');
+            assert.deepEqual(result.checked, ['yours_push', 'yours_twice']);
             assert.deepEqual(result.diagnostics, []);
             assert.ok(result.wasm);
             assert.deepEqual(result.broken.map(({ line, column }) => ({ line, column })), [{ line: 2, column: 5 }]);
