@@ -12,8 +12,10 @@
 
     // The scripts beside this one; a page from disk can load a classic script and nothing else.
     const here = new URL('.', document.currentScript.src).href;
-    const compilerScripts = ['worker-text.js', 'clang.js', 'llvm-core.js', 'llvm-rest.js', 'llvm-resources.js', 'llvm-pch.js'];
+    const dataScripts = ['llvm-core.js', 'llvm-rest.js', 'llvm-resources.js', 'llvm-pch.js'];
+    const compilerScripts = ['worker-text.js', 'clang.js', ...dataScripts];
     const loading = new Map();
+    const elements = new Map();
 
     function load(name) {
         if (!loading.has(name)) {
@@ -26,9 +28,21 @@
                     reject(new Error(`the page could not load compiler/${name}`));
                 };
                 document.head.appendChild(script);
+                elements.set(name, script);
             }));
         }
         return loading.get(name);
+    }
+
+    // The compiler's bytes leave the page once a worker holds them (45 MB of text); a compiler
+    // started later loads them again.
+    function forgetData() {
+        delete self.exerciseCompilerData;
+        for (const name of dataScripts) {
+            elements.get(name)?.remove();
+            elements.delete(name);
+            loading.delete(name);
+        }
     }
 
     // A worker from text: a page from disk may start one only from a blob: URL.
@@ -75,7 +89,9 @@
                 if (current === compiler)
                     current = null;
             };
-            return ask({ load: true, data: self.exerciseCompilerData, pchHeaders: self.exerciseCompilerPchHeaders });
+            const loaded = ask({ load: true, data: self.exerciseCompilerData, pchHeaders: self.exerciseCompilerPchHeaders });
+            forgetData(); // posted: the worker has its own copy
+            return loaded;
         })();
         const after = (work) => ready.then(work);
         const compiler = {

@@ -215,7 +215,14 @@ describe('in Chromium, from disk', () => {
                 const broken = await within(compiler.check(brokenText), 60000, 'broken check');
                 const run = await within(window.exerciseWorkers.run(built.wasm, ['7', '1', '2'], { timeLimitMs: 10000 }), 20000, 'run');
                 const spin = await within(window.exerciseWorkers.run(built.wasm, ['spin'], { timeLimitMs: 300 }), 20000, 'spin');
-                return { same, ready, readyMs, buildMs, shipped: prepared.shipped, checked: checked.ast.inner.map((node) => node.name).sort(),
+                const freed = window.exerciseCompilerData === undefined;
+                // Stopped, the compiler starts anew on the next call, its bytes loaded again.
+                compiler.terminate();
+                const again = window.exerciseWorkers.compiler();
+                await within(again.ready, 60000, 'ready again');
+                const restarted = again !== compiler && (await within(again.prepare({ ...window.exerciseSources, 'runner.cpp': runner }), 60000, 'prepare again')).shipped;
+                again.terminate();
+                return { same, ready, readyMs, buildMs, shipped: prepared.shipped, freed, restarted, checked: checked.ast.inner.map((node) => node.name).sort(),
                     diagnostics: built.diagnostics, wasm: built.wasm instanceof Uint8Array,
                     broken: broken.diagnostics.filter((d) => d.severity === 'error'), run, spin };
             }, { runner: standIn, text: exercise(twice), brokenText: exercise('void twice(int value) {\n    insrt(value);\n}') });
@@ -223,6 +230,8 @@ describe('in Chromium, from disk', () => {
             assert.deepEqual(errors, []);
             assert.ok(result.same, 'one compile worker for the page');
             assert.ok(result.shipped, 'the standard headers come precompiled with the page');
+            assert.ok(result.freed, "the page lets go of the compiler's bytes once the worker has them");
+            assert.ok(result.restarted, 'a compiler started after one was stopped is ready and prepared');
             assert.deepEqual(result.checked, ['yours_push', 'yours_twice']);
             assert.deepEqual(result.diagnostics, []);
             assert.ok(result.wasm);
