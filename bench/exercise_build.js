@@ -109,6 +109,8 @@ async function inChromium() {
     try {
         const page = await browser.newPage();
         await page.goto(pageUrl);
+        await page.waitForTimeout(1000); // the page's own start, for the figure before the compiler
+        const before = descendantsRss();
         const figures = await page.evaluate(async ({ runner, texts }) => {
             await new Promise((resolve, reject) => {
                 const script = document.createElement('script');
@@ -145,7 +147,8 @@ async function inChromium() {
         const version = browser.version();
         report({ title: `Chromium ${version}, the page from disk`, ...figures,
             warmCheck: median(figures.checks), warmBuild: median(figures.builds),
-            memory: [['all Chromium processes\' RSS, peak (sampled every 100 ms)', mb(peak)],
+            memory: [['all Chromium processes\' RSS, the page before the compiler', mb(before)],
+                ['all Chromium processes\' RSS, peak (sampled every 100 ms)', mb(peak)],
                 ['the page\'s JS heap (performance.memory)', figures.pageHeap === null ? 'not readable' : mb(figures.pageHeap)]] });
     } finally {
         clearInterval(sampler);
