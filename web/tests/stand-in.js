@@ -1,7 +1,7 @@
 // A stand-in for web/exercise/runner.cpp, for the toolchain's tests and benchmark: the list from
 // argv, the learner's member called, the list after it printed as JSON; or, by its first
 // argument, a program that stops as a learner's may (exit status, a trap, standard error, a loop
-// that writes forever).
+// that writes forever, one that never calls out).
 'use strict';
 const fs = require('node:fs');
 const path = require('node:path');
@@ -19,6 +19,7 @@ int main(int argc, char** argv) {
     if (argc > 1 && std::strcmp(argv[1], "abort") == 0) std::abort();
     if (argc > 1 && std::strcmp(argv[1], "stderr") == 0) { std::cerr << "to stderr\\n"; return 0; }
     if (argc > 1 && std::strcmp(argv[1], "spin") == 0) { for (;;) std::cout << "spin" << std::endl; }
+    if (argc > 1 && std::strcmp(argv[1], "quiet") == 0) { volatile unsigned n = 0; for (;;) n = n + 1; }
     DLL list;
     for (int i = 2; i < argc; ++i) list.insert(std::atoi(argv[i]));
     list.yours_twice(std::atoi(argv[1]));

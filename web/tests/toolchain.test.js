@@ -3,10 +3,13 @@
 // learner's own lines; and the small parsers the toolchain reads clang with.
 'use strict';
 const assert = require('node:assert/strict');
+const fs = require('node:fs');
+const path = require('node:path');
 const { describe, test, before } = require('node:test');
 const toolchain = require('../exercise/toolchain.js');
 const wasi = require('../exercise/wasi.js');
 const clangNode = require('../exercise/clang-node.js');
+const pack = require('../exercise/pack.js');
 const { launchChromium, pageUrl } = require('./chromium.js');
 
 const { standIn, files, exercise, twice } = require('./stand-in.js');
@@ -20,8 +23,10 @@ describe('the toolchain builds a learner member into a program that runs', () =>
     const times = {};
     before(async () => {
         const started = performance.now();
-        tc = await toolchain.create(clangNode.load().runClang);
+        // Headers shipped precompiled without one the files include: prepare makes its own.
+        tc = await toolchain.create(clangNode.load().runClang, { shipped: { headers: ['iostream'], pch: new Uint8Array(8) } });
         const prepared = await tc.prepare(files());
+        assert.equal(prepared.shipped, false);
         times.prepare = performance.now() - started;
         assert.ok(prepared.headers.includes('iostream') && prepared.headers.includes('cstring'), prepared.headers.join(' '));
         assert.ok(!prepared.headers.some((name) => name.includes('/')), 'no system-only header is precompiled');
@@ -45,6 +50,21 @@ describe('the toolchain builds a learner member into a program that runs', () =>
         const { wasm } = await tc.build(exercise(reach));
         const run = await wasi.run(wasm, ['4', '9']);
         assert.deepEqual(JSON.parse(run.stdout), { after: [9, 4], length: 2 });
+
+        // An overload of the header's own insert: its dump matches the header's inserts too.
+        const overload = `void twice(int value) {\n    insert(value, 2);\n}\nvoid insert(int value, int times) { while (times-- > 0) insert(value); }`;
+        const both = await tc.check(exercise(overload));
+        assert.deepEqual(both.diagnostics, []);
+        assert.deepEqual(methodsIn(both.ast), ['insert', 'yours_twice'], "the header's inserts are left out");
+    });
+
+    test('shipped precompiled headers serve every build whose headers they hold', async () => {
+        const headers = toolchain.standardHeaders(files());
+        const shipped = { headers: [...headers, 'map'], pch: new Uint8Array(8) };
+        const other = await toolchain.create(clangNode.load().runClang, { shipped });
+        const prepared = await other.prepare(files());
+        assert.equal(prepared.shipped, true);
+        assert.deepEqual(prepared.headers, shipped.headers);
     });
 
     test('the built program runs the member on the list from its arguments', async () => {
@@ -172,6 +192,28 @@ describe('what the toolchain reads clang with', () => {
         }
     });
 
+    test("the packing: every piece of the package's bundle found, the archive without what no build reads", () => {
+        assert.throws(() => pack.transformBundle('var fetch2;'), /found 0 times, not once/);
+        const tar = fs.readFileSync(path.join(pack.packageDir(path.join(__dirname, '..', 'node_modules')), 'gen', 'llvm-resources.tar'));
+        const trimmed = pack.trimTar(tar);
+        const names = [];
+        for (let at = 0; at + 512 <= trimmed.bytes.length;) {
+            const name = trimmed.bytes.subarray(at, at + 100).toString('latin1').replace(/\0.*$/s, '');
+            if (name === '')
+                break;
+            names.push(name);
+            const size = parseInt(trimmed.bytes.subarray(at + 124, at + 136).toString('latin1').replace(/\0.*$/s, '').trim() || '0', 8);
+            at += 512 + Math.ceil(size / 512) * 512;
+        }
+        assert.ok(trimmed.dropped > 10e6, `${trimmed.dropped} bytes dropped`);
+        for (const kept of ['include/c++/v1/vector', 'include/c++/v1/map', 'include/wasm_simd128.h', 'include/stddef.h',
+            'include/wasm32-wasip1/stdlib.h', 'lib/wasm32-wasip1/libc++.a', 'lib/wasm32-wasip1/crt1-command.o'])
+            assert.ok(names.includes(kept), kept);
+        for (const gone of ['include/c++/v1/__cxx03/vector', 'include/immintrin.h', 'include/arm_neon.h',
+            'include/sanitizer/asan_interface.h', 'lib/wasm32-wasip1/libc.so'])
+            assert.ok(!names.includes(gone), gone);
+    });
+
     test('the precompiled headers: the plain standard names the files include', () => {
         const headers = toolchain.standardHeaders({
             'a.hpp': '#include <vector>\n  #  include <cstdint>\n#include "b.hpp"\n#include <sys/mman.h>\n#include <emscripten/bind.h>',
@@ -215,6 +257,7 @@ describe('in Chromium, from disk', () => {
                 const broken = await within(compiler.check(brokenText), 60000, 'broken check');
                 const run = await within(window.exerciseWorkers.run(built.wasm, ['7', '1', '2'], { timeLimitMs: 10000 }), 20000, 'run');
                 const spin = await within(window.exerciseWorkers.run(built.wasm, ['spin'], { timeLimitMs: 300 }), 20000, 'spin');
+                const quiet = await within(window.exerciseWorkers.run(built.wasm, ['quiet'], { timeLimitMs: 300 }), 20000, 'quiet');
                 const freed = window.exerciseCompilerData === undefined;
                 // Stopped, the compiler starts anew on the next call, its bytes loaded again.
                 compiler.terminate();
@@ -224,7 +267,7 @@ describe('in Chromium, from disk', () => {
                 again.terminate();
                 return { same, ready, readyMs, buildMs, shipped: prepared.shipped, freed, restarted, checked: checked.ast.inner.map((node) => node.name).sort(),
                     diagnostics: built.diagnostics, wasm: built.wasm instanceof Uint8Array,
-                    broken: broken.diagnostics.filter((d) => d.severity === 'error'), run, spin };
+                    broken: broken.diagnostics.filter((d) => d.severity === 'error'), run, spin, quiet };
             }, { runner: standIn, text: exercise(twice), brokenText: exercise('void twice(int value) {\n    insrt(value);\n}') });
             console.log(`Chromium: compiler ready ${result.readyMs.toFixed(0)} ms (worker ${result.ready.readyMs.toFixed(0)}), check and build ${result.buildMs.toFixed(0)} ms`);
             assert.deepEqual(errors, []);
@@ -240,6 +283,8 @@ describe('in Chromium, from disk', () => {
             assert.deepEqual(JSON.parse(result.run.stdout), { after: [1, 2, 7, 7], length: 4 });
             assert.equal(result.spin.exitCode, null);
             assert.match(result.spin.trap, /time limit/);
+            // A loop that never calls out: the worker is terminated.
+            assert.deepEqual(result.quiet, { stdout: '', stderr: '', exitCode: null, trap: 'time limit' });
         } finally {
             await browser.close();
         }
