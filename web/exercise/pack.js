@@ -88,7 +88,6 @@ const neverRead = [
     /^lib\/[^/]+\/libclang_rt\.profile\.a$/,
     /^share\/libc\+\+(\/|$)/,
 ];
-const wasmNeeded = /^include\/wasm_simd128\.h$/;
 
 function tarString(bytes, offset, length) {
     const field = bytes.subarray(offset, offset + length);
@@ -111,7 +110,7 @@ function trimTar(bytes) {
         const size = parseInt(tarString(header, 124, 12).trim() || '0', 8);
         const end = offset + 512 + Math.ceil(size / 512) * 512;
         const full = (prefix ? prefix + '/' : '') + name.replace(/^\.\//, '');
-        if (!wasmNeeded.test(full) && neverRead.some((pattern) => pattern.test(full))) {
+        if (neverRead.some((pattern) => pattern.test(full))) {
             dropped += size;
             droppedFiles += 1;
         } else {
