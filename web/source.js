@@ -24,6 +24,7 @@
         DLL_VAR: ([type, name]) => `${type} ${name}`,
         DLL_CELL: ([entry]) => grouped(entry),
         DLL_SORTED: ([cells]) => cells,
+        DLL_TOLD: ([pred]) => pred,
     };
     // A helper's last parameter, under DLL_OBSERVE the line it was called from: a word, not a call.
     const hiddenWords = /\s*\bDLL_CALLER(?:_ONLY)?(?:_PARAM)?\b/g;
