@@ -41,6 +41,7 @@ export function create(parent, { text = '', label = 'Your code', changed = () =>
                 indentUnit.of('    '),
                 cpp(),
                 syntaxHighlighting(colours),
+                EditorView.lineWrapping, // a long line wraps, so that the editor never scrolls sideways
                 lintGutter(),
                 // Tab indents; Escape then Tab leaves the editor, so the keyboard is never held in it.
                 keymap.of([...lintKeymap, indentWithTab]),
