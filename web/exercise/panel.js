@@ -236,8 +236,8 @@
         return { load, shared, refresh: () => { if (!region.hidden) showList(); } };
     }
 
-    // The list after a run: its trace replayed over the list before, walked from first (as many
-    // steps as there are nodes, so a loop ends), then any node it holds but no walk reaches.
+    // The list after a run: its trace replayed over the list before, walked from first until a
+    // node comes round again (a loop ends), then any node it holds but no walk reaches.
     function afterOf(list, trace) {
         const empty = { length: 0, first: null, last: null, summary: false, nodes: [] };
         const replay = new Replay({ A: list, B: empty });
@@ -245,7 +245,7 @@
         const { first, last, length } = replay.lists.A;
         const order = [];
         const seen = new Set();
-        for (let at = first; at !== null && replay.nodes.has(at) && !seen.has(at) && order.length < replay.nodes.size; at = replay.nodes.get(at).next) {
+        for (let at = first; at !== null && replay.nodes.has(at) && !seen.has(at); at = replay.nodes.get(at).next) {
             seen.add(at);
             order.push(at);
         }

@@ -129,8 +129,11 @@ describe('the panel loads its editor and the compiler only as it opens', () => {
         assert.equal(now.editor, 'object');
         assert.ok(now.scripts.includes('exercise/editor.js'));
         assert.ok(now.scripts.length > 1, `the compiler's first script is asked for too: ${now.scripts}`);
-        // The starter: deletePosition's signature, as the library declares it.
+        // The starter: deletePosition's signature, as the library declares it; only opened, the
+        // address does not name it.
         assert.match(await editorBox(page).textContent(), /void deletePosition\(int index\)/);
+        await page.waitForFunction(() => !document.body.dataset.saving);
+        assert.doesNotMatch(await page.evaluate(() => location.hash), /member=/);
         await toggle.click();
         assert.equal(await region(page).count(), 0);
         assert.deepEqual(errors, []);
@@ -151,6 +154,31 @@ describe('the panel loads its editor and the compiler only as it opens', () => {
             // Its own starter, with its name in it.
             await page.waitForFunction((n) => document.querySelector('#exercise-editor .cm-content').textContent.includes(`${n}(`), name, { timeout: 5000 });
         }
+        await page.context().close();
+    });
+
+    test('an argument that is not an int, or a list drawn as a summary, is said, and nothing is built', async () => {
+        const { page } = await openAt({ width: 1366, height: 768 });
+        await openPanel(page);
+        const argument = region(page).getByLabel('Index for the call');
+        const build = region(page).getByRole('button', { name: 'Build and check' });
+        for (const written of ['', 'two', '1.5', '2147483648', '-2147483649']) {
+            await argument.fill(written);
+            await build.click();
+            assert.equal(await page.locator('#exercise-status').textContent(), 'The index must be an int.', `"${written}"`);
+        }
+        assert.equal(await page.evaluate(() => window.judged.length), 0);
+        await argument.fill('-2147483648');
+        await buildAndCheck(page);
+        assert.deepEqual(await page.evaluate(() => window.judged.map((asked) => asked.args)), [[-2147483648]]);
+        // Past the drawing's limit List A is a summary: too long to run on.
+        await page.getByLabel('Count', { exact: true }).fill('2001');
+        await page.getByRole('button', { name: 'insert count random values', exact: true }).click();
+        await page.waitForFunction(() => document.getElementById('list-A').dataset.length === '2001');
+        assert.match(await page.locator('#exercise-list').textContent(), /too long to run on/);
+        await build.click();
+        assert.match(await page.locator('#exercise-status').textContent(), /too long to run your code on/);
+        assert.equal(await page.evaluate(() => window.judged.length), 1);
         await page.context().close();
     });
 });
@@ -243,11 +271,15 @@ describe('a right and a faulty deletePosition, built, checked and stepped throug
         assert.deepEqual(shown.cases, []);
     });
 
-    test('what the judge says is text: markup in a finding is shown, not made', async () => {
+    test('what the judge says is text: markup in a finding is shown, not made; a line past the code is listed, not marked', async () => {
         await page.evaluate(() => {
-            window.exercise.check = async () => ({ verdict: 'error', findings: [{ kind: 'compile', line: 1, column: 1, text: '<img src=x onerror="window.ran=1">' }], cases: [], result: {} });
+            window.exercise.check = async () => ({ verdict: 'error', cases: [], result: {}, findings: [
+                { kind: 'compile', line: 1, column: 1, text: '<img src=x onerror="window.ran=1">' },
+                { kind: 'compile', severity: 'warning', line: 999, column: 1, text: 'line 999: past the end' }] });
         });
         const shown = await buildAndCheck(page);
+        assert.deepEqual(shown.findings.map((f) => f.line), [1, 999]);
+        assert.deepEqual(shown.marks, [{ line: 1, error: true }]);
         assert.equal(shown.findings[0].text, '<img src=x onerror="window.ran=1">');
         assert.equal(await page.evaluate(() => document.querySelectorAll('#exercise img').length + (window.ran ?? 0)), 0);
         await page.context().close();
@@ -272,6 +304,14 @@ describe('the code in the address', () => {
         assert.equal(await fresh.page.evaluate(() => window.judged.length), 0, 'nothing judged');
         assert.equal(await fresh.page.locator('#exercise-verdict[data-verdict]').count(), 0);
         await fresh.page.context().close();
+
+        // A link with the panel's part alone: empty lists, the member chosen, nothing refused.
+        const alone = await openAt({ width: 1366, height: 768 }, `#member=reverse&code=${encodeURIComponent('// mine\n')}`);
+        await alone.page.waitForFunction(() => window.editorText() === '// mine\n', undefined, { timeout: 5000 });
+        assert.equal(await region(alone.page).getByLabel('Member').inputValue(), 'reverse');
+        assert.deepEqual([await alone.page.locator('#list-A').getAttribute('data-length'), await alone.page.locator('#alert').textContent()], ['0', '']);
+        assert.deepEqual(alone.errors, []);
+        await alone.page.context().close();
 
         // Past the limit: the member alone, said why; back within it, the code again.
         const long = `${faulty}// ${'x'.repeat(4100)}\n`;
