@@ -247,6 +247,9 @@ describe('a right and a faulty deletePosition, built, checked and stepped throug
         const back = freedAt.arrows.find((arrow) => arrow.link === 'prev' && arrow.from === thirty.address);
         assert.deepEqual(back && [back.to, back.dangling, back.end <= 4], [freed, true, true]);
         assert.equal(await page.locator('#source .source-member').textContent(), 'yours: on [10, 20, 30], deletePosition(1)');
+        // The place is the learner's run's, not the page's last call's: the address does not take it.
+        await page.waitForFunction(() => !document.body.dataset.saving);
+        assert.doesNotMatch(await page.evaluate(() => location.hash), /step=/);
     });
 
     test('closed, the focus is back on its Step through, the page\'s own step-through as it was', async () => {
@@ -259,6 +262,24 @@ describe('a right and a faulty deletePosition, built, checked and stepped throug
         assert.match(await page.locator('#source .source-where').textContent(), /^DoubleEndedLinkedList/);
         await page.getByRole('button', { name: 'Close the step-through' }).click();
         assert.deepEqual(errors, []);
+    });
+
+    test('changed and built again, Step through shows the new lines', async () => {
+        const again = `// the second try\n${faulty}`;
+        await typeCode(page, again);
+        await buildAndCheck(page);
+        await region(page).getByRole('button', { name: 'Step through' }).first().click();
+        await page.locator('body[data-stepping]').waitFor();
+        await page.getByRole('button', { name: 'Step forward' }).click();
+        await page.locator('#source [aria-current="true"]').waitFor();
+        const shownLine = await page.evaluate(() => {
+            const line = document.querySelector('#source [aria-current="true"]');
+            return { line: Number(line.dataset.line), text: line.textContent };
+        });
+        assert.equal(shownLine.text, again.split('\n')[shownLine.line - 1]);
+        assert.equal(shownLine.line, lineOf(again, /if \(index/));
+        await page.keyboard.press('Escape');
+        await page.waitForFunction(() => !('stepping' in document.body.dataset));
     });
 
     test('code that does not compile: error, its finding and its line marked in the editor', async () => {
