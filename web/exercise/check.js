@@ -5,9 +5,9 @@
     'use strict';
 
     // The compiler's classic scripts, beside the page, loaded in order when the panel opens: the
-    // page stays light until then. Each defines a global the judge below reads.
-    const compilerScripts = ['exercise/compiler.js', 'exercise/toolchain.js', 'exercise/rewrite.js',
-        'exercise/verdict.js', 'exercise/pipeline.js'];
+    // page stays light until then. workers.js loads the compiler itself (compiler/) and starts its
+    // worker; each of the others defines the global the judge below reads.
+    const compilerScripts = ['compiler/workers.js', 'exercise/verdict.js', 'exercise/rewrite.js', 'exercise/pipeline.js'];
 
     // A classic script, added to the page (the page opens from disk: no fetch, no module).
     function loadScript(src) {
@@ -30,7 +30,7 @@
                 for (const src of compilerScripts) await loadScript(src);
                 progress('Preparing the compiler…');
                 const compiler = self.exerciseWorkers.compiler();
-                await compiler.prepare();
+                await compiler.prepare(); // the header's and the runner's texts, packed beside it
                 return compiler;
             })();
             ready.catch(() => { ready = null; }); // a later press tries again
@@ -40,11 +40,13 @@
 
     // member: its name; text: the learner's code; list: the values of the list it runs on; args:
     // the call's arguments. The promise of { verdict, findings, cases, result }: verdict.js's
-    // judgement of the run, and the run's result as the runner printed it.
+    // judgement of the run, and the run's result as the runner printed it (null where it did not
+    // compile).
     async function check(member, text, list, args, progress = () => {}) {
         const compiler = await prepare(progress);
-        return self.exercisePipeline.judge(member, text, list, args,
-            { toolchain: compiler, runner: self.exerciseWorkers.run, progress });
+        progress('Building and running…');
+        return self.pipeline.judge(member, text, list, args,
+            { toolchain: compiler, runner: self.exerciseWorkers, rewrite: self.exerciseRewrite.rewrite });
     }
 
     Object.assign(exports, { prepare, check, loadScript });

@@ -25,7 +25,7 @@
 
     // A member's starting text: starters.js's, where the page has it; else its signature and an
     // empty body.
-    const starterOf = (member) => self.exerciseStarters?.starters?.[member] ??
+    const starterOf = (member) => self.exerciseStarters?.starterOf?.(member) ??
         `${calls[member].signature} {\n    // your code here\n}\n`;
 
     const intPattern = /^[+-]?[0-9]+$/;
@@ -86,7 +86,9 @@
         // The editor, loaded once: the bundle is a classic script beside the page.
         function loadEditor() {
             if (editorLoading === null) {
-                editorLoading = window.exercise.loadScript('exercise/editor.js').then(() => {
+                // The starters first, where the build has them: without, each member's signature.
+                const starters = window.exercise.loadScript('exercise/starters.js').catch(() => {});
+                editorLoading = Promise.all([starters, window.exercise.loadScript('exercise/editor.js')]).then(() => {
                     const host = byId('exercise-editor');
                     host.replaceChildren();
                     editor = window.exerciseEditor.create(host, {

@@ -117,7 +117,8 @@ describe('the panel loads its editor and the compiler only as it opens', () => {
         const { page, errors } = await openPage(browser, { viewport: { width: 1366, height: 768 } });
         const loaded = () => page.evaluate(() => ({
             editor: typeof window.exerciseEditor,
-            scripts: [...document.scripts].map((s) => s.getAttribute('src')).filter((src) => /^exercise\/(?!share|check|results|panel)/.test(src ?? '')),
+            scripts: [...document.scripts].map((s) => s.getAttribute('src'))
+                .filter((src) => /^(compiler|exercise)\/(?!(share|check|results|panel)\.js$)/.test(src ?? '')),
         }));
         assert.deepEqual(await loaded(), { editor: 'undefined', scripts: [] });
         assert.equal(await region(page).count(), 0, 'the region is hidden');
@@ -128,7 +129,7 @@ describe('the panel loads its editor and the compiler only as it opens', () => {
         const now = await loaded();
         assert.equal(now.editor, 'object');
         assert.ok(now.scripts.includes('exercise/editor.js'));
-        assert.ok(now.scripts.length > 1, `the compiler's first script is asked for too: ${now.scripts}`);
+        assert.ok(now.scripts.includes('compiler/workers.js'), `the compiler's way in is asked for too: ${now.scripts}`);
         // The starter: deletePosition's signature, as the library declares it; only opened, the
         // address does not name it.
         assert.match(await editorBox(page).textContent(), /void deletePosition\(int index\)/);
