@@ -158,6 +158,20 @@ describe('the panel loads its editor and the compiler only as it opens', () => {
         await page.context().close();
     });
 
+    test('by keyboard: Tab indents in the editor, Escape then Tab leaves it for Build and check', async () => {
+        const { page } = await openAt({ width: 1366, height: 768 });
+        await openPanel(page);
+        await typeCode(page, 'x');
+        await page.keyboard.press('Home');
+        await page.keyboard.press('Tab');
+        await page.waitForFunction(() => window.editorText() === '    x', undefined, { timeout: 5000 });
+        await page.keyboard.press('Escape');
+        await page.keyboard.press('Tab');
+        assert.equal(await page.evaluate(() => document.activeElement.textContent), 'Build and check');
+        assert.equal(await page.evaluate(() => window.editorText()), '    x');
+        await page.context().close();
+    });
+
     test('an argument that is not an int, or a list drawn as a summary, is said, and nothing is built', async () => {
         const { page } = await openAt({ width: 1366, height: 768 });
         await openPanel(page);
