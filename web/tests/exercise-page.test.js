@@ -377,6 +377,8 @@ describe('the layout with the panel open, a judgement shown', () => {
                 return { scrollWidth: document.scrollingElement.scrollWidth, width: innerWidth, height: panel.height, window: innerHeight, wide };
             });
             assert.ok(fit.scrollWidth <= fit.width, `the page is ${fit.scrollWidth} px wide in ${fit.width}`);
+            // The code in the page's own monospace, not the editor's default.
+            assert.match(await page.evaluate(() => getComputedStyle(document.querySelector('#exercise-editor .cm-line')).fontFamily), /^"Page Mono"/);
             assert.deepEqual(fit.wide, []);
             assert.ok(fit.height <= fit.window, `the panel is ${fit.height} px tall in a window of ${fit.window}`);
             await page.screenshot({ path: path.join(build, `exercise-${viewport.width}.png`) });
