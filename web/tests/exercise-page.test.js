@@ -297,6 +297,27 @@ describe('a right and a faulty deletePosition, built, checked and stepped throug
         await page.waitForFunction(() => !('stepping' in document.body.dataset));
     });
 
+    test('while it works: busy, no verdict, the button off; then the verdict, not busy', async () => {
+        await page.evaluate(() => {
+            const standIn = window.exercise.check;
+            // Held until released, once: the stand-in again after.
+            window.exercise.check = (...asked) => new Promise((resolve) => {
+                window.release = () => {
+                    window.exercise.check = standIn;
+                    resolve(standIn(...asked));
+                };
+            });
+        });
+        await region(page).getByRole('button', { name: 'Build and check' }).click();
+        await page.waitForFunction(() => typeof window.release === 'function');
+        assert.deepEqual(await page.evaluate(() => [document.getElementById('exercise-status').getAttribute('aria-busy'),
+            document.getElementById('exercise-verdict').hasAttribute('data-verdict'), document.getElementById('exercise-build').disabled,
+            document.querySelectorAll('#exercise-cases > li').length]), ['true', false, true, 0]);
+        await page.evaluate(() => window.release());
+        await page.waitForFunction(() => document.getElementById('exercise-status').getAttribute('aria-busy') === 'false', undefined, { timeout: 5000 });
+        assert.deepEqual(await page.evaluate(() => [document.getElementById('exercise-verdict').dataset.verdict, document.getElementById('exercise-build').disabled]), ['wrong', false]);
+    });
+
     test('code that does not compile: error, its finding and its line marked in the editor', async () => {
         await typeCode(page, unbalanced);
         const shown = await buildAndCheck(page);
