@@ -14,6 +14,7 @@
 //   DLL_FREE(node);                 delete node
 //   DLL_REACH(node)                 a node a walk steps onto (null, past an end, is not told)
 //   DLL_DECIDE(index < 0)           a test, and which way it went; a comparison's two sides too
+//   DLL_TOLD(std::less<> {})        a predicate that tells a test by it the two values it was asked
 //
 //   DLL_FRAME(head, tail);          at a function's top: its frame, watching its parameters
 //   f(Node* head DLL_CALLER)        the line a helper is called from, for its frame...
@@ -28,6 +29,12 @@
 #define DOUBLE_ENDED_LINKED_LIST_OBSERVE_HPP
 
 #include <utility>
+
+namespace dll::observe {
+// The predicate a member was handed, as it dispatches on it: the one DLL_TOLD wraps.
+template <class Pred> struct Untold { using type = Pred; };
+template <class Pred> using UntoldOf = typename Untold<Pred>::type;
+} // namespace dll::observe
 
 #if defined(DLL_OBSERVE)
 #include <array>
@@ -324,7 +331,27 @@ template <class L> struct Left {
         return { left >= right, left, right };
     }
 };
+// The two values a told predicate was last asked about, which a test by it shows as its sides.
+// Decompose is made before its test runs, so it forgets those of any earlier call.
+struct Asked {
+    bool fresh;
+    std::intptr_t left;
+    std::intptr_t right;
+};
+inline Asked asked {};
+
+template <class Pred> struct Told {
+    Pred pred;
+    template <class A, class B> bool operator()(const A& left, const B& right) const {
+        const bool holds = pred(left, right);
+        asked = { true, asInteger(left), asInteger(right) };
+        return holds;
+    }
+};
+template <class Pred> struct Untold<Told<Pred>> { using type = Pred; };
+
 struct Decompose {
+    Decompose() noexcept { asked.fresh = false; }
     template <class T> Left<PlainOf<T>> operator->*(const T& left) const { return { left }; }
 };
 
@@ -334,6 +361,8 @@ inline bool decided(const Decision& decision, const char* file, int line) noexce
 }
 template <class L> bool decide(const Left<L>& test, const char* text, const char* file, int line) {
     const bool outcome = static_cast<bool>(test.left);
+    if (asked.fresh)
+        return decided({ text, outcome, true, false, asked.left, asked.right }, file, line);
     return decided({ text, outcome, false, false, 0, 0 }, file, line);
 }
 template <class L, class R>
@@ -491,6 +520,10 @@ constexpr int dllCalledFrom() noexcept {
     ::dll::observe::Cell(entry, origin, &observedNode, __FILE__, __LINE__)
 #define DLL_SORTED(cells)                                                                          \
     ::dll::observe::Sorting<decltype((cells))>(cells, __FILE__, __LINE__).handed()
+#define DLL_TOLD(pred)                                                                             \
+    ::dll::observe::Told<decltype(pred)> {                                                         \
+        pred                                                                                       \
+    }
 // NOLINTEND(cppcoreguidelines-macro-usage)
 #else
 // NOLINTBEGIN(cppcoreguidelines-macro-usage,bugprone-macro-parentheses)
@@ -509,6 +542,7 @@ constexpr int dllCalledFrom() noexcept {
 #define DLL_VAR(type, name) type name
 #define DLL_CELL(entry, origin) (entry)
 #define DLL_SORTED(cells) (cells)
+#define DLL_TOLD(pred) (pred)
 // NOLINTEND(cppcoreguidelines-macro-usage,bugprone-macro-parentheses)
 #endif
 

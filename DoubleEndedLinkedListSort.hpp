@@ -14,6 +14,8 @@
 #include <type_traits>
 #include <utility>
 
+#include "DoubleEndedLinkedListObserve.hpp"
+
 #if defined(__linux__) && !defined(__EMSCRIPTEN__)
 #include <sys/mman.h>
 #endif
@@ -53,7 +55,8 @@ template <class Compare> void insertionSort(SortEntry* entries, std::size_t coun
 
 // 1 for the ascending orders, -1 for the descending ones, 0 for any other: the known ones sort
 // by radix.
-template <class Compare> constexpr int knownOrder() noexcept {
+template <class Given> constexpr int knownOrder() noexcept {
+    using Compare = observe::UntoldOf<Given>;
     if constexpr (std::is_same_v<Compare, std::less<>> || std::is_same_v<Compare, std::less<int>>)
         return 1;
     else if constexpr (std::is_same_v<Compare, std::greater<>> ||
