@@ -92,6 +92,12 @@
         const list = element.querySelector('.source-lines');
         const read = new Map(); // file: its lines as read, made when first shown
 
+        // A file of lines beside the headers' (the learner's), or in place of its last lines.
+        function use(file, lines) {
+            sources = { ...sources, [file]: lines };
+            read.delete(file);
+        }
+
         const linesOf = (file) => {
             if (!read.has(file)) read.set(file, (sources[file] || []).map((line) => readable(line)));
             return read.get(file);
@@ -145,7 +151,7 @@
             return undefined;
         }
 
-        return { show, clear };
+        return { show, clear, use };
     }
 
     Object.assign(exports, { createSourcePanel, readable, readings });
