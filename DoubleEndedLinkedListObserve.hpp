@@ -109,6 +109,8 @@ struct Watch {
     const void* address;
     std::intptr_t (*read)(const void* address) noexcept;
     Watch* older;
+    // An observer's note, 0 as the watch begins: what the frames stand as with it the newest.
+    std::uint32_t mark;
 };
 
 template <class T> std::intptr_t readAs(const void* address) noexcept {
@@ -129,14 +131,12 @@ public:
         , declared { line }
         , at { line }
         , calledFrom { from }
-        , serial { ++calls }
         , caller { innermost } {
         static_assert(sizeof...(Parameters) <= maxParameters);
         if (caller != nullptr && from != 0)
             caller->at = from;
         std::apply([&](auto&... each) { (watchParameter(names, each), ...); }, watched);
         innermost = this;
-        ++changes;
         if (frameHook != nullptr)
             frameHook(*this, true);
     }
@@ -144,7 +144,6 @@ public:
         if (frameHook != nullptr)
             frameHook(*this, false);
         innermost = caller;
-        ++changes;
     }
     Frame(const Frame&) = delete;
     Frame& operator=(const Frame&) = delete;
@@ -152,19 +151,16 @@ public:
     Frame& operator=(Frame&&) = delete;
 
     static constexpr std::size_t maxParameters = 4;
-    // The innermost frame, and a count that moves whenever a frame or a variable comes or goes.
     static inline Frame* innermost = nullptr;
-    static inline unsigned long changes = 0;
-    static inline unsigned long calls = 0;
 
     const char* name;
     const char* where;
     int declared;
     int at;
     int calledFrom;
-    unsigned long serial; // tells one call from the next of the same function
     Frame* caller;
     Watch* watches { nullptr };
+    std::uint32_t mark { 0 }; // as a watch's, with none of its own yet
 
 private:
     template <class T> void watchParameter(const char*& names, T& parameter) noexcept {
@@ -172,7 +168,7 @@ private:
             ++names;
         const std::size_t length = std::strcspn(names, ", ");
         Watch& watch = parameters.at(count++);
-        watch = { names, length, std::is_pointer_v<T>, &parameter, &readAs<T>, watches };
+        watch = { names, length, std::is_pointer_v<T>, &parameter, &readAs<T>, watches, 0 };
         watches = &watch;
         names += length;
     }
@@ -182,11 +178,27 @@ private:
     std::size_t count { 0 };
 };
 
+#if defined(DLL_OBSERVE_DIRECT)
+// An observer compiled with the list, which the includer defines: told by a plain call that the
+// compiler can inline into each point, where a call through hook makes each step wait on memory
+// for an event it could have had in registers. While direct is on it is told in hook's place.
+void observed(const Event& event) noexcept;
+inline bool direct = false;
+#endif
+
+// The innermost frame's line is only read by an observer, so it is kept only while one listens.
 inline void tell(const Event& event) noexcept {
+    if (hook == nullptr)
+        return;
     if (Frame::innermost != nullptr)
         Frame::innermost->at = event.line;
-    if (hook != nullptr)
-        hook(event);
+#if defined(DLL_OBSERVE_DIRECT)
+    if (direct) {
+        observed(event);
+        return;
+    }
+#endif
+    hook(event);
 }
 
 template <class N> void reached(N* node, const char* file, int line) noexcept {
@@ -244,10 +256,10 @@ public:
         : value { named.value }
         , frame { Frame::innermost }
         , watch { named.name, named.length, std::is_pointer_v<T>,
-                  &value,     &readAs<T>,   frame != nullptr ? frame->watches : nullptr } {
+                  &value,     &readAs<T>,   frame != nullptr ? frame->watches : nullptr,
+                  0 } {
         if (frame != nullptr)
             frame->watches = &watch;
-        ++Frame::changes;
         if constexpr (std::is_pointer_v<T>) {
             if (named.reachedIn != nullptr)
                 reached(value, named.reachedIn, named.reachedAt);
@@ -256,7 +268,6 @@ public:
     ~Watched() {
         if (frame != nullptr)
             frame->watches = watch.older;
-        ++Frame::changes;
     }
     Watched(const Watched&) = delete;
     Watched(Watched&&) = delete;

@@ -135,6 +135,7 @@ public:
     struct Layout {
         std::uint32_t frames;
         std::uint32_t frameCount;
+        std::uint32_t variables;     // where the first of its frames' variables is
         std::uint32_t variableCount; // of all its frames
     };
     struct Facts {
@@ -146,7 +147,10 @@ public:
         layouts.resize(bound);
         frames.resize(8 * bound);
         variables.resize(16 * bound);
+        places.resize(16 * bound);
         values.resize(16 * bound);
+        valueRoom = values.size();
+        arrangements.resize(4 * bound);
         cellPool.resize(4 * bound);
     }
 
@@ -158,38 +162,70 @@ public:
         stack = stackNow;
         dropped = {};
         kept = layoutCount = frameCount = variableCount = valueCount = cellCount = 0;
-        for (Seen& each : seen)
-            each.count = SIZE_MAX; // none holds: the layouts are this member's
-        nextSeen = 0;
+        // The marks and the arrangements they name are this member's: none made before holds.
+        ++epoch;
+        arrangements[1] = 0;
+        arrangementCount = 1;
+        now = { UINT32_MAX, 0, 0, 0 }; // no arrangement's
+        for (dll::observe::Frame* at = dll::observe::Frame::innermost; at != nullptr;
+             at = at->caller) {
+            at->mark = 0;
+            for (dll::observe::Watch* watch = at->watches; watch != nullptr; watch = watch->older)
+                watch->mark = 0;
+        }
         full = false;
-        seenChanges = dll::observe::Frame::changes - 1;
+        room = bound;
         gathered = 0;
         cellStart = nullptr;
         listening = this;
+#if defined(DLL_OBSERVE_DIRECT)
+        dll::observe::direct = on;
+#endif
         dll::observe::hook = on ? &Recording::hear : nullptr;
     }
     static void stop() noexcept {
+#if defined(DLL_OBSERVE_DIRECT)
+        dll::observe::direct = false;
+#endif
         dll::observe::hook = nullptr;
         listening = nullptr;
     }
-    void setOn(bool recording) noexcept { on = recording; }
+    void setOn(bool recording) noexcept {
+        on = recording;
+    }
     // Called at each step kept, as it is kept: the tests' plain reading of the frames.
     void setPrinter(void (*print)(void*), void* of) noexcept {
         printer = print;
         printerOf = of;
     }
 
-    [[nodiscard]] bool over() const noexcept { return steps_ > bound || full; }
-    [[nodiscard]] std::size_t size() const noexcept { return steps_; }
-    [[nodiscard]] std::size_t stepsKept() const noexcept { return over() ? 0 : kept; }
-    [[nodiscard]] const Step& step(std::size_t at) const noexcept { return steps[at]; }
-    [[nodiscard]] const Layout& layout(std::uint32_t at) const noexcept { return layouts[at]; }
-    [[nodiscard]] const LayoutFrame& frame(std::uint32_t at) const noexcept { return frames[at]; }
+    [[nodiscard]] bool over() const noexcept {
+        return steps_ > bound || full;
+    }
+    [[nodiscard]] std::size_t size() const noexcept {
+        return steps_;
+    }
+    [[nodiscard]] std::size_t stepsKept() const noexcept {
+        return over() ? 0 : kept;
+    }
+    [[nodiscard]] const Step& step(std::size_t at) const noexcept {
+        return steps[at];
+    }
+    [[nodiscard]] const Layout& layout(std::uint32_t at) const noexcept {
+        return layouts[at];
+    }
+    [[nodiscard]] const LayoutFrame& frame(std::uint32_t at) const noexcept {
+        return frames[at];
+    }
     [[nodiscard]] const Variable& variable(std::uint32_t at) const noexcept {
         return variables[at];
     }
-    [[nodiscard]] std::intptr_t value(std::uint32_t at) const noexcept { return values[at]; }
-    [[nodiscard]] std::uint32_t cellAt(std::uint32_t at) const noexcept { return cellPool[at]; }
+    [[nodiscard]] std::intptr_t value(std::uint32_t at) const noexcept {
+        return values[at];
+    }
+    [[nodiscard]] std::uint32_t cellAt(std::uint32_t at) const noexcept {
+        return cellPool[at];
+    }
     // Over the whole member: the steps kept, and those past the bound.
     [[nodiscard]] Facts totals() const noexcept {
         Facts all = dropped;
@@ -214,10 +250,38 @@ public:
         listening->record(event);
     }
 
+    // As hear, where each point tells its step, built with DLL_OBSERVE_DIRECT (see
+    // dll::observe::observed): the common step, in the arrangement of the one before and with
+    // room for it, is kept there, with its event's words at hand; any other by hear.
+    [[gnu::always_inline]] static void hearHere(const dll::observe::Event& event) noexcept {
+        using dll::observe::What;
+        Recording& self = *listening;
+        if (event.cells != nullptr || event.what > What::decided) {
+            hear(event);
+            return;
+        }
+        if (event.what == What::wrote &&
+            self.stack.holds(reinterpret_cast<std::uintptr_t>(event.where))) // NOLINT
+            return; // a member's working state, no step
+        const dll::observe::Frame* const innermost = dll::observe::Frame::innermost;
+        std::uint32_t mark = 1;
+        if (innermost != nullptr)
+            mark = innermost->watches != nullptr ? innermost->watches->mark : innermost->mark;
+        if (mark != self.now.mark || self.steps_ >= self.room ||
+            self.valueCount + self.now.variableCount > self.valueRoom) {
+            self.record(event);
+            return;
+        }
+        ++self.steps_;
+        self.keepStep(event, false);
+        self.finishStep();
+    }
+
 private:
     // What a step adds to the facts.
-    void count(Facts& into, dll::observe::What what, const void* where, bool link, bool isCell,
-               std::intptr_t before, std::intptr_t after) const noexcept {
+    [[gnu::noinline]] void count(Facts& into, dll::observe::What what, const void* where, bool link,
+                                 bool isCell, std::intptr_t before,
+                                 std::intptr_t after) const noexcept {
         using dll::observe::What;
         if (what == What::made)
             ++into.made;
@@ -230,7 +294,7 @@ private:
 
     // As little as can be done as the member runs: the step's own words and its variables'
     // values, which change after it; what it wrote to is told apart when the trace is made.
-    void record(const dll::observe::Event& event) noexcept {
+    [[gnu::noinline]] void record(const dll::observe::Event& event) noexcept {
         using dll::observe::What;
         const bool isCell = event.cells != nullptr;
         if (event.what == What::wrote && !isCell) {
@@ -242,11 +306,21 @@ private:
             count(dropped, event.what, event.where, event.link, isCell, event.before, event.after);
             return;
         }
-        if ((dll::observe::Frame::changes != seenChanges && !takeLayout()) ||
-            valueCount + current->values > values.size()) {
-            full = true;
+        if (!takeLayout() || valueCount + now.variableCount > valueRoom) {
+            giveUp();
             return;
         }
+        Step& made = keepStep(event, isCell);
+        if (isCell && !takeCell(event, made))
+            return;
+        if (event.what == What::sorted && !takeSorted(event, made))
+            return;
+        finishStep();
+    }
+
+    // The step's own words.
+    [[gnu::always_inline]] Step& keepStep(const dll::observe::Event& event, bool isCell) noexcept {
+        using dll::observe::What;
         Step& made = steps[kept];
         made.what = event.what;
         made.flags =
@@ -256,7 +330,7 @@ private:
         made.before = event.before;
         made.after = event.after;
         made.file = event.file;
-        made.layout = current->layout;
+        made.layout = now.layout;
         made.values = static_cast<std::uint32_t>(valueCount);
         if (event.what == What::decided) {
             const dll::observe::Decision& decision = *event.decision;
@@ -266,20 +340,27 @@ private:
                                                    (decision.pointers ? Step::pointers : 0));
             made.before = decision.left;
             made.after = decision.right;
-        } else if (isCell && !takeCell(event, made)) {
-            return;
-        } else if (event.what == What::sorted && !takeSorted(event, made)) {
-            return;
         }
+        return made;
+    }
+
+    // Its variables' values as they are now; it is kept.
+    [[gnu::always_inline]] void finishStep() noexcept {
         readValues();
         ++kept;
         if (printer != nullptr)
             printer(printerOf);
     }
 
+    // Nothing more is kept of this member.
+    void giveUp() noexcept {
+        full = true;
+        room = 0;
+    }
+
     // The cell's index and the node it names, by the header's own reading; the gather writes
     // the cells in order from the first.
-    bool takeCell(const dll::observe::Event& event, Step& made) noexcept {
+    [[gnu::noinline]] bool takeCell(const dll::observe::Event& event, Step& made) noexcept {
         const auto* const at = static_cast<const char*>(event.where);
         if (cellStart == nullptr || at < cellStart) {
             cellStart = at;
@@ -287,7 +368,7 @@ private:
         }
         const auto index = static_cast<std::size_t>(at - cellStart) / event.cells->size;
         if (index >= bound) {
-            full = true;
+            giveUp();
             return false;
         }
         cells = *event.cells;
@@ -300,9 +381,9 @@ private:
     }
 
     // The cells as gathered, then as the sort left them, where it left them.
-    bool takeSorted(const dll::observe::Event& event, Step& made) noexcept {
+    [[gnu::noinline]] bool takeSorted(const dll::observe::Event& event, Step& made) noexcept {
         if (cellStart == nullptr || cellCount + 2 * gathered > cellPool.size()) {
-            full = true;
+            giveUp();
             return false;
         }
         made.before = static_cast<std::intptr_t>(cellCount);
@@ -317,50 +398,97 @@ private:
         return true;
     }
 
-    // The frames and their variables as they stand, kept anew if they changed since the last
-    // step: outermost first, each frame's variables in the order of their declarations. Most
-    // changes come back to an arrangement seen just before (a variable declared again each
-    // time round a loop, in the same place; a helper called again from the same line, its frame
-    // in the same place): the frames, their lines of call and their watches, word by word, say
-    // which of the last few layouts holds, and only a new one is kept.
+    // The layout of the frames as they stand. Frames and variables come and go in the order of a
+    // stack, and nothing below one changes while it lives (a caller's line is that of its call),
+    // so that what they stand as is the arrangement below the newest, and that one: each frame
+    // and watch is marked, at the first step it is the newest at, with an arrangement found from
+    // the one below it and its own words, so that a step finds its layout in its mark, and the
+    // sweep's frame, made anew at each node in the same place, finds the one it had.
     bool takeLayout() noexcept {
         using dll::observe::Frame;
+        Frame* const innermost = Frame::innermost;
+        std::uint32_t mark = 1; // no frame
+        if (innermost != nullptr) {
+            mark = innermost->watches != nullptr ? innermost->watches->mark : innermost->mark;
+            if (mark == 0)
+                mark = newestMark(*innermost, 0);
+        }
+        if (mark == 0)
+            return false;
+        if (mark == now.mark)
+            return true;
+        std::uint32_t& layout = arrangements[mark];
+        if (layout == 0 && !makeLayout(layout))
+            return false;
+        const Layout& found = layouts[layout - 1];
+        now = { mark, layout - 1, found.variables, found.variableCount };
+        return true;
+    }
+
+    // The marks below the frames' newest, each found once; 0 where none can be had.
+    [[gnu::noinline]] std::uint32_t newestMark(dll::observe::Frame& frame,
+                                               std::size_t depth) noexcept {
+        return frame.watches != nullptr ? markOf(frame, *frame.watches, depth)
+                                        : markOf(frame, depth);
+    }
+    std::uint32_t markOf(dll::observe::Frame& frame, std::size_t depth) noexcept {
+        if (frame.mark == 0 && depth < markDepth) {
+            dll::observe::Frame* const caller = frame.caller;
+            const std::uint32_t below = caller == nullptr ? 1 : newestMark(*caller, depth + 1);
+            if (below != 0)
+                frame.mark =
+                    arrangementOf(below, &frame, frame.name, frame.where,
+                                  caller == nullptr ? 0 : static_cast<std::uintptr_t>(caller->at));
+        }
+        return frame.mark;
+    }
+    std::uint32_t markOf(dll::observe::Frame& frame, dll::observe::Watch& watch,
+                         std::size_t depth) noexcept {
+        if (watch.mark == 0 && depth < markDepth) {
+            const std::uint32_t below = watch.older != nullptr
+                                            ? markOf(frame, *watch.older, depth + 1)
+                                            : markOf(frame, depth + 1);
+            if (below != 0)
+                watch.mark = arrangementOf(below, &watch, watch.name, watch.address,
+                                           watch.length << 1 | (watch.pointer ? 1 : 0));
+        }
+        return watch.mark;
+    }
+
+    // The arrangement of a frame or watch over the one below, by its own words: the one it had
+    // when last found so, kept in a table by them, or a new one. One the table has lost is found
+    // again as a new arrangement, whose layout is the same.
+    std::uint32_t arrangementOf(std::uint32_t below, const void* element, const void* name,
+                                const void* where, std::uintptr_t more) noexcept {
+        const auto at = reinterpret_cast<std::uintptr_t>(element); // NOLINT(*-reinterpret-cast)
+        Link& link = links.at(((at >> 3) ^ (below * 2654435761U) ^ (more * 40503U)) % links.size());
+        if (link.epoch == epoch && link.below == below && link.element == element &&
+            link.name == name && link.where == where && link.more == more)
+            return link.arrangement;
+        if (arrangementCount + 1 == arrangements.size())
+            return 0;
+        arrangements[++arrangementCount] = 0;
+        link = { epoch, below, static_cast<std::uint32_t>(arrangementCount), element, name,
+                 where, more };
+        return link.arrangement;
+    }
+
+    // The frames and their variables as they stand, kept as a new layout: outermost first, each
+    // frame's variables in the order of their declarations, and where each lives.
+    [[gnu::noinline]] bool makeLayout(std::uint32_t& into) noexcept {
+        using dll::observe::Frame;
         using dll::observe::Watch;
-        seenChanges = Frame::changes;
         std::size_t depth = 0;
-        std::size_t words = 0;
-        Seen& fresh = seen.at(nextSeen);
         for (const Frame* at = Frame::innermost; at != nullptr; at = at->caller) {
-            if (depth == maxDepth || words + 2 > fresh.words.size())
+            if (depth == maxDepth)
                 return false;
             chain[depth++] = at;
-            fresh.words[words++] =
-                reinterpret_cast<std::uintptr_t>(at); // NOLINT(*-reinterpret-cast)
-            // The innermost's line is each step's own.
-            fresh.words[words++] = depth == 1 ? 0 : static_cast<std::uintptr_t>(at->at);
-            for (const Watch* watch = at->watches; watch != nullptr; watch = watch->older) {
-                if (words + 2 > fresh.words.size())
-                    return false;
-                fresh.words[words++] =
-                    reinterpret_cast<std::uintptr_t>(watch); // NOLINT(*-reinterpret-cast)
-                fresh.words[words++] =
-                    reinterpret_cast<std::uintptr_t>(watch->name); // NOLINT(*-reinterpret-cast)
-            }
-        }
-        for (const Seen& before : seen) {
-            if (&before != &fresh && before.count == words && layoutCount > 0 &&
-                before.layout < layoutCount &&
-                std::equal(fresh.words.begin(),
-                           fresh.words.begin() + static_cast<std::ptrdiff_t>(words),
-                           before.words.begin())) {
-                current = &before;
-                return true;
-            }
         }
         if (layoutCount == layouts.size() || frameCount + depth > frames.size())
             return false;
         Layout& made = layouts[layoutCount];
-        made = { static_cast<std::uint32_t>(frameCount), static_cast<std::uint32_t>(depth), 0 };
+        made = { static_cast<std::uint32_t>(frameCount), static_cast<std::uint32_t>(depth),
+                 static_cast<std::uint32_t>(variableCount), 0 };
         for (std::size_t k = depth; k-- > 0;) {
             const Frame& from = *chain[k];
             std::size_t watchCount = 0;
@@ -369,24 +497,19 @@ private:
                     return false;
                 watched[watchCount++] = watch;
             }
-            if (variableCount + watchCount > variables.size() ||
-                made.variableCount + watchCount > fresh.chosen.size())
+            if (variableCount + watchCount > variables.size())
                 return false;
             frames[frameCount++] = { from.name, from.where, from.at,
                                      static_cast<std::uint32_t>(variableCount),
                                      static_cast<std::uint32_t>(watchCount) };
             for (std::size_t v = watchCount; v-- > 0;) {
                 const Watch& watch = *watched[v];
+                places[variableCount] = watch.address;
                 variables[variableCount++] = { watch.name, watch.length, watch.pointer };
-                fresh.chosen[made.variableCount++] = watch.address;
             }
+            made.variableCount += static_cast<std::uint32_t>(watchCount);
         }
-        fresh.count = words;
-        fresh.layout = static_cast<std::uint32_t>(layoutCount);
-        fresh.values = made.variableCount;
-        ++layoutCount;
-        current = &fresh;
-        nextSeen = (nextSeen + 1) % seen.size();
+        into = static_cast<std::uint32_t>(++layoutCount);
         return true;
     }
 
@@ -394,11 +517,12 @@ private:
     // bytes either way.
     void readValues() noexcept {
         static_assert(sizeof(void*) == sizeof(std::int32_t) && sizeof(int) == sizeof(std::int32_t));
-        const std::size_t n = current->values;
+        const std::size_t n = now.variableCount;
+        const void* const* const from = places.data() + now.variables;
         std::intptr_t* const into = values.data() + valueCount;
         for (std::size_t at = 0; at < n; ++at) {
             std::int32_t held = 0;
-            std::memcpy(&held, current->chosen[at], sizeof held);
+            std::memcpy(&held, from[at], sizeof held);
             into[at] = held;
         }
         valueCount += n;
@@ -412,18 +536,29 @@ private:
     std::vector<Variable> variables;
     std::vector<std::intptr_t> values;
     std::vector<std::uint32_t> cellPool;
-    // The last few layouts, each with the words it was found by and where its variables live,
-    // and the one the steps now have.
-    struct Seen {
-        std::array<std::uintptr_t, maxDepth * 2 + maxDepth * 8> words;
-        std::size_t count;
-        std::uint32_t layout;
-        std::size_t values;
-        std::array<const void*, maxDepth * 4> chosen;
+    std::vector<const void*> places; // where each variable lives
+    // Each arrangement's layout, one past it (0: none yet); the first is that of no frame.
+    std::vector<std::uint32_t> arrangements;
+    std::size_t arrangementCount { 0 };
+    struct Link {
+        std::uint32_t epoch;
+        std::uint32_t below;
+        std::uint32_t arrangement;
+        const void* element;
+        const void* name;
+        const void* where;
+        std::uintptr_t more;
     };
-    std::array<Seen, 4> seen {};
-    std::size_t nextSeen { 0 };
-    const Seen* current { &seen[0] };
+    std::array<Link, 4096> links {};
+    std::uint32_t epoch { 0 }; // of the recording, which the table's links hold for
+    static constexpr std::size_t markDepth = maxDepth * (maxVariables + 1);
+    // The arrangement the last step stood in, and its layout.
+    struct Now {
+        std::uint32_t mark;
+        std::uint32_t layout;
+        std::uint32_t variables;
+        std::uint32_t variableCount;
+    } now {};
     std::array<const dll::observe::Frame*, maxDepth> chain {};
     std::array<const dll::observe::Watch*, maxVariables> watched {};
     std::array<std::uint32_t, bound> gatheredNodes {};
@@ -439,8 +574,9 @@ private:
     std::size_t variableCount { 0 };
     std::size_t valueCount { 0 };
     std::size_t cellCount { 0 };
-    unsigned long seenChanges { 0 };
     bool full { false };
+    std::size_t room { 0 };      // steps_ up to which a step may be kept
+    std::size_t valueRoom { 0 }; // values' size
     bool on { true };
     void (*printer)(void*) { nullptr };
     void* printerOf { nullptr };
