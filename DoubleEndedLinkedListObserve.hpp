@@ -63,7 +63,8 @@ struct Cells {
 
 // where: the node made, freed or reached, the field or cell written, the first of the cells
 // sorted, or the frame called or returned. before and after: a field's value around its write
-// (an address as an integer when link), or a made node's value as after.
+// (an address as an integer when link), or a made node's value as after, or the node a cell
+// written names as after.
 struct Event {
     What what;
     const void* where;
@@ -137,6 +138,7 @@ public:
             caller->at = from;
         std::apply([&](auto&... each) { (watchParameter(names, each), ...); }, watched);
         innermost = this;
+        ++changes;
         if (frameHook != nullptr)
             frameHook(*this, true);
     }
@@ -144,6 +146,7 @@ public:
         if (frameHook != nullptr)
             frameHook(*this, false);
         innermost = caller;
+        ++changes;
     }
     Frame(const Frame&) = delete;
     Frame& operator=(const Frame&) = delete;
@@ -151,7 +154,9 @@ public:
     Frame& operator=(Frame&&) = delete;
 
     static constexpr std::size_t maxParameters = 4;
+    // The innermost frame, and a count that moves whenever a frame or a variable comes or goes.
     static inline Frame* innermost = nullptr;
+    static inline unsigned long changes = 0;
 
     const char* name;
     const char* where;
@@ -179,9 +184,9 @@ private:
 };
 
 #if defined(DLL_OBSERVE_DIRECT)
-// An observer compiled with the list, which the includer defines: told by a plain call that the
-// compiler can inline into each point, where a call through hook makes each step wait on memory
-// for an event it could have had in registers. While direct is on it is told in hook's place.
+// An observer compiled with the list, which the includer defines: while direct is on (and hook
+// set), told each step by a plain call in hook's place, which the page's module measured a tenth
+// faster than the call through a pointer.
 void observed(const Event& event) noexcept;
 inline bool direct = false;
 #endif
@@ -260,6 +265,7 @@ public:
                   0 } {
         if (frame != nullptr)
             frame->watches = &watch;
+        ++Frame::changes;
         if constexpr (std::is_pointer_v<T>) {
             if (named.reachedIn != nullptr)
                 reached(value, named.reachedIn, named.reachedAt);
@@ -268,6 +274,7 @@ public:
     ~Watched() {
         if (frame != nullptr)
             frame->watches = watch.older;
+        ++Frame::changes;
     }
     Watched(const Watched&) = delete;
     Watched(Watched&&) = delete;
@@ -407,7 +414,8 @@ public:
 
     Cell& operator=(const Entry& value) noexcept {
         *cell = value;
-        tell({ What::wrote, cell, 0, 0, false, nullptr, &cells, file, line });
+        tell({ What::wrote, cell, 0, asInteger(cells.nodeOf(cells.origin, cell)), false, nullptr,
+               &cells, file, line });
         return *this;
     }
 

@@ -120,6 +120,8 @@ public:
             return static_cast<std::uint32_t>(after);
         }
     };
+    static_assert(offsetof(Step, what) == 0 && offsetof(Step, flags) == 1 &&
+                  offsetof(Step, line) == 2 && sizeof(dll::observe::What) == 1);
     struct Variable {
         const char* name;
         std::size_t length;
@@ -167,6 +169,7 @@ public:
         arrangements[1] = 0;
         arrangementCount = 1;
         now = { UINT32_MAX, 0, 0, 0 }; // no arrangement's
+        seenChanges = dll::observe::Frame::changes - 1;
         for (dll::observe::Frame* at = dll::observe::Frame::innermost; at != nullptr;
              at = at->caller) {
             at->mark = 0;
@@ -174,9 +177,9 @@ public:
                 watch->mark = 0;
         }
         full = false;
-        room = bound;
         gathered = 0;
         cellStart = nullptr;
+        cellNext = nullptr;
         listening = this;
 #if defined(DLL_OBSERVE_DIRECT)
         dll::observe::direct = on;
@@ -250,33 +253,6 @@ public:
         listening->record(event);
     }
 
-    // As hear, where each point tells its step, built with DLL_OBSERVE_DIRECT (see
-    // dll::observe::observed): the common step, in the arrangement of the one before and with
-    // room for it, is kept there, with its event's words at hand; any other by hear.
-    [[gnu::always_inline]] static void hearHere(const dll::observe::Event& event) noexcept {
-        using dll::observe::What;
-        Recording& self = *listening;
-        if (event.cells != nullptr || event.what > What::decided) {
-            hear(event);
-            return;
-        }
-        if (event.what == What::wrote &&
-            self.stack.holds(reinterpret_cast<std::uintptr_t>(event.where))) // NOLINT
-            return; // a member's working state, no step
-        const dll::observe::Frame* const innermost = dll::observe::Frame::innermost;
-        std::uint32_t mark = 1;
-        if (innermost != nullptr)
-            mark = innermost->watches != nullptr ? innermost->watches->mark : innermost->mark;
-        if (mark != self.now.mark || self.steps_ >= self.room ||
-            self.valueCount + self.now.variableCount > self.valueRoom) {
-            self.record(event);
-            return;
-        }
-        ++self.steps_;
-        self.keepStep(event, false);
-        self.finishStep();
-    }
-
 private:
     // What a step adds to the facts.
     [[gnu::noinline]] void count(Facts& into, dll::observe::What what, const void* where, bool link,
@@ -322,25 +298,29 @@ private:
     [[gnu::always_inline]] Step& keepStep(const dll::observe::Event& event, bool isCell) noexcept {
         using dll::observe::What;
         Step& made = steps[kept];
-        made.what = event.what;
-        made.flags =
-            static_cast<std::uint8_t>((event.link ? Step::link : 0) | (isCell ? Step::isCell : 0));
-        made.line = static_cast<std::uint16_t>(event.line);
-        made.where = event.where;
-        made.before = event.before;
-        made.after = event.after;
+        std::uint32_t flags = (event.link ? Step::link : 0U) | (isCell ? Step::isCell : 0U);
+        const void* where = event.where;
+        std::intptr_t before = event.before;
+        std::intptr_t after = event.after;
+        if (event.what == What::decided) {
+            const dll::observe::Decision& decision = *event.decision;
+            where = decision.test;
+            flags = (decision.outcome ? Step::outcome : 0U) |
+                    (decision.compared ? Step::compared : 0U) |
+                    (decision.pointers ? Step::pointers : 0U);
+            before = decision.left;
+            after = decision.right;
+        }
+        // What, flags and line in one store (wasm is little-endian).
+        const std::uint32_t head = static_cast<std::uint32_t>(event.what) | flags << 8U |
+                                   static_cast<std::uint32_t>(event.line) << 16U;
+        std::memcpy(&made, &head, sizeof head);
+        made.where = where;
+        made.before = before;
+        made.after = after;
         made.file = event.file;
         made.layout = now.layout;
         made.values = static_cast<std::uint32_t>(valueCount);
-        if (event.what == What::decided) {
-            const dll::observe::Decision& decision = *event.decision;
-            made.where = decision.test;
-            made.flags = static_cast<std::uint8_t>((decision.outcome ? Step::outcome : 0) |
-                                                   (decision.compared ? Step::compared : 0) |
-                                                   (decision.pointers ? Step::pointers : 0));
-            made.before = decision.left;
-            made.after = decision.right;
-        }
         return made;
     }
 
@@ -355,7 +335,6 @@ private:
     // Nothing more is kept of this member.
     void giveUp() noexcept {
         full = true;
-        room = 0;
     }
 
     // The cell's index and the node it names, by the header's own reading; the gather writes
@@ -366,13 +345,19 @@ private:
             cellStart = at;
             gathered = 0;
         }
-        const auto index = static_cast<std::size_t>(at - cellStart) / event.cells->size;
+        // One past the last cell, as the gather goes, or a division.
+        const std::size_t index =
+            at == cellNext && gathered > 0
+                ? cellIndex + 1
+                : static_cast<std::size_t>(at - cellStart) / event.cells->size;
         if (index >= bound) {
             giveUp();
             return false;
         }
         cells = *event.cells;
-        const std::uint32_t node = addressOf(cells.nodeOf(cells.origin, at));
+        cellNext = at + cells.size;
+        cellIndex = index;
+        const auto node = static_cast<std::uint32_t>(event.after);
         gatheredNodes.at(index) = node;
         gathered = std::max(gathered, index + 1);
         made.before = static_cast<std::intptr_t>(index);
@@ -406,6 +391,9 @@ private:
     // sweep's frame, made anew at each node in the same place, finds the one it had.
     bool takeLayout() noexcept {
         using dll::observe::Frame;
+        if (Frame::changes == seenChanges)
+            return true;
+        seenChanges = Frame::changes;
         Frame* const innermost = Frame::innermost;
         std::uint32_t mark = 1; // no frame
         if (innermost != nullptr) {
@@ -564,6 +552,8 @@ private:
     std::array<std::uint32_t, bound> gatheredNodes {};
     dll::observe::Cells cells {};
     const char* cellStart { nullptr };
+    const char* cellNext { nullptr };
+    std::size_t cellIndex { 0 };
     std::size_t gathered { 0 };
     std::size_t steps_ { 0 }; // made, kept or not
     std::size_t kept { 0 };
@@ -574,8 +564,8 @@ private:
     std::size_t variableCount { 0 };
     std::size_t valueCount { 0 };
     std::size_t cellCount { 0 };
+    unsigned long seenChanges { 0 };
     bool full { false };
-    std::size_t room { 0 };      // steps_ up to which a step may be kept
     std::size_t valueRoom { 0 }; // values' size
     bool on { true };
     void (*printer)(void*) { nullptr };

@@ -325,8 +325,9 @@ private:
 
 } // namespace
 
-[[gnu::always_inline]] void dll::observe::observed(const Event& event) noexcept {
-    Recording::hearHere(event);
+// Out of line: inlined into each point, it made the member slower even with recording off.
+[[gnu::noinline]] void dll::observe::observed(const Event& event) noexcept {
+    Recording::hear(event);
 }
 
 EMSCRIPTEN_BINDINGS(list_session) {
