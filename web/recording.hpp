@@ -399,7 +399,7 @@ private:
         if (innermost != nullptr) {
             mark = innermost->watches != nullptr ? innermost->watches->mark : innermost->mark;
             if (mark == 0)
-                mark = newestMark(*innermost, 0);
+                mark = markOnce(*innermost);
         }
         if (mark == 0)
             return false;
@@ -411,6 +411,29 @@ private:
         const Layout& found = layouts[layout - 1];
         now = { mark, layout - 1, found.variables, found.variableCount };
         return true;
+    }
+
+    // The newest's mark where the one below it has its own, as in a loop that declares a
+    // variable or calls a helper at each turn; else all that lack one, from the outermost.
+    std::uint32_t markOnce(dll::observe::Frame& innermost) noexcept {
+        dll::observe::Watch* const watch = innermost.watches;
+        if (watch != nullptr) {
+            const std::uint32_t below =
+                watch->older != nullptr ? watch->older->mark : innermost.mark;
+            if (below == 0)
+                return newestMark(innermost, 0);
+            return watch->mark = arrangementOf(below, watch, watch->name, watch->address,
+                                               watch->length << 1 | (watch->pointer ? 1 : 0));
+        }
+        dll::observe::Frame* const caller = innermost.caller;
+        if (caller == nullptr)
+            return newestMark(innermost, 0);
+        const std::uint32_t below =
+            caller->watches != nullptr ? caller->watches->mark : caller->mark;
+        if (below == 0)
+            return newestMark(innermost, 0);
+        return innermost.mark = arrangementOf(below, &innermost, innermost.name, innermost.where,
+                                              static_cast<std::uintptr_t>(caller->at));
     }
 
     // The marks below the frames' newest, each found once; 0 where none can be had.
