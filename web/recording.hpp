@@ -164,18 +164,13 @@ public:
         stack = stackNow;
         dropped = {};
         kept = layoutCount = frameCount = variableCount = valueCount = cellCount = 0;
-        // The marks and the arrangements they name are this member's: none made before holds.
+        // The arrangements are this member's, and so are the marks, since it starts outside
+        // every frame: each it marks begins after this.
         ++epoch;
         arrangements[1] = 0;
         arrangementCount = 1;
         now = { UINT32_MAX, 0, 0, 0 }; // no arrangement's
         seenChanges = dll::observe::Frame::changes - 1;
-        for (dll::observe::Frame* at = dll::observe::Frame::innermost; at != nullptr;
-             at = at->caller) {
-            at->mark = 0;
-            for (dll::observe::Watch* watch = at->watches; watch != nullptr; watch = watch->older)
-                watch->mark = 0;
-        }
         full = false;
         gathered = 0;
         cellStart = nullptr;
