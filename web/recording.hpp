@@ -340,16 +340,17 @@ private:
             cellStart = at;
             gathered = 0;
         }
-        // One past the last cell, as the gather goes, or a division.
-        const std::size_t index =
-            at == cellNext && gathered > 0
-                ? cellIndex + 1
-                : static_cast<std::size_t>(at - cellStart) / event.cells->size;
+        // One past the last cell, as the gather goes; else a division, and the entries' reading,
+        // the same for every cell of a gather.
+        std::size_t index = cellIndex + 1;
+        if (at != cellNext || gathered == 0) {
+            index = static_cast<std::size_t>(at - cellStart) / event.cells->size;
+            cells = *event.cells;
+        }
         if (index >= bound) {
             giveUp();
             return false;
         }
-        cells = *event.cells;
         cellNext = at + cells.size;
         cellIndex = index;
         const auto node = static_cast<std::uint32_t>(event.after);
@@ -369,11 +370,15 @@ private:
         made.before = static_cast<std::intptr_t>(cellCount);
         made.after = static_cast<std::intptr_t>(gathered);
         const auto* const start = static_cast<const char*>(event.where);
-        for (std::size_t at = 0; at < gathered; ++at)
-            cellPool[cellCount + at] = gatheredNodes.at(at);
-        for (std::size_t at = 0; at < gathered; ++at)
-            cellPool[cellCount + gathered + at] =
-                addressOf(cells.nodeOf(cells.origin, start + at * cells.size));
+        std::copy_n(gatheredNodes.begin(), gathered, cellPool.data() + cellCount);
+        std::uint32_t* const after = cellPool.data() + cellCount + gathered;
+        if (cells.nodeOf == &DLL::observedNode) { // the list's own reading, inlined
+            for (std::size_t at = 0; at < gathered; ++at)
+                after[at] = addressOf(DLL::observedNode(cells.origin, start + at * cells.size));
+        } else {
+            for (std::size_t at = 0; at < gathered; ++at)
+                after[at] = addressOf(cells.nodeOf(cells.origin, start + at * cells.size));
+        }
         cellCount += 2 * gathered;
         return true;
     }
