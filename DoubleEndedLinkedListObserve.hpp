@@ -70,7 +70,8 @@ struct Cells {
 
 // where: the node made, freed or reached, the field or cell written, the first of the cells
 // sorted, or the frame called or returned. before and after: a field's value around its write
-// (an address as an integer when link), or a made node's value as after.
+// (an address as an integer when link), or a made node's value as after, or the node a cell
+// written names as after.
 struct Event {
     What what;
     const void* where;
@@ -116,6 +117,8 @@ struct Watch {
     const void* address;
     std::intptr_t (*read)(const void* address) noexcept;
     Watch* older;
+    // An observer's note, 0 as the watch begins: what the frames stand as with it the newest.
+    std::uint32_t mark;
 };
 
 template <class T> std::intptr_t readAs(const void* address) noexcept {
@@ -136,7 +139,6 @@ public:
         , declared { line }
         , at { line }
         , calledFrom { from }
-        , serial { ++calls }
         , caller { innermost } {
         static_assert(sizeof...(Parameters) <= maxParameters);
         if (caller != nullptr && from != 0)
@@ -162,16 +164,15 @@ public:
     // The innermost frame, and a count that moves whenever a frame or a variable comes or goes.
     static inline Frame* innermost = nullptr;
     static inline unsigned long changes = 0;
-    static inline unsigned long calls = 0;
 
     const char* name;
     const char* where;
     int declared;
     int at;
     int calledFrom;
-    unsigned long serial; // tells one call from the next of the same function
     Frame* caller;
     Watch* watches { nullptr };
+    std::uint32_t mark { 0 }; // as a watch's, with none of its own yet
 
 private:
     template <class T> void watchParameter(const char*& names, T& parameter) noexcept {
@@ -179,7 +180,7 @@ private:
             ++names;
         const std::size_t length = std::strcspn(names, ", ");
         Watch& watch = parameters.at(count++);
-        watch = { names, length, std::is_pointer_v<T>, &parameter, &readAs<T>, watches };
+        watch = { names, length, std::is_pointer_v<T>, &parameter, &readAs<T>, watches, 0 };
         watches = &watch;
         names += length;
     }
@@ -189,11 +190,27 @@ private:
     std::size_t count { 0 };
 };
 
+#if defined(DLL_OBSERVE_DIRECT)
+// An observer compiled with the list, which the includer defines: while direct is on (and hook
+// set), told each step by a plain call in hook's place, which the page's module measured a tenth
+// faster than the call through a pointer.
+void observed(const Event& event) noexcept;
+inline bool direct = false;
+#endif
+
+// The innermost frame's line is only read by an observer, so it is kept only while one listens.
 inline void tell(const Event& event) noexcept {
+    if (hook == nullptr)
+        return;
     if (Frame::innermost != nullptr)
         Frame::innermost->at = event.line;
-    if (hook != nullptr)
-        hook(event);
+#if defined(DLL_OBSERVE_DIRECT)
+    if (direct) {
+        observed(event);
+        return;
+    }
+#endif
+    hook(event);
 }
 
 template <class N> void reached(N* node, const char* file, int line) noexcept {
@@ -251,7 +268,8 @@ public:
         : value { named.value }
         , frame { Frame::innermost }
         , watch { named.name, named.length, std::is_pointer_v<T>,
-                  &value,     &readAs<T>,   frame != nullptr ? frame->watches : nullptr } {
+                  &value,     &readAs<T>,   frame != nullptr ? frame->watches : nullptr,
+                  0 } {
         if (frame != nullptr)
             frame->watches = &watch;
         ++Frame::changes;
@@ -425,7 +443,8 @@ public:
 
     Cell& operator=(const Entry& value) noexcept {
         *cell = value;
-        tell({ What::wrote, cell, 0, 0, false, nullptr, &cells, file, line });
+        tell({ What::wrote, cell, 0, asInteger(cells.nodeOf(cells.origin, cell)), false, nullptr,
+               &cells, file, line });
         return *this;
     }
 

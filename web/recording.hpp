@@ -120,6 +120,8 @@ public:
             return static_cast<std::uint32_t>(after);
         }
     };
+    static_assert(offsetof(Step, what) == 0 && offsetof(Step, flags) == 1 &&
+                  offsetof(Step, line) == 2 && sizeof(dll::observe::What) == 1);
     struct Variable {
         const char* name;
         std::size_t length;
@@ -135,6 +137,7 @@ public:
     struct Layout {
         std::uint32_t frames;
         std::uint32_t frameCount;
+        std::uint32_t variables;     // where the first of its frames' variables is
         std::uint32_t variableCount; // of all its frames
     };
     struct Facts {
@@ -146,7 +149,10 @@ public:
         layouts.resize(bound);
         frames.resize(8 * bound);
         variables.resize(16 * bound);
+        places.resize(16 * bound);
         values.resize(16 * bound);
+        valueRoom = values.size();
+        arrangements.resize(4 * bound);
         cellPool.resize(4 * bound);
     }
 
@@ -158,38 +164,66 @@ public:
         stack = stackNow;
         dropped = {};
         kept = layoutCount = frameCount = variableCount = valueCount = cellCount = 0;
-        for (Seen& each : seen)
-            each.count = SIZE_MAX; // none holds: the layouts are this member's
-        nextSeen = 0;
-        full = false;
+        // The arrangements are this member's, and so are the marks, since it starts outside
+        // every frame: each it marks begins after this.
+        ++epoch;
+        arrangements[1] = 0;
+        arrangementCount = 1;
+        now = { UINT32_MAX, 0, 0, 0 }; // no arrangement's
         seenChanges = dll::observe::Frame::changes - 1;
+        full = false;
         gathered = 0;
         cellStart = nullptr;
+        cellNext = nullptr;
         listening = this;
+#if defined(DLL_OBSERVE_DIRECT)
+        dll::observe::direct = on;
+#endif
         dll::observe::hook = on ? &Recording::hear : nullptr;
     }
     static void stop() noexcept {
+#if defined(DLL_OBSERVE_DIRECT)
+        dll::observe::direct = false;
+#endif
         dll::observe::hook = nullptr;
         listening = nullptr;
     }
-    void setOn(bool recording) noexcept { on = recording; }
+    void setOn(bool recording) noexcept {
+        on = recording;
+    }
     // Called at each step kept, as it is kept: the tests' plain reading of the frames.
     void setPrinter(void (*print)(void*), void* of) noexcept {
         printer = print;
         printerOf = of;
     }
 
-    [[nodiscard]] bool over() const noexcept { return steps_ > bound || full; }
-    [[nodiscard]] std::size_t size() const noexcept { return steps_; }
-    [[nodiscard]] std::size_t stepsKept() const noexcept { return over() ? 0 : kept; }
-    [[nodiscard]] const Step& step(std::size_t at) const noexcept { return steps[at]; }
-    [[nodiscard]] const Layout& layout(std::uint32_t at) const noexcept { return layouts[at]; }
-    [[nodiscard]] const LayoutFrame& frame(std::uint32_t at) const noexcept { return frames[at]; }
+    [[nodiscard]] bool over() const noexcept {
+        return steps_ > bound || full;
+    }
+    [[nodiscard]] std::size_t size() const noexcept {
+        return steps_;
+    }
+    [[nodiscard]] std::size_t stepsKept() const noexcept {
+        return over() ? 0 : kept;
+    }
+    [[nodiscard]] const Step& step(std::size_t at) const noexcept {
+        return steps[at];
+    }
+    [[nodiscard]] const Layout& layout(std::uint32_t at) const noexcept {
+        return layouts[at];
+    }
+    [[nodiscard]] const LayoutFrame& frame(std::uint32_t at) const noexcept {
+        return frames[at];
+    }
     [[nodiscard]] const Variable& variable(std::uint32_t at) const noexcept {
         return variables[at];
     }
-    [[nodiscard]] std::intptr_t value(std::uint32_t at) const noexcept { return values[at]; }
-    [[nodiscard]] std::uint32_t cellAt(std::uint32_t at) const noexcept { return cellPool[at]; }
+    [[nodiscard]] std::intptr_t value(std::uint32_t at) const noexcept {
+        return values[at];
+    }
+    [[nodiscard]] std::uint32_t cellAt(std::uint32_t at) const noexcept {
+        return cellPool[at];
+    }
     // Over the whole member: the steps kept, and those past the bound.
     [[nodiscard]] Facts totals() const noexcept {
         Facts all = dropped;
@@ -216,8 +250,9 @@ public:
 
 private:
     // What a step adds to the facts.
-    void count(Facts& into, dll::observe::What what, const void* where, bool link, bool isCell,
-               std::intptr_t before, std::intptr_t after) const noexcept {
+    [[gnu::noinline]] void count(Facts& into, dll::observe::What what, const void* where, bool link,
+                                 bool isCell, std::intptr_t before,
+                                 std::intptr_t after) const noexcept {
         using dll::observe::What;
         if (what == What::made)
             ++into.made;
@@ -230,7 +265,7 @@ private:
 
     // As little as can be done as the member runs: the step's own words and its variables'
     // values, which change after it; what it wrote to is told apart when the trace is made.
-    void record(const dll::observe::Event& event) noexcept {
+    [[gnu::noinline]] void record(const dll::observe::Event& event) noexcept {
         using dll::observe::What;
         const bool isCell = event.cells != nullptr;
         if (event.what == What::wrote && !isCell) {
@@ -242,56 +277,83 @@ private:
             count(dropped, event.what, event.where, event.link, isCell, event.before, event.after);
             return;
         }
-        if ((dll::observe::Frame::changes != seenChanges && !takeLayout()) ||
-            valueCount + current->values > values.size()) {
-            full = true;
+        if (!takeLayout() || valueCount + now.variableCount > valueRoom) {
+            giveUp();
             return;
         }
+        Step& made = keepStep(event, isCell);
+        if (isCell && !takeCell(event, made))
+            return;
+        if (event.what == What::sorted && !takeSorted(event, made))
+            return;
+        finishStep();
+    }
+
+    // The step's own words.
+    [[gnu::always_inline]] Step& keepStep(const dll::observe::Event& event, bool isCell) noexcept {
+        using dll::observe::What;
         Step& made = steps[kept];
-        made.what = event.what;
-        made.flags =
-            static_cast<std::uint8_t>((event.link ? Step::link : 0) | (isCell ? Step::isCell : 0));
-        made.line = static_cast<std::uint16_t>(event.line);
-        made.where = event.where;
-        made.before = event.before;
-        made.after = event.after;
-        made.file = event.file;
-        made.layout = current->layout;
-        made.values = static_cast<std::uint32_t>(valueCount);
+        std::uint32_t flags = (event.link ? Step::link : 0U) | (isCell ? Step::isCell : 0U);
+        const void* where = event.where;
+        std::intptr_t before = event.before;
+        std::intptr_t after = event.after;
         if (event.what == What::decided) {
             const dll::observe::Decision& decision = *event.decision;
-            made.where = decision.test;
-            made.flags = static_cast<std::uint8_t>((decision.outcome ? Step::outcome : 0) |
-                                                   (decision.compared ? Step::compared : 0) |
-                                                   (decision.pointers ? Step::pointers : 0));
-            made.before = decision.left;
-            made.after = decision.right;
-        } else if (isCell && !takeCell(event, made)) {
-            return;
-        } else if (event.what == What::sorted && !takeSorted(event, made)) {
-            return;
+            where = decision.test;
+            flags = (decision.outcome ? Step::outcome : 0U) |
+                    (decision.compared ? Step::compared : 0U) |
+                    (decision.pointers ? Step::pointers : 0U);
+            before = decision.left;
+            after = decision.right;
         }
+        // What, flags and line in one store (wasm is little-endian).
+        const std::uint32_t head = static_cast<std::uint32_t>(event.what) | flags << 8U |
+                                   static_cast<std::uint32_t>(event.line) << 16U;
+        std::memcpy(&made, &head, sizeof head);
+        made.where = where;
+        made.before = before;
+        made.after = after;
+        made.file = event.file;
+        made.layout = now.layout;
+        made.values = static_cast<std::uint32_t>(valueCount);
+        return made;
+    }
+
+    // Its variables' values as they are now; it is kept.
+    [[gnu::always_inline]] void finishStep() noexcept {
         readValues();
         ++kept;
         if (printer != nullptr)
             printer(printerOf);
     }
 
+    // Nothing more is kept of this member.
+    void giveUp() noexcept {
+        full = true;
+    }
+
     // The cell's index and the node it names, by the header's own reading; the gather writes
     // the cells in order from the first.
-    bool takeCell(const dll::observe::Event& event, Step& made) noexcept {
+    [[gnu::noinline]] bool takeCell(const dll::observe::Event& event, Step& made) noexcept {
         const auto* const at = static_cast<const char*>(event.where);
         if (cellStart == nullptr || at < cellStart) {
             cellStart = at;
             gathered = 0;
         }
-        const auto index = static_cast<std::size_t>(at - cellStart) / event.cells->size;
+        // One past the last cell, as the gather goes; else a division, and the entries' reading,
+        // the same for every cell of a gather.
+        std::size_t index = cellIndex + 1;
+        if (at != cellNext || gathered == 0) {
+            index = static_cast<std::size_t>(at - cellStart) / event.cells->size;
+            cells = *event.cells;
+        }
         if (index >= bound) {
-            full = true;
+            giveUp();
             return false;
         }
-        cells = *event.cells;
-        const std::uint32_t node = addressOf(cells.nodeOf(cells.origin, at));
+        cellNext = at + cells.size;
+        cellIndex = index;
+        const auto node = static_cast<std::uint32_t>(event.after);
         gatheredNodes.at(index) = node;
         gathered = std::max(gathered, index + 1);
         made.before = static_cast<std::intptr_t>(index);
@@ -300,67 +362,144 @@ private:
     }
 
     // The cells as gathered, then as the sort left them, where it left them.
-    bool takeSorted(const dll::observe::Event& event, Step& made) noexcept {
+    [[gnu::noinline]] bool takeSorted(const dll::observe::Event& event, Step& made) noexcept {
         if (cellStart == nullptr || cellCount + 2 * gathered > cellPool.size()) {
-            full = true;
+            giveUp();
             return false;
         }
         made.before = static_cast<std::intptr_t>(cellCount);
         made.after = static_cast<std::intptr_t>(gathered);
         const auto* const start = static_cast<const char*>(event.where);
-        for (std::size_t at = 0; at < gathered; ++at)
-            cellPool[cellCount + at] = gatheredNodes.at(at);
-        for (std::size_t at = 0; at < gathered; ++at)
-            cellPool[cellCount + gathered + at] =
-                addressOf(cells.nodeOf(cells.origin, start + at * cells.size));
+        std::copy_n(gatheredNodes.begin(), gathered, cellPool.data() + cellCount);
+        std::uint32_t* const after = cellPool.data() + cellCount + gathered;
+        if (cells.nodeOf == &DLL::observedNode) { // the list's own reading, inlined
+            for (std::size_t at = 0; at < gathered; ++at)
+                after[at] = addressOf(DLL::observedNode(cells.origin, start + at * cells.size));
+        } else {
+            for (std::size_t at = 0; at < gathered; ++at)
+                after[at] = addressOf(cells.nodeOf(cells.origin, start + at * cells.size));
+        }
         cellCount += 2 * gathered;
         return true;
     }
 
-    // The frames and their variables as they stand, kept anew if they changed since the last
-    // step: outermost first, each frame's variables in the order of their declarations. Most
-    // changes come back to an arrangement seen just before (a variable declared again each
-    // time round a loop, in the same place; a helper called again from the same line, its frame
-    // in the same place): the frames, their lines of call and their watches, word by word, say
-    // which of the last few layouts holds, and only a new one is kept.
+    // The layout of the frames as they stand. Frames and variables come and go in the order of a
+    // stack, and nothing below one changes while it lives (a caller's line is that of its call),
+    // so that what they stand as is the arrangement below the newest, and that one: each frame
+    // and watch is marked, at the first step it is the newest at, with an arrangement found from
+    // the one below it and its own words, so that a step finds its layout in its mark, and the
+    // sweep's frame, made anew at each node in the same place, finds the one it had.
     bool takeLayout() noexcept {
         using dll::observe::Frame;
-        using dll::observe::Watch;
+        if (Frame::changes == seenChanges)
+            return true;
         seenChanges = Frame::changes;
+        Frame* const innermost = Frame::innermost;
+        std::uint32_t mark = 1; // no frame
+        if (innermost != nullptr) {
+            mark = innermost->watches != nullptr ? innermost->watches->mark : innermost->mark;
+            if (mark == 0)
+                mark = markOnce(*innermost);
+        }
+        if (mark == 0)
+            return false;
+        if (mark == now.mark)
+            return true;
+        std::uint32_t& layout = arrangements[mark];
+        if (layout == 0 && !makeLayout(layout))
+            return false;
+        const Layout& found = layouts[layout - 1];
+        now = { mark, layout - 1, found.variables, found.variableCount };
+        return true;
+    }
+
+    // The newest's mark where the one below it has its own, as in a loop that declares a
+    // variable or calls a helper at each turn; else all that lack one, from the outermost.
+    std::uint32_t markOnce(dll::observe::Frame& innermost) noexcept {
+        dll::observe::Watch* const watch = innermost.watches;
+        if (watch != nullptr) {
+            const std::uint32_t below =
+                watch->older != nullptr ? watch->older->mark : innermost.mark;
+            if (below == 0)
+                return newestMark(innermost, 0);
+            return watch->mark = arrangementOf(below, watch, watch->name, watch->address,
+                                               watch->length << 1 | (watch->pointer ? 1 : 0));
+        }
+        dll::observe::Frame* const caller = innermost.caller;
+        if (caller == nullptr)
+            return newestMark(innermost, 0);
+        const std::uint32_t below =
+            caller->watches != nullptr ? caller->watches->mark : caller->mark;
+        if (below == 0)
+            return newestMark(innermost, 0);
+        return innermost.mark = arrangementOf(below, &innermost, innermost.name, innermost.where,
+                                              static_cast<std::uintptr_t>(caller->at));
+    }
+
+    // The marks below the frames' newest, each found once; 0 where none can be had.
+    [[gnu::noinline]] std::uint32_t newestMark(dll::observe::Frame& frame,
+                                               std::size_t depth) noexcept {
+        return frame.watches != nullptr ? markOf(frame, *frame.watches, depth)
+                                        : markOf(frame, depth);
+    }
+    std::uint32_t markOf(dll::observe::Frame& frame, std::size_t depth) noexcept {
+        if (frame.mark == 0 && depth < markDepth) {
+            dll::observe::Frame* const caller = frame.caller;
+            const std::uint32_t below = caller == nullptr ? 1 : newestMark(*caller, depth + 1);
+            if (below != 0)
+                frame.mark =
+                    arrangementOf(below, &frame, frame.name, frame.where,
+                                  caller == nullptr ? 0 : static_cast<std::uintptr_t>(caller->at));
+        }
+        return frame.mark;
+    }
+    std::uint32_t markOf(dll::observe::Frame& frame, dll::observe::Watch& watch,
+                         std::size_t depth) noexcept {
+        if (watch.mark == 0 && depth < markDepth) {
+            const std::uint32_t below = watch.older != nullptr
+                                            ? markOf(frame, *watch.older, depth + 1)
+                                            : markOf(frame, depth + 1);
+            if (below != 0)
+                watch.mark = arrangementOf(below, &watch, watch.name, watch.address,
+                                           watch.length << 1 | (watch.pointer ? 1 : 0));
+        }
+        return watch.mark;
+    }
+
+    // The arrangement of a frame or watch over the one below, by its own words: the one it had
+    // when last found so, kept in a table by them, or a new one. One the table has lost is found
+    // again as a new arrangement, whose layout is the same.
+    std::uint32_t arrangementOf(std::uint32_t below, const void* element, const void* name,
+                                const void* where, std::uintptr_t more) noexcept {
+        const auto at = reinterpret_cast<std::uintptr_t>(element); // NOLINT(*-reinterpret-cast)
+        Link& link = links.at(((at >> 3) ^ (below * 2654435761U) ^ (more * 40503U)) % links.size());
+        if (link.epoch == epoch && link.below == below && link.element == element &&
+            link.name == name && link.where == where && link.more == more)
+            return link.arrangement;
+        if (arrangementCount + 1 == arrangements.size())
+            return 0;
+        arrangements[++arrangementCount] = 0;
+        link = { epoch, below, static_cast<std::uint32_t>(arrangementCount), element, name,
+                 where, more };
+        return link.arrangement;
+    }
+
+    // The frames and their variables as they stand, kept as a new layout: outermost first, each
+    // frame's variables in the order of their declarations, and where each lives.
+    [[gnu::noinline]] bool makeLayout(std::uint32_t& into) noexcept {
+        using dll::observe::Frame;
+        using dll::observe::Watch;
         std::size_t depth = 0;
-        std::size_t words = 0;
-        Seen& fresh = seen.at(nextSeen);
         for (const Frame* at = Frame::innermost; at != nullptr; at = at->caller) {
-            if (depth == maxDepth || words + 2 > fresh.words.size())
+            if (depth == maxDepth)
                 return false;
             chain[depth++] = at;
-            fresh.words[words++] =
-                reinterpret_cast<std::uintptr_t>(at); // NOLINT(*-reinterpret-cast)
-            // The innermost's line is each step's own.
-            fresh.words[words++] = depth == 1 ? 0 : static_cast<std::uintptr_t>(at->at);
-            for (const Watch* watch = at->watches; watch != nullptr; watch = watch->older) {
-                if (words + 2 > fresh.words.size())
-                    return false;
-                fresh.words[words++] =
-                    reinterpret_cast<std::uintptr_t>(watch); // NOLINT(*-reinterpret-cast)
-                fresh.words[words++] =
-                    reinterpret_cast<std::uintptr_t>(watch->name); // NOLINT(*-reinterpret-cast)
-            }
-        }
-        for (const Seen& before : seen) {
-            if (&before != &fresh && before.count == words && layoutCount > 0 &&
-                before.layout < layoutCount &&
-                std::equal(fresh.words.begin(),
-                           fresh.words.begin() + static_cast<std::ptrdiff_t>(words),
-                           before.words.begin())) {
-                current = &before;
-                return true;
-            }
         }
         if (layoutCount == layouts.size() || frameCount + depth > frames.size())
             return false;
         Layout& made = layouts[layoutCount];
-        made = { static_cast<std::uint32_t>(frameCount), static_cast<std::uint32_t>(depth), 0 };
+        made = { static_cast<std::uint32_t>(frameCount), static_cast<std::uint32_t>(depth),
+                 static_cast<std::uint32_t>(variableCount), 0 };
         for (std::size_t k = depth; k-- > 0;) {
             const Frame& from = *chain[k];
             std::size_t watchCount = 0;
@@ -369,24 +508,19 @@ private:
                     return false;
                 watched[watchCount++] = watch;
             }
-            if (variableCount + watchCount > variables.size() ||
-                made.variableCount + watchCount > fresh.chosen.size())
+            if (variableCount + watchCount > variables.size())
                 return false;
             frames[frameCount++] = { from.name, from.where, from.at,
                                      static_cast<std::uint32_t>(variableCount),
                                      static_cast<std::uint32_t>(watchCount) };
             for (std::size_t v = watchCount; v-- > 0;) {
                 const Watch& watch = *watched[v];
+                places[variableCount] = watch.address;
                 variables[variableCount++] = { watch.name, watch.length, watch.pointer };
-                fresh.chosen[made.variableCount++] = watch.address;
             }
+            made.variableCount += static_cast<std::uint32_t>(watchCount);
         }
-        fresh.count = words;
-        fresh.layout = static_cast<std::uint32_t>(layoutCount);
-        fresh.values = made.variableCount;
-        ++layoutCount;
-        current = &fresh;
-        nextSeen = (nextSeen + 1) % seen.size();
+        into = static_cast<std::uint32_t>(++layoutCount);
         return true;
     }
 
@@ -394,11 +528,12 @@ private:
     // bytes either way.
     void readValues() noexcept {
         static_assert(sizeof(void*) == sizeof(std::int32_t) && sizeof(int) == sizeof(std::int32_t));
-        const std::size_t n = current->values;
+        const std::size_t n = now.variableCount;
+        const void* const* const from = places.data() + now.variables;
         std::intptr_t* const into = values.data() + valueCount;
         for (std::size_t at = 0; at < n; ++at) {
             std::int32_t held = 0;
-            std::memcpy(&held, current->chosen[at], sizeof held);
+            std::memcpy(&held, from[at], sizeof held);
             into[at] = held;
         }
         valueCount += n;
@@ -412,23 +547,36 @@ private:
     std::vector<Variable> variables;
     std::vector<std::intptr_t> values;
     std::vector<std::uint32_t> cellPool;
-    // The last few layouts, each with the words it was found by and where its variables live,
-    // and the one the steps now have.
-    struct Seen {
-        std::array<std::uintptr_t, maxDepth * 2 + maxDepth * 8> words;
-        std::size_t count;
-        std::uint32_t layout;
-        std::size_t values;
-        std::array<const void*, maxDepth * 4> chosen;
+    std::vector<const void*> places; // where each variable lives
+    // Each arrangement's layout, one past it (0: none yet); the first is that of no frame.
+    std::vector<std::uint32_t> arrangements;
+    std::size_t arrangementCount { 0 };
+    struct Link {
+        std::uint32_t epoch;
+        std::uint32_t below;
+        std::uint32_t arrangement;
+        const void* element;
+        const void* name;
+        const void* where;
+        std::uintptr_t more;
     };
-    std::array<Seen, 4> seen {};
-    std::size_t nextSeen { 0 };
-    const Seen* current { &seen[0] };
+    std::array<Link, 4096> links {};
+    std::uint32_t epoch { 0 }; // of the recording, which the table's links hold for
+    static constexpr std::size_t markDepth = maxDepth * (maxVariables + 1);
+    // The arrangement the last step stood in, and its layout.
+    struct Now {
+        std::uint32_t mark;
+        std::uint32_t layout;
+        std::uint32_t variables;
+        std::uint32_t variableCount;
+    } now {};
     std::array<const dll::observe::Frame*, maxDepth> chain {};
     std::array<const dll::observe::Watch*, maxVariables> watched {};
     std::array<std::uint32_t, bound> gatheredNodes {};
     dll::observe::Cells cells {};
     const char* cellStart { nullptr };
+    const char* cellNext { nullptr };
+    std::size_t cellIndex { 0 };
     std::size_t gathered { 0 };
     std::size_t steps_ { 0 }; // made, kept or not
     std::size_t kept { 0 };
@@ -441,6 +589,7 @@ private:
     std::size_t cellCount { 0 };
     unsigned long seenChanges { 0 };
     bool full { false };
+    std::size_t valueRoom { 0 }; // values' size
     bool on { true };
     void (*printer)(void*) { nullptr };
     void* printerOf { nullptr };

@@ -1,7 +1,9 @@
 // The page's module: two lists, A and B, run by the list's own members, and a snapshot of each
 // list's real nodes for the page to draw. Every operation hands back what it wrote to std::cout,
 // and keeps what the member did, write by write, as the header's observation points tell it
-// (built with DLL_OBSERVE), for the page to step through beside the header's own lines.
+// (built with DLL_OBSERVE), for the page to step through beside the header's own lines. The
+// recording is told each step by a plain call (see dll::observe::observed, at the end).
+#define DLL_OBSERVE_DIRECT
 #include "DoubleEndedLinkedList.hpp"
 #include "recording.hpp"
 
@@ -322,6 +324,11 @@ private:
 };
 
 } // namespace
+
+// Out of line: inlined into each point, it made the member slower even with recording off.
+[[gnu::noinline]] void dll::observe::observed(const Event& event) noexcept {
+    Recording::hear(event);
+}
 
 EMSCRIPTEN_BINDINGS(list_session) {
     emscripten::constant("drawLimit", drawLimit);
