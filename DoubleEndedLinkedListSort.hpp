@@ -242,16 +242,26 @@ public:
         std::copy(byDigit, byDigit + radixBuckets, counts.begin());
     }
 
-    // One stable pass by digit (> 0), whose counts are `byDigit`.
+    // One stable pass by digit (> 0), whose counts are `byDigit`. Plain loops here and in
+    // forEach: through a lambda's captures, clang read each capture again after every store.
     void pass(std::size_t digit, const std::uint32_t* byDigit) noexcept {
         Places places = beginPass();
-        forEachBlock([&](const unsigned char* from, std::uint32_t here, std::uint32_t block) {
-            for (std::uint32_t at = 0; at != here; ++at) {
-                const std::uint64_t entry = entryAt(from, at);
-                put(places, digitOf(entry, digit), entry);
+        for (std::uint32_t run = 0; run < radixBuckets; ++run) {
+            std::uint32_t block = heads.at(run);
+            for (std::uint32_t left = counts.at(run); left > 0;) {
+                const unsigned char* const from = blockAt(block);
+                const std::uint32_t here = std::min<std::uint32_t>(left, blockEntries);
+                for (const unsigned char* at = from; at != from + here * packedBytes;
+                     at += packedBytes) { // NOLINT(*-pointer-arithmetic)
+                    const std::uint64_t entry = entryAt(at);
+                    put(places, digitOf(entry, digit), entry);
+                }
+                left -= here;
+                const std::uint32_t next = left > 0 ? linkOf(block) : noBlock;
+                release(block); // its link is the free list's now
+                block = next;
             }
-            release(block);
-        });
+        }
         endPass(byDigit);
     }
 
@@ -261,30 +271,34 @@ public:
     void forEach(std::size_t digit, Soon soon, Each each) const noexcept {
         static_assert(Ahead <= blockEntries);
         constexpr auto reach = static_cast<std::uint32_t>(Ahead);
-        forEachRun([&](std::uint32_t block, std::uint32_t left) {
-            while (left > 0) {
+        for (std::uint32_t run = 0; run < radixBuckets; ++run) {
+            std::uint32_t block = heads.at(run);
+            for (std::uint32_t left = counts.at(run); left > 0;) {
                 const unsigned char* const from = blockAt(block);
                 const std::uint32_t here = std::min<std::uint32_t>(left, blockEntries);
                 const std::uint32_t after = left - here; // in the blocks that follow
                 const std::uint32_t next = after > 0 ? linkOf(block) : noBlock;
                 // Two loops, so that neither tests where its entry ahead lies.
                 const std::uint32_t inBlock = here > reach ? here - reach : 0;
-                std::uint32_t at = 0;
-                for (; at != inBlock; ++at) {
-                    soon(stepOf(entryAt(from, at + reach)));
-                    const std::uint64_t entry = entryAt(from, at);
+                const unsigned char* at = from;
+                // NOLINTBEGIN(*-pointer-arithmetic): entries packedBytes apart in a block
+                for (; at != from + inBlock * packedBytes; at += packedBytes) {
+                    soon(stepOf(entryAt(at + reach * packedBytes)));
+                    const std::uint64_t entry = entryAt(at);
                     each(stepOf(entry), digitOf(entry, digit));
                 }
-                for (std::uint32_t ahead = at + reach - here; at != here; ++at, ++ahead) {
+                for (std::uint32_t ahead = inBlock + reach - here; at != from + here * packedBytes;
+                     at += packedBytes, ++ahead) {
                     if (ahead < after)
-                        soon(stepOf(entryAt(blockAt(next), ahead)));
-                    const std::uint64_t entry = entryAt(from, at);
+                        soon(stepOf(entryAt(blockAt(next) + ahead * packedBytes)));
+                    const std::uint64_t entry = entryAt(at);
                     each(stepOf(entry), digitOf(entry, digit));
                 }
+                // NOLINTEND(*-pointer-arithmetic)
                 left = after;
                 block = next;
             }
-        });
+        }
     }
 
     [[nodiscard]] std::size_t size() const noexcept { return total; }
@@ -301,28 +315,10 @@ private:
         const std::size_t offset = reinterpret_cast<std::uintptr_t>(start) % blockBytes;
         return offset == 0 ? start : start + (blockBytes - offset); // NOLINT(*-pointer-arithmetic)
     }
-    static std::uint64_t entryAt(const unsigned char* block, std::uint32_t at) noexcept {
+    static std::uint64_t entryAt(const unsigned char* place) noexcept {
         std::uint64_t entry = 0;
-        std::memcpy(&entry, block + std::size_t { at } * packedBytes, sizeof entry); // NOLINT
+        std::memcpy(&entry, place, sizeof entry);
         return entry;
-    }
-    // Each run (a digit's blocks, from the last pass) in order: its first block and its count.
-    template <class Each> void forEachRun(Each each) const noexcept {
-        for (std::uint32_t run = 0; run < radixBuckets; ++run)
-            if (counts.at(run) > 0)
-                each(heads.at(run), counts.at(run));
-    }
-    // Each block in order, with its count of entries, read before the next is looked up.
-    template <class Each> void forEachBlock(Each each) noexcept {
-        forEachRun([&](std::uint32_t block, std::uint32_t left) {
-            while (left > 0) {
-                const std::uint32_t here = std::min<std::uint32_t>(left, blockEntries);
-                left -= here;
-                const std::uint32_t next = left > 0 ? linkOf(block) : noBlock;
-                each(blockAt(block), here, block);
-                block = next;
-            }
-        });
     }
     // The digit's next block, chained after its last; returns its start.
     std::uint32_t open(std::uint32_t digit) noexcept {
