@@ -217,7 +217,7 @@ public:
     }
     static std::uint32_t digitOf(std::uint64_t entry, std::size_t digit) noexcept {
         return static_cast<std::uint32_t>(entry >> (32 + (digit - 1) * radixBits)) &
-            (radixBuckets - 1);
+               (radixBuckets - 1);
     }
 
     // A pass's start: no digit has a block.
