@@ -331,6 +331,7 @@ private:
         return taken * static_cast<std::uint32_t>(blockBytes);
     }
     [[nodiscard]] unsigned char* blockAt(std::uint32_t block) const noexcept {
+        // cppcheck-suppress CastIntegerToAddressAtReturn ; a pointer and an offset
         return bytes + std::size_t { block } * blockBytes; // NOLINT(*-pointer-arithmetic)
     }
     [[nodiscard]] std::uint32_t linkOf(std::uint32_t block) const noexcept {
