@@ -184,6 +184,8 @@ template <bool Descending> struct EntryRow {
 inline constexpr std::size_t blockBytes = 512;
 inline constexpr std::size_t packedBytes = 7;
 inline constexpr std::size_t blockEntries = (blockBytes - 1) / packedBytes;
+static_assert(blockEntries * packedBytes == blockBytes - 1,
+              "a full block's next place is its last byte");
 inline constexpr std::uint32_t noBlock = UINT32_MAX;
 
 class Blocks {
