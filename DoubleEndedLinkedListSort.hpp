@@ -190,9 +190,9 @@ inline constexpr std::uint32_t noBlock = UINT32_MAX;
 
 class Blocks {
 public:
-    // Each digit's next place to write, as an offset into the blocks: an offset at a block's
+    // Each digit's next place to write, as a byte offset into the blocks: one at a block's
     // last byte says the digit needs a block (full, or none yet).
-    using Places = std::array<std::uint32_t, radixBuckets>;
+    using Places = std::array<std::size_t, radixBuckets>;
 
     // The slots (SortEntry's) count entries take as blocks: the blocks, one more to align them,
     // and a block's link (an int32_t) each, two to a slot.
@@ -232,7 +232,7 @@ public:
     }
     // The entry at the back of its digit's blocks.
     void put(Places& places, std::uint32_t digit, std::uint64_t entry) noexcept {
-        std::uint32_t& at = places.at(digit);
+        std::size_t& at = places.at(digit);
         if (at % blockBytes == blockBytes - 1)
             at = open(digit);
         std::memcpy(bytes + at, &entry, sizeof entry); // NOLINT(*-pointer-arithmetic)
@@ -323,14 +323,14 @@ private:
         return entry;
     }
     // The digit's next block, chained after its last; returns its start.
-    std::uint32_t open(std::uint32_t digit) noexcept {
+    std::size_t open(std::uint32_t digit) noexcept {
         const std::uint32_t taken = take();
         if (tails.at(digit) == noBlock)
             newHeads.at(digit) = taken;
         else
             setLink(tails.at(digit), taken);
         tails.at(digit) = taken;
-        return taken * static_cast<std::uint32_t>(blockBytes);
+        return std::size_t { taken } * blockBytes;
     }
     [[nodiscard]] unsigned char* blockAt(std::uint32_t block) const noexcept {
         // cppcheck-suppress CastIntegerToAddressAtReturn ; a pointer and an offset
