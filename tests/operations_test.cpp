@@ -156,7 +156,7 @@ std::vector<Values> radixInputs() {
             value = shape.at(random() % shape.size());
         inputs.push_back(longer);
     }
-    inputs.push_back(Values(40001, -7));
+    inputs.emplace_back(40001, -7);
     return inputs;
 }
 
