@@ -717,7 +717,10 @@ private:
         return reinterpret_cast<std::uintptr_t>(node); // NOLINT(*-reinterpret-cast)
     }
     static Node* nodeOf(std::uintptr_t origin, const detail::SortEntry& entry) noexcept {
-        const auto offset = static_cast<std::uintptr_t>(entry.step * nodeAlign);
+        return nodeOf(origin, entry.step);
+    }
+    static Node* nodeOf(std::uintptr_t origin, std::int32_t step) noexcept {
+        const auto offset = static_cast<std::uintptr_t>(step * nodeAlign);
         // The address is a node's own, taken by addressOf: the round trip gives back its pointer.
         // NOLINTNEXTLINE(*-reinterpret-cast,performance-no-int-to-ptr)
         return reinterpret_cast<Node*>(origin + offset);
@@ -730,6 +733,8 @@ private:
     void linkByDigit(const Entries& entries, std::size_t digit DLL_CALLER) noexcept;
     template <class Each>
     bool gather(detail::SortEntry* entries, Each each DLL_CALLER) const noexcept;
+    template <bool Descending>
+    bool gatherInto(detail::Blocks& blocks, detail::DigitCounts& counts) const noexcept;
     void relink(const detail::SortEntry* entries DLL_CALLER) noexcept;
     static void fetch(const Node* node) noexcept;
     template <class Compare> void sortInPlace(Compare& comp DLL_CALLER);
