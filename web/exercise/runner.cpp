@@ -11,6 +11,7 @@
 //   runner <member> <values...> <args...>   (deletePosition, deleteValue, insert, push_front:
 //                                             one arg; reverse, pop_back: none)
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -76,7 +77,7 @@ struct Held {
     bool freed;
     int madeLine;   // in the learner's text, or 0
     int freedLine;  // the same
-    int unlinkLine; // the last line that wrote a link away from it
+    int unlinkLine; // the first line that wrote a link to it away
 };
 
 class Registry {
@@ -125,6 +126,7 @@ Registry registry;
 bool quarantine = false; // while a case runs: nothing freed goes back to the heap
 bool tracking = false;   // while the learner's member runs
 unsigned long ticks = 0;
+std::array<int, 256> lastTests {}; // the lines of the last tests made, round and round
 std::size_t depth = 0;
 bool recordingNow = false;
 
@@ -143,6 +145,20 @@ int learnerLine(const char* file, int line) noexcept {
 int learnerLineNow() noexcept {
     const dll::observe::Frame* const frame = dll::observe::Frame::innermost;
     return frame == nullptr ? 0 : learnerLine(frame->where, frame->at);
+}
+
+// A stop no observation point marks: inside a member of the library's, the line of the learner's
+// call into it; in the learner's own frame, no line, only the last one that ran before it.
+[[noreturn]] void stopUnmarked(const char* kind, const char* does) {
+    const dll::observe::Frame* const frame = dll::observe::Frame::innermost;
+    if (frame != nullptr && !fromLearner(frame->where)) {
+        const int line = learnerLineNow();
+        stopAt(kind, nullptr, line, "line " + std::to_string(line) + " " + does);
+    }
+    if (frame == nullptr)
+        stopAt(kind, nullptr, 0, std::string("the member ") + does);
+    stopAt(kind, nullptr, 0,
+           std::string("the member ") + does + " after line " + std::to_string(frame->at));
 }
 
 std::string nodeName(const void* at) {
@@ -197,12 +213,19 @@ void heard(const dll::observe::Event& event) noexcept {
                event.before != event.after) {
         // NOLINTNEXTLINE(*-reinterpret-cast,performance-no-int-to-ptr)
         Held* const held = registry.find(reinterpret_cast<const void*>(event.before));
-        if (held != nullptr)
+        if (held != nullptr && held->unlinkLine == 0) // the first write that lets it go
             held->unlinkLine = learnerLine(event.file, event.line);
-    } else if (event.what == What::decided && tracking && ++ticks > stepLimit) {
-        stopAt("loop", event.file, event.line,
-               "the loop at line " + std::to_string(learnerLine(event.file, event.line)) +
-                   " does not end");
+    } else if (event.what == What::decided && tracking) {
+        const int line = learnerLine(event.file, event.line);
+        lastTests.at(ticks % lastTests.size()) = line;
+        if (++ticks > stepLimit) {
+            // A loop's own test stands above its body's: the least line of the last tests made.
+            int loop = line;
+            for (const int each : lastTests)
+                loop = each > 0 && each < loop ? each : loop;
+            stopAt("loop", event.file, loop,
+                   "the loop at line " + std::to_string(loop) + " does not end");
+        }
     }
 }
 
@@ -278,18 +301,15 @@ void operator delete[](void* at, const std::nothrow_t& /*tag*/) noexcept {
 
 // A throw stops the run: nothing is unwound in a build without exception handling.
 extern "C" void* __cxa_allocate_exception(std::size_t /*size*/) noexcept {
-    const int line = runner::learnerLineNow();
-    runner::stopAt("throw", nullptr, line, "line " + std::to_string(line) + " throws");
+    runner::stopUnmarked("throw", "throws");
 }
 extern "C" [[noreturn]] void __cxa_throw(void* /*thrown*/, void* /*type*/,
                                          void (* /*destroy*/)(void*)) {
-    const int line = runner::learnerLineNow();
-    runner::stopAt("throw", nullptr, line, "line " + std::to_string(line) + " throws");
+    runner::stopUnmarked("throw", "throws");
 }
 // An abort, a broken precondition's or the learner's own, and a failed assertion.
 extern "C" void abort() {
-    const int line = runner::learnerLineNow();
-    runner::stopAt("abort", nullptr, line, "line " + std::to_string(line) + " aborts the program");
+    runner::stopUnmarked("abort", "aborts the program");
 }
 extern "C" void __assert_fail(const char* expression, const char* file, int line,
                               const char* /*function*/) {
@@ -687,7 +707,8 @@ std::vector<Finding> check(const DLL& list, const std::string& call, std::vector
     if (!broken && fields.length != static_cast<int>(walked.size()))
         findings.push_back({ "link", 0,
                              call + " leaves length " + std::to_string(fields.length) + " for " +
-                                 std::to_string(walked.size()) + " nodes" });
+                                 std::to_string(walked.size()) +
+                                 (walked.size() == 1 ? " node" : " nodes") });
     for (std::size_t at = 0; at < registry.size() && !broken; ++at) {
         const Held& held = registry.at(at);
         const auto* const node = static_cast<const Node*>(held.at);
@@ -709,6 +730,7 @@ void runCase(const Case& each, trace::Recording& recording, DLL& other) {
     registry.clear();
     quarantine = true;
     ticks = 0;
+    lastTests.fill(0);
     // The learner's list is never destroyed: whatever its member left may not bear walking.
     DLL* const list = new DLL; // NOLINT(*-owning-memory)
     for (const int value : each.list)

@@ -1,0 +1,528 @@
+// "Write your own", end to end in Node: learners' members built into the runner by the page's
+// compiler, run on their lists and the runner's own cases, and judged, each with the verdict and
+// the findings (kind and line) it must get. The members come written with the observation
+// macros by hand, as the rewrite emits them, on the learner's own lines. Each build is a whole
+// clang run (seconds), so they are made once, several at a time, in worker threads.
+'use strict';
+const assert = require('node:assert/strict');
+const fs = require('node:fs');
+const path = require('node:path');
+const os = require('node:os');
+const { Worker } = require('node:worker_threads');
+const { describe, test, before, after } = require('node:test');
+const pipeline = require('../exercise/pipeline.js');
+const { verdict } = require('../exercise/verdict.js');
+
+const root = path.join(__dirname, '..', '..');
+const files = Object.fromEntries(pipeline.sourceNames.map((name) => {
+    const from = name === 'recording.hpp' ? path.join(root, 'web', name) :
+        name === 'runner.cpp' ? path.join(root, 'web', 'exercise', name) : path.join(root, name);
+    return [name, fs.readFileSync(from, 'utf8')];
+}));
+
+// The compiles, each in a worker of its own: clang in wasm runs on the thread that calls it.
+const workerCode = `
+const { parentPort, workerData } = require('node:worker_threads');
+const pipeline = require(workerData.pipeline);
+let tc = null;
+parentPort.on('message', async ({ id, step, inc }) => {
+    try {
+        if (!tc) {
+            const { runClang } = await import(workerData.clang);
+            tc = pipeline.plainToolchain(runClang, workerData.files);
+        }
+        parentPort.postMessage({ id, value: await tc[step](inc) });
+    } catch (error) {
+        parentPort.postMessage({ id, error: String(error && error.stack || error) });
+    }
+});`;
+function pool(size) {
+    const clang = require.resolve('@yowasp/clang', { paths: [path.join(__dirname, '..')] });
+    const workers = Array.from({ length: size }, () => new Worker(workerCode, { eval: true,
+        workerData: { pipeline: require.resolve('../exercise/pipeline.js'), clang, files } }));
+    const idle = [...workers];
+    const waiting = [];
+    let next = 0;
+    const call = (step, inc) => new Promise((resolve, reject) => {
+        const start = (worker) => {
+            const id = next++;
+            const heard = (message) => {
+                if (message.id !== id)
+                    return;
+                worker.off('message', heard);
+                const following = waiting.shift();
+                if (following) following(worker); else idle.push(worker);
+                if (message.error) reject(new Error(message.error)); else resolve(message.value);
+            };
+            worker.on('message', heard);
+            worker.postMessage({ id, step, inc });
+        };
+        const worker = idle.pop();
+        if (worker) start(worker); else waiting.push(start);
+    });
+    return {
+        toolchain: { check: (inc) => call('check', inc), build: (inc) => call('build', inc) },
+        close: () => Promise.all(workers.map((worker) => worker.terminate())),
+    };
+}
+
+// The program's runner in Node.
+const runner = {
+    async run(wasm, args) {
+        const { WASI } = require('node:wasi');
+        const out = path.join(os.tmpdir(), `exercise-${process.pid}-${Math.random().toString(36).slice(2)}`);
+        const fd = fs.openSync(out, 'w+');
+        const wasi = new WASI({ version: 'preview1', args: ['runner', ...args], stdout: fd, returnOnExit: true });
+        let exitCode = null;
+        let trap = null;
+        try {
+            const instance = await WebAssembly.instantiate(await WebAssembly.compile(wasm),
+                { wasi_snapshot_preview1: wasi.wasiImport });
+            exitCode = wasi.start(instance);
+        } catch (error) {
+            trap = String(error.message);
+        }
+        fs.closeSync(fd);
+        const stdout = fs.readFileSync(out, 'utf8');
+        fs.unlinkSync(out);
+        return { stdout, stderr: '', exitCode, trap };
+    },
+};
+
+// Each member as a learner writes it (text) and as the rewrite makes it (instrumented, line for
+// line), its list and call, and what the judgement must hold.
+const members = [
+    {
+        name: 'deletePosition walked with a for and relinked by hand',
+        member: 'deletePosition', list: [10, 20, 30], args: [1],
+        text: `void deletePosition(int index) {
+    if (index < 0 || index >= length) {
+        std::cout << "Invalid Index\\n";
+        return;
+    }
+    Node* node = first;
+    for (int i = 0; i < index; ++i)
+        node = node->nextNode;
+    if (node->prevNode != nullptr)
+        node->prevNode->nextNode = node->nextNode;
+    else
+        first = node->nextNode;
+    if (node->nextNode != nullptr)
+        node->nextNode->prevNode = node->prevNode;
+    else
+        last = node->prevNode;
+    delete node;
+    --length;
+}`,
+        instrumented: `void deletePosition(int index) { DLL_FRAME(index);
+    if (DLL_DECIDE((index < 0 || index >= length))) {
+        std::cout << "Invalid Index\\n";
+        return;
+    }
+    DLL_VAR(Node*, node) = DLL_REACH(first);
+    for (DLL_VAR(int, i) = 0; DLL_DECIDE(i < index); ++i)
+        node = DLL_REACH(DLL_LIVE(node)->nextNode);
+    if (DLL_DECIDE(DLL_LIVE(node)->prevNode != nullptr))
+        DLL_WRITE(DLL_LIVE(DLL_LIVE(node)->prevNode)->nextNode) = DLL_LIVE(node)->nextNode;
+    else
+        DLL_WRITE(first) = DLL_LIVE(node)->nextNode;
+    if (DLL_DECIDE(DLL_LIVE(node)->nextNode != nullptr))
+        DLL_WRITE(DLL_LIVE(DLL_LIVE(node)->nextNode)->prevNode) = DLL_LIVE(node)->prevNode;
+    else
+        DLL_WRITE(last) = DLL_LIVE(node)->prevNode;
+    DLL_FREE(DLL_LIVE(node));
+    DLL_WRITE(length) -= 1;
+}`,
+        verdict: 'right', findings: [],
+    },
+    {
+        name: 'deletePosition that unlinks the node and never frees it',
+        member: 'deletePosition', list: [10, 20, 30], args: [1],
+        text: `void deletePosition(int index) {
+    if (index < 0 || index >= length) {
+        std::cout << "Invalid Index\\n";
+        return;
+    }
+    Node* node = first;
+    for (int i = 0; i < index; ++i)
+        node = node->nextNode;
+    (node->prevNode ? node->prevNode->nextNode : first) = node->nextNode;
+    (node->nextNode ? node->nextNode->prevNode : last) = node->prevNode;
+    --length;
+}`,
+        instrumented: `void deletePosition(int index) { DLL_FRAME(index);
+    if (DLL_DECIDE((index < 0 || index >= length))) {
+        std::cout << "Invalid Index\\n";
+        return;
+    }
+    DLL_VAR(Node*, node) = DLL_REACH(first);
+    for (DLL_VAR(int, i) = 0; DLL_DECIDE(i < index); ++i)
+        node = DLL_REACH(DLL_LIVE(node)->nextNode);
+    DLL_WRITE(DLL_DECIDE(DLL_LIVE(node)->prevNode) ? DLL_LIVE(DLL_LIVE(node)->prevNode)->nextNode : first) = DLL_LIVE(node)->nextNode;
+    DLL_WRITE(DLL_DECIDE(DLL_LIVE(node)->nextNode) ? DLL_LIVE(DLL_LIVE(node)->nextNode)->prevNode : last) = DLL_LIVE(node)->prevNode;
+    DLL_WRITE(length) -= 1;
+}`,
+        verdict: 'wrong', findings: [{ kind: 'leak', line: 9, text: 'on [10, 20, 30], deletePosition(1) leaks node 20 (unlinked at line 9)' }],
+    },
+    {
+        name: 'deletePosition that forgets last when the last node goes',
+        member: 'deletePosition', list: [7], args: [0],
+        text: `void deletePosition(int index) {
+    if (index < 0 || index >= length) {
+        std::cout << "Invalid Index\\n";
+        return;
+    }
+    Node* node = first;
+    for (int i = 0; i < index; ++i)
+        node = node->nextNode;
+    if (node->prevNode) node->prevNode->nextNode = node->nextNode;
+    else first = node->nextNode;
+    if (node->nextNode) node->nextNode->prevNode = node->prevNode;
+    delete node;
+    --length;
+}`,
+        instrumented: `void deletePosition(int index) { DLL_FRAME(index);
+    if (DLL_DECIDE((index < 0 || index >= length))) {
+        std::cout << "Invalid Index\\n";
+        return;
+    }
+    DLL_VAR(Node*, node) = DLL_REACH(first);
+    for (DLL_VAR(int, i) = 0; DLL_DECIDE(i < index); ++i)
+        node = DLL_REACH(DLL_LIVE(node)->nextNode);
+    if (DLL_DECIDE(DLL_LIVE(node)->prevNode)) DLL_WRITE(DLL_LIVE(DLL_LIVE(node)->prevNode)->nextNode) = DLL_LIVE(node)->nextNode;
+    else DLL_WRITE(first) = DLL_LIVE(node)->nextNode;
+    if (DLL_DECIDE(DLL_LIVE(node)->nextNode)) DLL_WRITE(DLL_LIVE(DLL_LIVE(node)->nextNode)->prevNode) = DLL_LIVE(node)->prevNode;
+    DLL_FREE(DLL_LIVE(node));
+    DLL_WRITE(length) -= 1;
+}`,
+        verdict: 'wrong', findings: [{ kind: 'freed', line: 12, text: 'on [7], deletePosition(0) leaves last pointing at a freed node' }],
+    },
+    {
+        name: 'deletePosition that lets index be length and follows null past the end',
+        member: 'deletePosition', list: [10, 20, 30], args: [3],
+        text: `void deletePosition(int index) {
+    if (index < 0 || index > length) {
+        std::cout << "Invalid Index\\n";
+        return;
+    }
+    Node* node = first;
+    for (int i = 0; i < index; ++i)
+        node = node->nextNode;
+    Node* after = node->nextNode;
+    (node->prevNode ? node->prevNode->nextNode : first) = after;
+    (after ? after->prevNode : last) = node->prevNode;
+    delete node;
+    --length;
+}`,
+        instrumented: `void deletePosition(int index) { DLL_FRAME(index);
+    if (DLL_DECIDE((index < 0 || index > length))) {
+        std::cout << "Invalid Index\\n";
+        return;
+    }
+    DLL_VAR(Node*, node) = DLL_REACH(first);
+    for (DLL_VAR(int, i) = 0; DLL_DECIDE(i < index); ++i)
+        node = DLL_REACH(DLL_LIVE(node)->nextNode);
+    DLL_VAR(Node*, after) = DLL_REACH(DLL_LIVE(node)->nextNode);
+    DLL_WRITE(DLL_DECIDE(DLL_LIVE(node)->prevNode) ? DLL_LIVE(DLL_LIVE(node)->prevNode)->nextNode : first) = after;
+    DLL_WRITE(DLL_DECIDE(after) ? DLL_LIVE(after)->prevNode : last) = DLL_LIVE(node)->prevNode;
+    DLL_FREE(DLL_LIVE(node));
+    DLL_WRITE(length) -= 1;
+}`,
+        verdict: 'stopped', findings: [{ kind: 'null', line: 9, text: 'on [10, 20, 30], deletePosition(3): line 9 follows a null pointer' }],
+    },
+    {
+        name: 'deletePosition that reads the node after deleting it',
+        member: 'deletePosition', list: [10, 20, 30], args: [0],
+        text: `void deletePosition(int index) {
+    if (index < 0 || index >= length) {
+        std::cout << "Invalid Index\\n";
+        return;
+    }
+    Node* node = first;
+    for (int i = 0; i < index; ++i)
+        node = node->nextNode;
+    delete node;
+    (node->prevNode ? node->prevNode->nextNode : first) = node->nextNode;
+    (node->nextNode ? node->nextNode->prevNode : last) = node->prevNode;
+    --length;
+}`,
+        instrumented: `void deletePosition(int index) { DLL_FRAME(index);
+    if (DLL_DECIDE((index < 0 || index >= length))) {
+        std::cout << "Invalid Index\\n";
+        return;
+    }
+    DLL_VAR(Node*, node) = DLL_REACH(first);
+    for (DLL_VAR(int, i) = 0; DLL_DECIDE(i < index); ++i)
+        node = DLL_REACH(DLL_LIVE(node)->nextNode);
+    DLL_FREE(DLL_LIVE(node));
+    DLL_WRITE(DLL_DECIDE(DLL_LIVE(node)->prevNode) ? DLL_LIVE(DLL_LIVE(node)->prevNode)->nextNode : first) = DLL_LIVE(node)->nextNode;
+    DLL_WRITE(DLL_DECIDE(DLL_LIVE(node)->nextNode) ? DLL_LIVE(DLL_LIVE(node)->nextNode)->prevNode : last) = DLL_LIVE(node)->prevNode;
+    DLL_WRITE(length) -= 1;
+}`,
+        verdict: 'stopped', findings: [{ kind: 'freed', line: 10, text: 'on [10, 20, 30], deletePosition(0): line 10 uses node 10 after it was freed (at line 9)' }],
+    },
+    {
+        name: 'deletePosition whose walk never counts, and so loops for ever',
+        member: 'deletePosition', list: [10, 20, 30], args: [1],
+        text: `void deletePosition(int index) {
+    if (index < 0 || index >= length) {
+        std::cout << "Invalid Index\\n";
+        return;
+    }
+    Node* node = first;
+    int i = 0;
+    while (i < index)
+        node = node->nextNode ? node->nextNode : first;
+    destroy(node, node, 1);
+}`,
+        instrumented: `void deletePosition(int index) { DLL_FRAME(index);
+    if (DLL_DECIDE((index < 0 || index >= length))) {
+        std::cout << "Invalid Index\\n";
+        return;
+    }
+    DLL_VAR(Node*, node) = DLL_REACH(first);
+    DLL_VAR(int, i) = 0;
+    while (DLL_DECIDE(i < index))
+        node = DLL_REACH(DLL_DECIDE(DLL_LIVE(node)->nextNode) ? DLL_LIVE(node)->nextNode : first);
+    destroy(node, node, 1);
+}`,
+        verdict: 'stopped', findings: [{ kind: 'loop', line: 8, text: 'on [10, 20, 30], deletePosition(1): the loop at line 8 does not end' }],
+    },
+    {
+        name: 'deletePosition through a helper that recurses for ever',
+        member: 'deletePosition', list: [10, 20, 30], args: [1],
+        text: `Node* at(Node* node, int index) {
+    return at(node->nextNode, index - 1);
+}
+void deletePosition(int index) {
+    if (index < 0 || index >= length) {
+        std::cout << "Invalid Index\\n";
+        return;
+    }
+    destroy(at(first, index), at(first, index), 1);
+}`,
+        instrumented: `Node* at(Node* node, int index) { DLL_FRAME(node, index);
+    return at(DLL_LIVE(node)->nextNode, index - 1);
+}
+void deletePosition(int index) { DLL_FRAME(index);
+    if (DLL_DECIDE((index < 0 || index >= length))) {
+        std::cout << "Invalid Index\\n";
+        return;
+    }
+    destroy(at(first, index), at(first, index), 1);
+}`,
+        // Past the list's end the helper follows null before it goes deep: a list of its own.
+        verdict: 'stopped', findings: [{ kind: 'null', line: 2 }],
+    },
+    {
+        name: 'deleteValue that deletes every node holding the value',
+        member: 'deleteValue', list: [10, 20, 30], args: [20],
+        text: `void deleteValue(int value) {
+    Node* node = first;
+    while (node != nullptr) {
+        Node* next = node->nextNode;
+        if (node->data == value)
+            destroy(node, node, 1);
+        node = next;
+    }
+}`,
+        instrumented: `void deleteValue(int value) { DLL_FRAME(value);
+    DLL_VAR(Node*, node) = DLL_REACH(first);
+    while (DLL_DECIDE(node != nullptr)) {
+        DLL_VAR(Node*, next) = DLL_REACH(DLL_LIVE(node)->nextNode);
+        if (DLL_DECIDE(DLL_LIVE(node)->data == value))
+            destroy(node, node, 1);
+        node = next;
+    }
+}`,
+        verdict: 'wrong', findings: [{ kind: 'list', line: null, text: 'on [20, 10, 20, 30], deleteValue(20) leaves [10, 30] where the library leaves [10, 20, 30]' }],
+    },
+    {
+        name: 'deletePosition that prints its own message',
+        member: 'deletePosition', list: [10, 20, 30], args: [5],
+        text: `void deletePosition(int index) {
+    if (index < 0 || index >= length) {
+        std::cout << "invalid index\\n";
+        return;
+    }
+    Node* node = first;
+    for (int i = 0; i < index; ++i)
+        node = node->nextNode;
+    destroy(node, node, 1);
+}`,
+        instrumented: `void deletePosition(int index) { DLL_FRAME(index);
+    if (DLL_DECIDE((index < 0 || index >= length))) {
+        std::cout << "invalid index\\n";
+        return;
+    }
+    DLL_VAR(Node*, node) = DLL_REACH(first);
+    for (DLL_VAR(int, i) = 0; DLL_DECIDE(i < index); ++i)
+        node = DLL_REACH(DLL_LIVE(node)->nextNode);
+    destroy(node, node, 1);
+}`,
+        verdict: 'wrong', findings: [{ kind: 'output', line: null, text: 'on [10, 20, 30], deletePosition(5) prints "invalid index\\n" where the library prints "Invalid Index\\n"' }],
+    },
+    {
+        name: 'reverse that relinks every node and forgets last',
+        member: 'reverse', list: [1, 2, 3], args: [],
+        text: `void reverse() {
+    Node* node = first;
+    while (node != nullptr) {
+        Node* next = node->nextNode;
+        node->nextNode = node->prevNode;
+        node->prevNode = next;
+        if (next == nullptr)
+            first = node;
+        node = next;
+    }
+}`,
+        instrumented: `void reverse() { DLL_FRAME();
+    DLL_VAR(Node*, node) = DLL_REACH(first);
+    while (DLL_DECIDE(node != nullptr)) {
+        DLL_VAR(Node*, next) = DLL_REACH(DLL_LIVE(node)->nextNode);
+        DLL_WRITE(DLL_LIVE(node)->nextNode) = DLL_LIVE(node)->prevNode;
+        DLL_WRITE(DLL_LIVE(node)->prevNode) = next;
+        if (DLL_DECIDE(next == nullptr))
+            DLL_WRITE(first) = node;
+        node = next;
+    }
+}`,
+        verdict: 'wrong', findings: [{ kind: 'link', line: null, text: 'on [1, 2, 3], reverse() leaves last pointing at node 3, not node 1' }],
+    },
+    {
+        name: 'push_front that forgets the old first node\'s back link and the count',
+        member: 'push_front', list: [10, 20], args: [5],
+        text: `void push_front(int value) {
+    Node* node = new Node(value);
+    node->nextNode = first;
+    first = node;
+    if (last == nullptr)
+        last = node;
+}`,
+        instrumented: `void push_front(int value) { DLL_FRAME(value);
+    DLL_VAR(Node*, node) = DLL_MADE(new Node(value));
+    DLL_WRITE(DLL_LIVE(node)->nextNode) = first;
+    DLL_WRITE(first) = node;
+    if (DLL_DECIDE(last == nullptr))
+        DLL_WRITE(last) = node;
+}`,
+        verdict: 'wrong', findings: [
+            { kind: 'link', line: null, text: 'on [10, 20], push_front(5) leaves node 10\'s prevNode pointing at null, not node 5' },
+            { kind: 'link', line: null, text: 'on [10, 20], push_front(5) leaves length 2 for 3 nodes' },
+        ],
+    },
+    {
+        name: 'insert that makes a node and drops it',
+        member: 'insert', list: [10], args: [5],
+        text: `void insert(int value) {
+    Node* node = new Node(value);
+    if (node->data == 0)
+        push_back(0);
+}`,
+        instrumented: `void insert(int value) { DLL_FRAME(value);
+    DLL_VAR(Node*, node) = DLL_MADE(new Node(value));
+    if (DLL_DECIDE(DLL_LIVE(node)->data == 0))
+        push_back(0);
+}`,
+        verdict: 'wrong', findings: [
+            { kind: 'leak', line: 2, text: 'on [10], insert(5) leaks node 5 (made at line 2)' },
+            { kind: 'list', line: null, text: 'on [10], insert(5) leaves [10] where the library leaves [10, 5]' },
+        ],
+    },
+    {
+        name: 'pop_back that throws on an empty list',
+        member: 'pop_back', list: [1, 2], args: [],
+        text: `void pop_back() {
+    if (length < 3)
+        throw length;
+    destroy(last, last, 1);
+}`,
+        instrumented: `void pop_back() { DLL_FRAME();
+    if (DLL_DECIDE(length < 3))
+        throw length;
+    destroy(last, last, 1);
+}`,
+        verdict: 'stopped', findings: [{ kind: 'throw', line: null, text: 'on [1, 2], pop_back(): the member throws after line 2' }],
+    },
+    {
+        name: 'pop_back that frees the last node twice',
+        member: 'pop_back', list: [1, 2], args: [],
+        text: `void pop_back() {
+    Node* node = last;
+    destroy(node, node, 1);
+    delete node;
+}`,
+        instrumented: `void pop_back() { DLL_FRAME();
+    DLL_VAR(Node*, node) = DLL_REACH(last);
+    destroy(node, node, 1);
+    DLL_FREE(DLL_LIVE(node));
+}`,
+        verdict: 'stopped', findings: [{ kind: 'freed', line: 4, text: 'on [1, 2], pop_back(): line 4 uses node 2 after it was freed (at line 3)' }],
+    },
+    {
+        name: 'reverse by recursion that never reaches its end',
+        member: 'reverse', list: [1, 2], args: [],
+        text: `void turn(Node* node) {
+    std::swap(node->nextNode, node->prevNode);
+    turn(node);
+}
+void reverse() {
+    turn(first);
+}`,
+        instrumented: `void turn(Node* node DLL_CALLER) { DLL_FRAME(node);
+    DLL_SWAP(DLL_LIVE(node)->nextNode, DLL_LIVE(node)->prevNode);
+    turn(node);
+}
+void reverse() { DLL_FRAME();
+    turn(first);
+}`,
+        verdict: 'stopped', findings: [{ kind: 'recursion', line: 3 }],
+    },
+    {
+        name: 'deletePosition that does not compile',
+        member: 'deletePosition', list: [10], args: [0],
+        text: `void deletePosition(int index) {
+    Node* node = first;
+    node->next = nullptr;
+    destroy(node, node, 1);
+}`,
+        instrumented: null,
+        verdict: 'error', findings: [{ kind: 'compile', line: 3 }],
+    },
+];
+
+let builds = null;
+before(() => {
+    builds = pool(Math.max(1, Math.min(4, os.cpus().length - 1)));
+});
+after(() => builds.close());
+
+// Each member judged once, all under way together.
+const judged = new Map();
+function judgement(entry) {
+    if (!judged.has(entry)) {
+        const rewrite = () => ({ text: entry.instrumented, unseen: [] });
+        judged.set(entry, pipeline.judge(entry.member, entry.text, entry.list, entry.args,
+            { toolchain: builds.toolchain, runner, rewrite }));
+    }
+    return judged.get(entry);
+}
+
+describe('learners\' members, judged', () => {
+    before(() => { members.forEach(judgement); });
+    for (const entry of members) {
+        test(entry.name, async () => {
+            const judged = await judgement(entry);
+            assert.equal(judged.verdict, entry.verdict, JSON.stringify(judged.findings, null, 1));
+            for (const wanted of entry.findings) {
+                const found = judged.findings.find((f) => f.kind === wanted.kind && f.line === wanted.line &&
+                    (wanted.text === undefined || f.text === wanted.text));
+                assert.ok(found, `no ${JSON.stringify(wanted)} in ${JSON.stringify(judged.findings, null, 1)}`);
+            }
+            if (entry.verdict === 'right') {
+                assert.deepEqual(judged.findings, []);
+                assert.ok(judged.cases.length >= 5 && judged.cases.every((c) => c.right));
+            }
+        });
+    }
+});
