@@ -37,7 +37,7 @@
     // header's) keep no line, since the learner has none of them to look at.
     function compileFindings(diagnostics) {
         return diagnostics
-            .filter((d) => d.severity === 'error' || d.severity === 'warning')
+            .filter((d) => d.severity === 'error' || (d.severity === 'warning' && (!d.file || d.file === 'yours.cpp')))
             .map((d) => {
                 const mine = !d.file || d.file === 'yours.cpp';
                 return { kind: 'compile', severity: d.severity, line: mine ? d.line : null,

@@ -24,7 +24,7 @@ namespace dll {
 class Node;
 } // namespace dll
 namespace runner {
-[[noreturn]] void stopAt(const char* kind, const char* file, int line, const std::string& text);
+[[noreturn]] void stopAt(const char* kind, int line, const std::string& text);
 dll::Node* checkedLive(dll::Node* node, const char* file, int line) noexcept;
 
 inline dll::Node* live(dll::Node* node, const char* file, int line) noexcept {
@@ -153,12 +153,11 @@ int learnerLineNow() noexcept {
     const dll::observe::Frame* const frame = dll::observe::Frame::innermost;
     if (frame != nullptr && !fromLearner(frame->where)) {
         const int line = learnerLineNow();
-        stopAt(kind, nullptr, line, "line " + std::to_string(line) + " " + does);
+        stopAt(kind, line, "line " + std::to_string(line) + " " + does);
     }
     if (frame == nullptr)
-        stopAt(kind, nullptr, 0, std::string("the member ") + does);
-    stopAt(kind, nullptr, 0,
-           std::string("the member ") + does + " after line " + std::to_string(frame->at));
+        stopAt(kind, 0, std::string("the member ") + does);
+    stopAt(kind, 0, std::string("the member ") + does + " after line " + std::to_string(frame->at));
 }
 
 std::string nodeName(const void* at) {
@@ -168,21 +167,22 @@ std::string nodeName(const void* at) {
 
 } // namespace
 
-Node* checkedLive(Node* node, const char* file, int line) noexcept {
+Node* checkedLive(Node* node, const char* file, int at) noexcept {
     if (!tracking)
         return node;
+    const int line = learnerLine(file, at);
     if (node == nullptr)
-        stopAt("null", file, line, "line " + std::to_string(line) + " follows a null pointer");
+        stopAt("null", line, "line " + std::to_string(line) + " follows a null pointer");
     const Held* const held = registry.find(node);
     if (held == nullptr)
-        stopAt("null", file, line,
+        stopAt("null", line,
                "line " + std::to_string(line) + " follows a pointer that holds no node");
     if (held->freed) {
         std::string text =
             "line " + std::to_string(line) + " uses " + nodeName(node) + " after it was freed";
         if (held->freedLine != 0)
             text += " (at line " + std::to_string(held->freedLine) + ")";
-        stopAt("freed", file, line, text);
+        stopAt("freed", line, text);
     }
     return node;
 }
@@ -195,16 +195,15 @@ void heard(const dll::observe::Event& event) noexcept {
         trace::Recording::hear(event);
     if (event.what == What::made) {
         Held* const held = registry.add(event.where);
+        const int line = learnerLine(event.file, event.line);
         if (held == nullptr)
-            stopAt("loop", event.file, event.line,
-                   "line " + std::to_string(learnerLine(event.file, event.line)) +
-                       " makes nodes without end");
-        held->madeLine = tracking ? learnerLine(event.file, event.line) : 0;
+            stopAt("loop", line, "line " + std::to_string(line) + " makes nodes without end");
+        held->madeLine = tracking ? line : 0;
     } else if (event.what == What::freed && tracking) {
         Held* const held = registry.find(event.where);
         const int line = learnerLine(event.file, event.line);
         if (held != nullptr && held->freed)
-            stopAt("freed", event.file, event.line,
+            stopAt("freed", line,
                    "line " + std::to_string(line) + " frees " + nodeName(event.where) +
                        " a second time");
         if (held != nullptr)
@@ -223,8 +222,7 @@ void heard(const dll::observe::Event& event) noexcept {
             int loop = line;
             for (const int each : lastTests)
                 loop = each > 0 && each < loop ? each : loop;
-            stopAt("loop", event.file, loop,
-                   "the loop at line " + std::to_string(loop) + " does not end");
+            stopAt("loop", loop, "the loop at line " + std::to_string(loop) + " does not end");
         }
     }
 }
@@ -238,7 +236,7 @@ void framed(const dll::observe::Frame& frame, bool begun) noexcept {
         const int line = frame.caller != nullptr
                              ? learnerLine(frame.caller->where, frame.caller->at)
                              : frame.declared;
-        stopAt("recursion", frame.where, line,
+        stopAt("recursion", line,
                "the calls at line " + std::to_string(line) + " go deeper than " +
                    std::to_string(depthLimit) + " and do not end");
     }
@@ -252,7 +250,7 @@ void framed(const dll::observe::Frame& frame, bool begun) noexcept {
 void* operator new(std::size_t size) {
     void* const at = std::malloc(size == 0 ? 1 : size); // NOLINT(*-no-malloc,*-owning-memory)
     if (at == nullptr)
-        runner::stopAt("abort", nullptr, runner::learnerLineNow(), "memory ran out");
+        runner::stopAt("abort", runner::learnerLineNow(), "memory ran out");
     return at;
 }
 void* operator new[](std::size_t size) {
@@ -271,7 +269,7 @@ void operator delete(void* at) noexcept {
         runner::Held* const held = runner::registry.find(at);
         if (held != nullptr && runner::tracking) {
             if (held->freed)
-                runner::stopAt("freed", nullptr, runner::learnerLineNow(),
+                runner::stopAt("freed", runner::learnerLineNow(),
                                "line " + std::to_string(runner::learnerLineNow()) + " frees " +
                                    runner::nodeName(at) + " a second time");
             if (held->freedLine == 0)
@@ -314,7 +312,7 @@ extern "C" void abort() {
 extern "C" void __assert_fail(const char* expression, const char* file, int line,
                               const char* /*function*/) {
     const int at = runner::learnerLine(file, line);
-    runner::stopAt("abort", file, at,
+    runner::stopAt("abort", at,
                    "line " + std::to_string(at) + " fails an assertion: " + expression);
 }
 
@@ -591,8 +589,7 @@ std::string snapshotOf(const DLL& list) {
     return out + "]}";
 }
 
-void putDocument(const char* stopKind, const char* stopFile, int stopLine,
-                 const std::string& stopText) {
+void putDocument(const char* stopKind, int stopLine, const std::string& stopText) {
     std::string out = "{\"member\":";
     putString(out, run.member);
     out += ",\"args\":";
@@ -626,7 +623,6 @@ void putDocument(const char* stopKind, const char* stopFile, int stopLine,
         out += '}';
     }
     out += "]}\n";
-    static_cast<void>(stopFile);
     if (run.saved != nullptr)
         std::cout.rdbuf(run.saved);
     std::cout << out << std::flush;
@@ -634,13 +630,13 @@ void putDocument(const char* stopKind, const char* stopFile, int stopLine,
 
 } // namespace
 
-[[noreturn]] void stopAt(const char* kind, const char* file, int line, const std::string& text) {
+[[noreturn]] void stopAt(const char* kind, int line, const std::string& text) {
     dll::observe::hook = nullptr;
     dll::observe::frameHook = nullptr;
     recordingNow = false;
     tracking = false;
     trace::Recording::stop();
-    putDocument(kind, file, line, text);
+    putDocument(kind, line, text);
     std::_Exit(2);
 }
 
@@ -842,6 +838,6 @@ int main(int argc, char** argv) {
     }
     for (const Case& each : casesOf(run.member, values, run.args))
         runCase(each, recording, other);
-    putDocument(nullptr, nullptr, 0, std::string());
+    putDocument(nullptr, 0, std::string());
     return 0;
 }

@@ -66,26 +66,40 @@ function pool(size) {
     };
 }
 
-// The program's runner in Node.
+// The program's runner in Node: each run in a worker of its own, ended past a time limit, so that
+// a runner that never stops fails its test rather than hanging it.
+const runCode = `
+const { workerData, parentPort } = require('node:worker_threads');
+const { WASI } = require('node:wasi');
+const fs = require('node:fs');
+const fd = fs.openSync(workerData.out, 'w');
+const wasi = new WASI({ version: 'preview1', args: ['runner', ...workerData.args], stdout: fd, returnOnExit: true });
+let exitCode = null;
+let trap = null;
+try {
+    const instance = new WebAssembly.Instance(new WebAssembly.Module(workerData.wasm),
+        { wasi_snapshot_preview1: wasi.wasiImport });
+    exitCode = wasi.start(instance);
+} catch (error) {
+    trap = String(error.message);
+}
+fs.closeSync(fd);
+parentPort.postMessage({ exitCode, trap });`;
 const runner = {
-    async run(wasm, args) {
-        const { WASI } = require('node:wasi');
+    run(wasm, args, { timeLimitMs }) {
         const out = path.join(os.tmpdir(), `exercise-${process.pid}-${Math.random().toString(36).slice(2)}`);
-        const fd = fs.openSync(out, 'w+');
-        const wasi = new WASI({ version: 'preview1', args: ['runner', ...args], stdout: fd, returnOnExit: true });
-        let exitCode = null;
-        let trap = null;
-        try {
-            const instance = await WebAssembly.instantiate(await WebAssembly.compile(wasm),
-                { wasi_snapshot_preview1: wasi.wasiImport });
-            exitCode = wasi.start(instance);
-        } catch (error) {
-            trap = String(error.message);
-        }
-        fs.closeSync(fd);
-        const stdout = fs.readFileSync(out, 'utf8');
-        fs.unlinkSync(out);
-        return { stdout, stderr: '', exitCode, trap };
+        const worker = new Worker(runCode, { eval: true, workerData: { wasm, args, out } });
+        return new Promise((resolve) => {
+            const ended = (ran) => {
+                clearTimeout(timer);
+                const stdout = fs.existsSync(out) ? fs.readFileSync(out, 'utf8') : '';
+                fs.rmSync(out, { force: true });
+                resolve({ stdout, stderr: '', exitCode: null, trap: null, ...ran });
+            };
+            const timer = setTimeout(() => worker.terminate().then(() => ended({ trap: 'time limit' })), timeLimitMs);
+            worker.once('message', ended);
+            worker.once('error', (error) => ended({ trap: String(error.message) }));
+        });
     },
 };
 
@@ -479,6 +493,40 @@ void reverse() { DLL_FRAME();
         verdict: 'stopped', findings: [{ kind: 'recursion', line: 3 }],
     },
     {
+        name: 'insert that links the new node back to the first, a ring',
+        member: 'insert', list: [10, 20], args: [5],
+        text: `void insert(int value) {
+    Node* node = new Node(value);
+    node->prevNode = last;
+    node->nextNode = first;
+    (last ? last->nextNode : first) = node;
+    last = node;
+    ++length;
+}`,
+        instrumented: `void insert(int value) { DLL_FRAME(value);
+    DLL_VAR(Node*, node) = DLL_MADE(new Node(value));
+    DLL_WRITE(DLL_LIVE(node)->prevNode) = last;
+    DLL_WRITE(DLL_LIVE(node)->nextNode) = first;
+    DLL_WRITE(DLL_DECIDE(last) ? DLL_LIVE(last)->nextNode : first) = node;
+    DLL_WRITE(last) = node;
+    DLL_WRITE(length) += 1;
+}`,
+        verdict: 'wrong', findings: [{ kind: 'link', line: null, text: 'on [10, 20], insert(5) leaves the links from first going round without end' }],
+    },
+    {
+        name: 'push_front that makes nodes for as long as the list is not empty',
+        member: 'push_front', list: [10], args: [5],
+        text: `void push_front(int value) {
+    while (length > 0)
+        insert(cbegin(), value);
+}`,
+        instrumented: `void push_front(int value) { DLL_FRAME(value);
+    while (DLL_DECIDE(length > 0))
+        insert(cbegin(), value);
+}`,
+        verdict: 'stopped', findings: [{ kind: 'loop', line: 3, text: 'on [10], push_front(5): line 3 makes nodes without end' }],
+    },
+    {
         name: 'deletePosition that does not compile',
         member: 'deletePosition', list: [10], args: [0],
         text: `void deletePosition(int index) {
@@ -525,4 +573,61 @@ describe('learners\' members, judged', () => {
             }
         });
     }
+});
+
+describe('the trace of a learner\'s member', () => {
+    const { Replay } = require('../replay.js');
+    const right = members[0];
+    const empty = { length: 0, first: null, last: null, summary: false, nodes: [] };
+    // The macro each kind of step comes from: the instrumented line a step names must hold it.
+    const pointOf = { made: /DLL_MADE/, freed: /DLL_FREE/, reached: /DLL_REACH/, wrote: /DLL_(WRITE|SWAP|EXCHANGE)/,
+        decided: /DLL_DECIDE/ };
+
+    test('passes the checks the page\'s traces pass, on every case', async () => {
+        const { result } = await judgement(right);
+        const sources = { 'yours.cpp': result.sources['yours.cpp'].split('\n') };
+        for (const name of pipeline.sourceNames) sources[name] = files[name].split('\n');
+        const instrumented = right.instrumented.split('\n');
+        assert.ok(result.cases.length >= 5);
+        for (const [c, each] of result.cases.entries()) {
+            const { steps } = each.trace;
+            assert.ok(each.trace.recorded && steps.length === each.trace.count, `case ${c}: every step kept`);
+            const state = new Replay({ A: each.before, B: empty });
+            for (const [k, step] of steps.entries()) {
+                const at = `case ${c}, step ${k + 1} (${step.kind} at ${step.file}:${step.line})`;
+                const following = steps[k + 1];
+                assert.deepEqual(step.next, following === undefined ? null : { file: following.file, line: following.line }, `${at}: next`);
+                assert.equal(step.frames[0].function, 'deletePosition', `${at}: the outermost frame, named as written`);
+                assert.equal(step.frames[0].file, 'yours.cpp', at);
+                const inner = step.frames.at(-1);
+                assert.deepEqual([inner.file, inner.line], [step.file, step.line], `${at}: the innermost frame stands on the step`);
+                for (const [f, frame] of step.frames.entries()) {
+                    const callee = step.frames[f + 1];
+                    if (callee !== undefined && !callee.function.startsWith('~'))
+                        assert.match(sources[frame.file][frame.line - 1], new RegExp(`\\b${callee.function}\\(`),
+                            `${at}: ${frame.function} at line ${frame.line} does not call ${callee.function}`);
+                }
+                if (step.file === 'yours.cpp') {
+                    assert.match(instrumented[step.line - 1], pointOf[step.kind], at);
+                    if (step.test !== null) assert.doesNotMatch(step.test, /DLL_/, `${at}: the test as written`);
+                }
+                state.apply(step);
+            }
+            const replayed = state.snapshot('A');
+            assert.deepEqual(replayed.nodes.map((node) => node.data), each.after.yours, `case ${c}: the replay's values`);
+            assert.deepEqual(each.after.yours, each.after.library, `case ${c}`);
+        }
+    });
+
+    test('a caller\'s frame stands on its call of the library\'s member', async () => {
+        const { result } = await judgement(members.find((m) => m.name.startsWith('deleteValue that deletes every')));
+        const source = result.sources['yours.cpp'].split('\n');
+        const steps = result.cases[0].trace.steps.filter((step) => step.frames.length > 1);
+        assert.ok(steps.length > 0, 'destroy\'s steps are recorded');
+        for (const step of steps) {
+            assert.deepEqual([step.frames[0].function, step.frames[0].file, step.frames[1].function],
+                ['deleteValue', 'yours.cpp', 'destroy']);
+            assert.match(source[step.frames[0].line - 1], /\bdestroy\(/);
+        }
+    });
 });
