@@ -382,17 +382,17 @@ constexpr Member members[] = {
 };
 
 // Whether the learner wrote the member: only the chosen one is in the class.
-#define RUNNER_HAS(member, ...)                                                                    \
+#define RUNNER_HAS(member, args)                                                                   \
     template <class L, class = void> struct Has_##member : std::false_type {};                     \
     template <class L>                                                                             \
-    struct Has_##member<L, std::void_t<decltype(std::declval<L&>().yours_##member(__VA_ARGS__))>>  \
+    struct Has_##member<L, std::void_t<decltype(std::declval<L&>().yours_##member args)>>          \
         : std::true_type {};
-RUNNER_HAS(deletePosition, 0)
-RUNNER_HAS(deleteValue, 0)
-RUNNER_HAS(insert, 0)
-RUNNER_HAS(push_front, 0)
-RUNNER_HAS(reverse)
-RUNNER_HAS(pop_back)
+RUNNER_HAS(deletePosition, (0))
+RUNNER_HAS(deleteValue, (0))
+RUNNER_HAS(insert, (0))
+RUNNER_HAS(push_front, (0))
+RUNNER_HAS(reverse, ())
+RUNNER_HAS(pop_back, ())
 #undef RUNNER_HAS
 
 template <class L> bool written(const std::string& member) {
@@ -656,7 +656,6 @@ std::vector<Finding> check(const DLL& list, const std::string& call, std::vector
     const auto unknown = [](const Node* node) {
         return node != nullptr && registry.find(node) == nullptr;
     };
-    const std::size_t bound = static_cast<std::size_t>(std::max(fields.length, 0)) + 1;
     std::vector<const Node*> walked;
     const Node* previous = nullptr;
     bool broken = false;
@@ -674,8 +673,8 @@ std::vector<Finding> check(const DLL& list, const std::string& call, std::vector
             broken = true;
             break;
         }
-        if (walked.size() == bound ||
-            std::find(walked.begin(), walked.end(), node) != walked.end()) {
+        // Every node walked is one of the case's, so a walk that does not end comes back.
+        if (std::find(walked.begin(), walked.end(), node) != walked.end()) {
             findings.push_back(
                 { "link", 0, call + " leaves the links from first going round without end" });
             broken = true;

@@ -213,7 +213,8 @@ const members = [
     },
     {
         name: 'deletePosition that lets index be length and follows null past the end',
-        member: 'deletePosition', list: [10, 20, 30], args: [3],
+        // Right on the learner's own call: the runner's case of an empty list finds it.
+        member: 'deletePosition', list: [10, 20, 30], args: [1],
         text: `void deletePosition(int index) {
     if (index < 0 || index > length) {
         std::cout << "Invalid Index\\n";
@@ -242,7 +243,7 @@ const members = [
     DLL_FREE(DLL_LIVE(node));
     DLL_WRITE(length) -= 1;
 }`,
-        verdict: 'stopped', findings: [{ kind: 'null', line: 9, text: 'on [10, 20, 30], deletePosition(3): line 9 follows a null pointer' }],
+        verdict: 'stopped', findings: [{ kind: 'null', line: 9, text: 'on [], deletePosition(0): line 9 follows a null pointer' }],
     },
     {
         name: 'deletePosition that reads the node after deleting it',
@@ -527,6 +528,41 @@ void reverse() { DLL_FRAME();
         verdict: 'stopped', findings: [{ kind: 'loop', line: 3, text: 'on [10], push_front(5): line 3 makes nodes without end' }],
     },
     {
+        name: 'pop_back that frees the last node twice, its second delete not checked first',
+        member: 'pop_back', list: [1, 2], args: [],
+        text: `void pop_back() {
+    Node* node = last;
+    destroy(node, node, 1);
+    delete node;
+}`,
+        // As a rewrite that left the operand of delete bare would have it.
+        instrumented: `void pop_back() { DLL_FRAME();
+    Node* node = last;
+    destroy(node, node, 1);
+    DLL_FREE(node);
+}`,
+        verdict: 'stopped', findings: [{ kind: 'freed', line: 4, text: 'on [1, 2], pop_back(): line 4 frees node 2 a second time' }],
+    },
+    {
+        name: 'deleteValue that steps on with node + 1, as through an array',
+        member: 'deleteValue', list: [10, 20, 30], args: [20],
+        text: `void deleteValue(int value) {
+    Node* node = first;
+    while (node != nullptr && node->data != value)
+        node = node + 1;
+    if (node != nullptr)
+        destroy(node, node, 1);
+}`,
+        instrumented: `void deleteValue(int value) { DLL_FRAME(value);
+    DLL_VAR(Node*, node) = DLL_REACH(first);
+    while (DLL_DECIDE(node != nullptr) && DLL_DECIDE(DLL_LIVE(node)->data != value))
+        node = node + 1;
+    if (DLL_DECIDE(node != nullptr))
+        destroy(node, node, 1);
+}`,
+        verdict: 'stopped', findings: [{ kind: 'null', line: 3, text: 'on [10, 20, 30], deleteValue(20): line 3 follows a pointer that holds no node' }],
+    },
+    {
         name: 'deletePosition that does not compile',
         member: 'deletePosition', list: [10], args: [0],
         text: `void deletePosition(int index) {
@@ -538,6 +574,10 @@ void reverse() { DLL_FRAME();
         verdict: 'error', findings: [{ kind: 'compile', line: 3 }],
     },
 ];
+
+// EXERCISE_ONLY=<pattern> judges only the members whose names match it.
+const only = process.env.EXERCISE_ONLY ? new RegExp(process.env.EXERCISE_ONLY) : null;
+const chosen = members.filter((entry) => only === null || only.test(entry.name));
 
 let builds = null;
 before(() => {
@@ -557,8 +597,8 @@ function judgement(entry) {
 }
 
 describe('learners\' members, judged', () => {
-    before(() => { members.forEach(judgement); });
-    for (const entry of members) {
+    before(() => { chosen.forEach(judgement); });
+    for (const entry of chosen) {
         test(entry.name, async () => {
             const judged = await judgement(entry);
             assert.equal(judged.verdict, entry.verdict, JSON.stringify(judged.findings, null, 1));
@@ -575,7 +615,7 @@ describe('learners\' members, judged', () => {
     }
 });
 
-describe('the trace of a learner\'s member', () => {
+describe('the trace of a learner\'s member', { skip: only !== null }, () => {
     const { Replay } = require('../replay.js');
     const right = members[0];
     const empty = { length: 0, first: null, last: null, summary: false, nodes: [] };
