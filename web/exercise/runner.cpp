@@ -199,15 +199,6 @@ void heard(const dll::observe::Event& event) noexcept {
         if (held == nullptr)
             stopAt("loop", line, "line " + std::to_string(line) + " makes nodes without end");
         held->madeLine = tracking ? line : 0;
-    } else if (event.what == What::freed && tracking) {
-        Held* const held = registry.find(event.where);
-        const int line = learnerLine(event.file, event.line);
-        if (held != nullptr && held->freed)
-            stopAt("freed", line,
-                   "line " + std::to_string(line) + " frees " + nodeName(event.where) +
-                       " a second time");
-        if (held != nullptr)
-            held->freedLine = line;
     } else if (event.what == What::wrote && event.link && tracking && event.before != 0 &&
                event.before != event.after) {
         // NOLINTNEXTLINE(*-reinterpret-cast,performance-no-int-to-ptr)
