@@ -559,7 +559,7 @@ std::string traceText(const trace::Recording& recording) {
     return text;
 }
 
-// A node's snapshot, as the page's bindings hand it over: { length, first, last, summary,
+// A fresh list's snapshot, as the page's bindings hand it over: { length, first, last, summary,
 // nodes: [{ address, data, next, prev }] }.
 std::string snapshotOf(const DLL& list) {
     const Fields fields = fieldsOf(list);
@@ -570,8 +570,7 @@ std::string snapshotOf(const DLL& list) {
                       ",\"first\":" + address(fields.first) + ",\"last\":" + address(fields.last) +
                       ",\"summary\":false,\"nodes\":[";
     int count = 0;
-    for (const Node* node = fields.first; node != nullptr && count <= fields.length;
-         node = node->nextNode, ++count) {
+    for (const Node* node = fields.first; node != nullptr; node = node->nextNode, ++count) {
         out += count > 0 ? "," : "";
         out += "{\"address\":" + address(node) + ",\"data\":" + std::to_string(node->data) +
                ",\"next\":" + address(node->nextNode) + ",\"prev\":" + address(node->prevNode) +

@@ -615,7 +615,7 @@ describe('learners\' members, judged', () => {
     }
 });
 
-describe('the trace of a learner\'s member', { skip: only !== null }, () => {
+describe('the trace of a learner\'s member', () => {
     const { Replay } = require('../replay.js');
     const right = members[0];
     const empty = { length: 0, first: null, last: null, summary: false, nodes: [] };
