@@ -29,17 +29,25 @@ parentPort.on('message', async ({ id, step, inc }) => {
     try {
         if (!tc) {
             const { runClang } = await import(workerData.clang);
-            tc = pipeline.plainToolchain(runClang, workerData.files);
+            if (workerData.toolchain) {
+                tc = await require(workerData.toolchain).create(runClang);
+                await tc.prepare(workerData.files);
+            } else {
+                tc = pipeline.plainToolchain(runClang, workerData.files);
+            }
         }
         parentPort.postMessage({ id, value: await tc[step](inc) });
     } catch (error) {
         parentPort.postMessage({ id, error: String(error && error.stack || error) });
     }
 });`;
+// The page's toolchain (precompiled standard headers) where it is there, else the plain one.
+const toolchainFile = path.join(__dirname, '..', 'exercise', 'toolchain.js');
 function pool(size) {
     const clang = require.resolve('@yowasp/clang', { paths: [path.join(__dirname, '..')] });
+    const toolchain = fs.existsSync(toolchainFile) ? toolchainFile : null;
     const workers = Array.from({ length: size }, () => new Worker(workerCode, { eval: true,
-        workerData: { pipeline: require.resolve('../exercise/pipeline.js'), clang, files } }));
+        workerData: { pipeline: require.resolve('../exercise/pipeline.js'), clang, files, toolchain } }));
     const idle = [...workers];
     const waiting = [];
     let next = 0;
@@ -669,5 +677,88 @@ describe('the trace of a learner\'s member', () => {
                 ['deleteValue', 'yours.cpp', 'destroy']);
             assert.match(source[step.frames[0].line - 1], /\bdestroy\(/);
         }
+    });
+});
+
+// The rewrite's own fixture, where it and the rewrite are there: each member as a learner writes
+// it, through check, rewrite, build and run, with the verdict and findings it must get.
+describe('the rewrite\'s learners\' members, end to end', () => {
+    const fixture = path.join(__dirname, 'exercises.js');
+    const rewriteFile = path.join(__dirname, '..', 'exercise', 'rewrite.js');
+    const present = fs.existsSync(fixture) && fs.existsSync(rewriteFile) && fs.existsSync(toolchainFile);
+    const exercises = present ? require(fixture).exercises.filter((entry) => only === null || only.test(entry.name)) : [];
+    const judgedHere = new Map();
+    const judge = (entry) => {
+        if (!judgedHere.has(entry)) {
+            const { rewrite } = require(rewriteFile);
+            judgedHere.set(entry, pipeline.judge(entry.member, entry.text, entry.list, entry.args,
+                { toolchain: builds.toolchain, runner, rewrite }));
+        }
+        return judgedHere.get(entry);
+    };
+    before(() => { exercises.forEach(judge); });
+    test('the fixture, the rewrite and the toolchain are there', { skip: present ? false : 'not yet in this tree' }, () => {
+        assert.ok(exercises.length > 0 || only !== null);
+    });
+    for (const entry of exercises) {
+        test(entry.name, async () => {
+            const judged = await judge(entry);
+            assert.equal(judged.verdict, entry.verdict, JSON.stringify(judged.findings, null, 1));
+            for (const wanted of entry.findings) {
+                assert.ok(judged.findings.some((f) => f.kind === wanted.kind && f.line === wanted.line),
+                    `no ${JSON.stringify(wanted)} in ${JSON.stringify(judged.findings, null, 1)}`);
+            }
+            assert.deepEqual(judged.findings.filter((f) => f.kind === 'unseen').map((f) => f.line).sort(),
+                (entry.unseen ?? []).map((u) => u.line ?? u).sort());
+        });
+    }
+});
+
+describe('the verdict', () => {
+    const run = (cases, stopped = null) => ({ member: 'deletePosition', args: [0], stopped, cases });
+    const done = (list, args, findings = []) => ({ list, args, findings });
+
+    test('a build that failed is an error, each error on the learner\'s line and warnings left to the editor', () => {
+        const judged = verdict({ compile: [
+            { kind: 'compile', severity: 'error', line: 3, column: 5, text: 'no member named \'next\' in \'dll::Node\'' },
+            { kind: 'compile', severity: 'warning', line: 2, column: 1, text: 'unused variable \'x\'' },
+            { kind: 'compile', severity: 'error', line: null, column: null, text: 'linker failed' },
+        ] });
+        assert.deepEqual(judged, { verdict: 'error', cases: [], findings: [
+            { kind: 'compile', line: 3, text: 'line 3: no member named \'next\' in \'dll::Node\'' },
+            { kind: 'compile', line: null, text: 'linker failed' },
+        ] });
+    });
+
+    test('each case named by its list and call, a fault found on several told once, a stop in the case it stopped', () => {
+        const judged = verdict(run([
+            done([10, 20], [0]),
+            done([7], [0], [{ kind: 'leak', line: 4, text: 'deletePosition(0) leaks node 7 (unlinked at line 4)' }]),
+            done([7, 8], [1], [{ kind: 'link', line: null, text: 'deletePosition(1) leaves length 2 for 1 node' }]),
+            done([8], [0], [{ kind: 'link', line: null, text: 'deletePosition(0) leaves length 2 for 1 node' }]),
+            done([], [0], [{ kind: 'null', line: 6, text: 'line 6 follows a null pointer' }]),
+        ], { kind: 'null', line: 6, text: 'line 6 follows a null pointer', case: 4 }));
+        assert.equal(judged.verdict, 'stopped');
+        assert.deepEqual(judged.cases.map((each) => [each.name, each.right]), [
+            ['on [10, 20], deletePosition(0)', true], ['on [7], deletePosition(0)', false],
+            ['on [7, 8], deletePosition(1)', false], ['on [8], deletePosition(0)', false], ['on [], deletePosition(0)', false],
+        ]);
+        assert.deepEqual(judged.findings, [
+            { kind: 'leak', line: 4, text: 'on [7], deletePosition(0) leaks node 7 (unlinked at line 4)' },
+            { kind: 'link', line: null, text: 'on [7, 8], deletePosition(1) leaves length 2 for 1 node' },
+            { kind: 'null', line: 6, text: 'on [], deletePosition(0): line 6 follows a null pointer' },
+        ]);
+    });
+
+    test('right only with no finding on any case; unseen writes told without changing it', () => {
+        const clean = run([done([1], [0]), done([], [0])]);
+        assert.equal(verdict(clean).verdict, 'right');
+        const unseen = verdict({ ...clean, unseen: [{ kind: 'unseen', line: 8, text: 'line 8: a write through a reference is not drawn' }] });
+        assert.equal(unseen.verdict, 'right');
+        assert.deepEqual(unseen.findings, [{ kind: 'unseen', line: 8, text: 'line 8: a write through a reference is not drawn' }]);
+        assert.equal(verdict(run([done([1], [0]), done([], [0], [{ kind: 'output', line: null, text: 'deletePosition(0) prints "" where the library prints "Invalid Index\\n"' }])])).verdict, 'wrong');
+        // A program that died before any case: the stop alone.
+        const died = verdict(run([], { kind: 'abort', line: null, text: 'the program stopped: unreachable', case: 0 }));
+        assert.deepEqual([died.verdict, died.findings], ['stopped', [{ kind: 'abort', line: null, text: 'the program stopped: unreachable' }]]);
     });
 });
