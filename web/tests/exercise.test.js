@@ -571,6 +571,23 @@ void reverse() { DLL_FRAME();
         verdict: 'stopped', findings: [{ kind: 'null', line: 3, text: 'on [10, 20, 30], deleteValue(20): line 3 follows a pointer that holds no node' }],
     },
     {
+        name: 'reverse through a helper with no frame of its own, whose recursion the compiler makes a loop',
+        member: 'reverse', list: [1, 2], args: [],
+        text: `static int depth(int n) { return depth(n + 1) + 1; }
+void reverse() {
+    if (depth(0) > 0)
+        std::swap(first, last);
+}`,
+        // As a rewrite that missed the helper would have it: no test ticks, and -O1 turns the
+        // recursion into a loop, which only the run's time limit ends.
+        instrumented: `static int depth(int n) { return depth(n + 1) + 1; }
+void reverse() { DLL_FRAME();
+    if (DLL_DECIDE(depth(0) > 0))
+        DLL_SWAP(first, last);
+}`,
+        verdict: 'stopped', findings: [{ kind: 'loop', line: null, text: 'the member runs past the time limit' }],
+    },
+    {
         name: 'deletePosition that does not compile',
         member: 'deletePosition', list: [10], args: [0],
         text: `void deletePosition(int index) {
