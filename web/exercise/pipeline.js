@@ -64,7 +64,8 @@
     // A test's text as the learner wrote it: the checks the rewrite put round its operands go.
     function unwrapped(test) {
         let text = test;
-        for (let at = text.search(/DLL_(LIVE|REACH)\(/); at >= 0; at = text.search(/DLL_(LIVE|REACH)\(/)) {
+        const macro = /\bDLL_(LIVE|REACH|DECIDE|WRITE|MADE)\(/;
+        for (let at = text.search(macro); at >= 0; at = text.search(macro)) {
             const open = text.indexOf('(', at);
             let depth = 0;
             let close = open;
@@ -122,8 +123,9 @@
         times.build = Date.now() - started;
         if (!built.wasm || failed(built.findings)) {
             // The rewrite's text failed where the learner's passed: the page's fault, said so.
-            const findings = built.findings.length ? built.findings :
-                [{ kind: 'compile', severity: 'error', line: null, column: null, text: 'the build failed' }];
+            const said = built.findings.filter((f) => f.severity === 'error');
+            const findings = (said.length ? said : [{ kind: 'compile', severity: 'error', line: null, column: null, text: 'the build failed' }])
+                .map((f) => ({ ...f, text: `the page could not build the member as it records it: ${f.text}` }));
             return { ...verdictOf({ compile: findings }), result: null, times, rewritten: rewritten.text };
         }
         started = Date.now();

@@ -588,6 +588,20 @@ void reverse() { DLL_FRAME();
         verdict: 'stopped', findings: [{ kind: 'loop', line: null, text: 'the member runs past the time limit' }],
     },
     {
+        name: 'a member the rewrite breaks: the page\'s fault, said so',
+        member: 'pop_back', list: [1, 2], args: [],
+        text: `void pop_back() {
+    Node* node = last;
+    destroy(node, node, 1);
+}`,
+        // DLL_FREE takes a node, not a watched variable: this build fails where the learner's passed.
+        instrumented: `void pop_back() { DLL_FRAME();
+    DLL_VAR(Node*, node) = DLL_REACH(last);
+    DLL_FREE(node);
+}`,
+        verdict: 'error', findings: [{ kind: 'compile', line: 3, text: 'line 3: the page could not build the member as it records it: no matching function for call to \'freed\'' }],
+    },
+    {
         name: 'deletePosition that does not compile',
         member: 'deletePosition', list: [10], args: [0],
         text: `void deletePosition(int index) {
