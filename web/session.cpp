@@ -332,7 +332,9 @@ private:
     DLL a;
     DLL b;
     Recording recording;
-    std::vector<char> textBuffer = std::vector<char>(std::size_t { 1 } << 16);
+    // The rooms take 64 KB together, made once with the session: the lists' first nodes stand
+    // below 16 MB, and a heap grown past it gives addresses of more digits.
+    std::vector<char> textBuffer = std::vector<char>(std::size_t { 1 } << 15);
     // A snapshot's, as long as the longest: drawLimit nodes, and one more of a broken chain.
     std::vector<std::uint32_t> shotLinks = reserved<std::uint32_t>(3 * (drawLimit + 1));
     std::vector<std::int32_t> shotValues = reserved<std::int32_t>(drawLimit + 1);

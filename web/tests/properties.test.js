@@ -337,6 +337,9 @@ describe('a counted member makes as many steps as its recording, and its replay 
         }
         const trace = await replayer.traceOf(counted.calls, counted.calls.length, before);
         assert.deepEqual([trace.recorded, trace.count, trace.steps.length], [true, 3 * 20 + 2, 3 * 20 + 2]);
+        // Asked again (a run from "Write your own" closed, and the page's last offered again), it
+        // is the same: the replay, past the call, starts afresh.
+        assert.deepEqual(await replayer.traceOf(counted.calls, counted.calls.length, before), trace);
         assert.throws(() => counted.trace(), /counts/);
     });
 });

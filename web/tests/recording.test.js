@@ -205,6 +205,20 @@ describe('the bound', () => {
         assert.deepEqual(counted.eventCount(), { count: 20003, bound: 20000, recorded: false });
     });
 
+    test('counting keeps no step, after a restart too, and the session will not hand a trace over', async () => {
+        const counted = await ListSession.open(factory);
+        counted.setCounting(true);
+        // What the module itself hands over, past the session's refusal.
+        const kept = () => ListSession.prototype.trace.call({ counting: false, lists: counted.lists });
+        for (const round of ['first', 'restarted']) {
+            if (round === 'restarted') await counted.restart();
+            counted.run('insertRandom', 'A', 30, 2);
+            counted.run('reverse', 'A');
+            assert.deepEqual([kept().count, kept().steps.length, counted.eventCount().count], [3 * 30 + 2, 0, 3 * 30 + 2], round);
+            assert.throws(() => counted.trace(), /counts/, round);
+        }
+    });
+
     test('a member within it records all', () => {
         session.run('insertRandom', 'A', 1000, 4);
         const steps = runChecked(['reverse', 'A']);
