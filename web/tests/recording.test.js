@@ -227,10 +227,15 @@ describe('the bound', () => {
 });
 
 test('recording, counting, handing the events over and snapshots leave the nodes where a run without them puts them', async () => {
-    const calls = [['insertRandom', 'A', 40, 9], ['sort', 'A', false], ['insert', 'B', 3], ['merge', null],
-        ['deletePosition', 'A', 7], ['insertAt', 'A', 2, 5], ['unique', 'A'], ['deleteValue', 'A', 1000],
-        ['reverse', 'A'], ['deletePosition', 'A', 99], ['insertRandom', 'B', 30, 4]];
-    const addresses = async (look, count = false) => {
+    const histories = [
+        [['insertRandom', 'A', 40, 9], ['sort', 'A', false], ['insert', 'B', 3], ['merge', null],
+            ['deletePosition', 'A', 7], ['insertAt', 'A', 2, 5], ['unique', 'A'], ['deleteValue', 'A', 1000],
+            ['reverse', 'A'], ['deletePosition', 'A', 99], ['insertRandom', 'B', 30, 4]],
+        // Where a snapshot that took room from the heap once moved the node the last call makes.
+        [['insertRandom', 'A', 9, 0], ['insertAt', 'B', 0, 0], ['clear', 'A'], ['merge', null], ['insertRandom', 'B', 3, 0],
+            ['deletePosition', 'A', 1], ['pop_front', 'B'], ['merge', null], ['pop_front', 'A'], ['insertAt', 'A', 0, 0]],
+    ];
+    const addresses = async (calls, look, count = false) => {
         const fresh = await ListSession.open(factory);
         fresh.setRecording(look);
         fresh.setCounting(count);
@@ -241,9 +246,11 @@ test('recording, counting, handing the events over and snapshots leave the nodes
         }
         return ['A', 'B'].flatMap((which) => fresh.snapshot(which).nodes.map((node) => node.address));
     };
-    const unseen = await addresses(false);
-    assert.deepEqual(await addresses(true), unseen);
-    assert.deepEqual(await addresses(true, true), unseen, 'counted, a snapshot after each call');
+    for (const [i, calls] of histories.entries()) {
+        const unseen = await addresses(calls, false);
+        assert.deepEqual(await addresses(calls, true), unseen, `history ${i}`);
+        assert.deepEqual(await addresses(calls, true, true), unseen, `history ${i}, counted, a snapshot after each call`);
+    }
 });
 
 describe('the calls, the variables and the decisions', () => {
