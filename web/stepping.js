@@ -347,8 +347,7 @@
         }
 
         // Opens the step-through at a place, as a link names it: the number of steps it holds, or
-        // undefined when it can open.
-        // A promise of it while the trace is made.
+        // undefined when it can open; a promise of it while the trace is made.
         function openAt(at) {
             if (offered === null) return 0;
             if (stepping !== null) {
