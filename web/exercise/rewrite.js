@@ -227,11 +227,11 @@
             if (range === null) return;
             const span = range.end - range.begin;
             const id = serial++;
-            points.push({ at: range.begin, phase: 2, span, id, text: open, skip: 0 });
+            points.push({ at: range.begin, phase: 1, span, id, text: open, skip: 0 });
             points.push({ at: range.end, phase: 0, span, id, text: close, skip: 0 });
         };
         const replace = (begin, end, by) => {
-            points.push({ at: begin, phase: 1, span: 0, id: serial++, text: by, skip: end - begin });
+            points.push({ at: begin, phase: 2, span: 0, id: serial++, text: by, skip: end - begin });
         };
         const report = (node, reason) => {
             const range = place(node);
@@ -405,7 +405,7 @@
                 if (watch[i]) watched.add(decl.id);
                 if (i === 0) replace(range.begin, name.end, declared);
                 else replace(previousEnd, name.end, `; ${declared}`);
-                if (watch[i] && !decl.init) wrap({ begin: name.end, end: name.end }, '', ' = {}');
+                if (watch[i] && !decl.init) wrap({ begin: name.end, end: name.end }, '', ` = static_cast<${type}>(0)`);
                 else if (watch[i] && decl.init === 'call') wrap({ begin: name.end, end: name.end }, '', ' =');
                 else if (watch[i] && decl.init === 'list') wrap({ begin: name.end, end: name.end }, '', ' =');
                 previousEnd = range.end;
@@ -505,7 +505,7 @@
                     }
                     const hole = holeIn(operand);
                     if (hole !== null) {
-                        report(operand, hole);
+                        report(node, hole);
                         break;
                     }
                     if (isWatched(operand)) {
@@ -528,7 +528,7 @@
                     if (!node.isArrayAsWritten && !node.isArray && inner[0] && isNodePointer(typeOf(unwrapped(inner[0]))) && range !== null) {
                         const operand = place(inner[0]);
                         if (operand !== null && text.startsWith('delete', range.begin)) {
-                            points.push({ at: range.begin, phase: 2, span: range.end - range.begin, id: serial, text: 'DLL_FREE(', skip: 6 });
+                            points.push({ at: range.begin, phase: 1, span: range.end - range.begin, id: serial, text: 'DLL_FREE(', skip: 6 });
                             points.push({ at: range.end, phase: 0, span: range.end - range.begin, id: serial++, text: ')', skip: 0 });
                             wrap(operand, 'DLL_LIVE(', ')');
                         }
@@ -586,13 +586,13 @@
     }
 
     // The insertions from the start: at one place, what closes first (the innermost first), then
-    // what replaces, then what opens (the outermost first).
+    // what opens (the outermost first), then what replaces the text from there.
     function apply(text, points) {
         points.sort((a, b) => {
             if (a.at !== b.at) return a.at - b.at;
             if (a.phase !== b.phase) return a.phase - b.phase;
             if (a.phase === 0) return a.span !== b.span ? a.span - b.span : b.id - a.id;
-            if (a.phase === 2) return a.span !== b.span ? b.span - a.span : a.id - b.id;
+            if (a.phase === 1) return a.span !== b.span ? b.span - a.span : a.id - b.id;
             return a.id - b.id;
         });
         let out = '';
