@@ -277,10 +277,11 @@
                 const parent = parents[i];
                 const child = i + 1 < parents.length ? parents[i + 1] : node;
                 let free = true;
-                if (parent === undefined) free = true;
-                else if (parent.kind === 'ImplicitCastExpr') free = parent.valueCategory !== 'lvalue' && parent.valueCategory !== 'xvalue';
+                // A lambda's capture by reference is the variable itself; one by copy copies it.
+                if (parent === undefined || parent.kind === 'LambdaExpr') free = true;
+                else if (parent.kind === 'ImplicitCastExpr') free = parent.valueCategory !== 'lvalue' && parent.valueCategory !== 'xvalue' && !(i > 0 && parents[i - 1].kind === 'LambdaExpr');
                 else if (parent.kind === 'UnaryOperator') free = parent.opcode !== '&';
-                else if (['CallExpr', 'CXXMemberCallExpr', 'CXXOperatorCallExpr', 'CXXConstructExpr', 'ReturnStmt', 'VarDecl', 'InitListExpr', 'LambdaExpr', 'CXXStdInitializerListExpr'].includes(parent.kind)) free = false;
+                else if (['CallExpr', 'CXXMemberCallExpr', 'CXXOperatorCallExpr', 'CXXConstructExpr', 'ReturnStmt', 'VarDecl', 'InitListExpr', 'CXXStdInitializerListExpr'].includes(parent.kind)) free = false;
                 else if (parent.kind === 'ConditionalOperator') free = parent.valueCategory !== 'lvalue';
                 else if (parent.kind === 'BinaryOperator' && parent.opcode === ',') free = parent.inner[0] === child;
                 if (!free) escaped.add(node.referencedDecl.id);
@@ -540,7 +541,9 @@
                     const free = callee && callee.referencedDecl && callee.referencedDecl.kind === 'FunctionDecl';
                     const args = inner.slice(1);
                     const calleeRange = place(inner[0]);
-                    if (free && name === 'swap' && args.length === 2 && calleeRange !== null) {
+                    if (free && (name === 'swap' || name === 'exchange') && args.some((arg) => isNode(typeOf(bare(arg))))) {
+                        report(node, 'a copy of a whole node');
+                    } else if (free && name === 'swap' && args.length === 2 && calleeRange !== null) {
                         const fields = args.filter(isFieldTarget).length;
                         if (fields === 2) replace(calleeRange.begin, calleeRange.end, 'DLL_SWAP');
                         else if (args.some(touchesField) || args.some(throughReference)) report(node, 'a write through a reference');
@@ -562,8 +565,15 @@
                     }
                     break;
                 }
-                case 'LambdaExpr':
-                    return; // its body is a function of its own, which no frame stands for
+                case 'LambdaExpr': {
+                    // Its body runs in the frame of the member that calls it; its class is the
+                    // same body again.
+                    const body = inner.filter((child) => child.kind !== 'CXXRecordDecl');
+                    parents.push(node);
+                    for (const child of body) visit(child, parents);
+                    parents.pop();
+                    return;
+                }
                 default:
                     break;
             }

@@ -192,6 +192,9 @@ const forms = [
     ['    Node* was = std::exchange(made->nextNode, nullptr);', '    DLL_VAR(Node*, was) = DLL_EXCHANGE(DLL_LIVE(made)->nextNode, nullptr);'],
     ['    (*other).prevNode = was;', '    DLL_WRITE((*DLL_LIVE(other)).prevNode) = was;'],
     ['    Node* c = a, *d = b; std::swap(c, d);', '    Node* c = a, *d = b; std::swap(c, d);'],
+    ['    const int most = length; auto step = first;', '    DLL_VAR(const int, most) = length; DLL_VAR(Node*, step) = DLL_REACH(first);'],
+    ['    auto drop = [&](Node* n) { n->prevNode = nullptr; return n->nextNode == step; };', '    auto drop = [&](Node* n) { DLL_WRITE(DLL_LIVE(n)->prevNode) = nullptr; return DLL_LIVE(n)->nextNode == step; };'],
+    ['    if (drop(made) && most > 0) step = step->nextNode;', '    if (DLL_DECIDE((drop(made))) && DLL_DECIDE(most > 0)) step = DLL_REACH(DLL_LIVE(step)->nextNode);'],
     ['    delete made; delete other;', '    DLL_FREE( DLL_LIVE(made)); DLL_FREE( DLL_LIVE(other));'],
     ['}', '}'],
 ];
@@ -291,6 +294,7 @@ const holes = `void pop_back() noexcept {
     int kept = 0;
     int& same = kept;
     same = 1;
+    std::swap(*first, *last);
 }
 `;
 const named = [
@@ -303,6 +307,7 @@ const named = [
     [11, 9, 'a write through a reference'],
     [12, 5, 'a write through a reference'],
     [14, 5, 'a write through a pointer to a field'],
+    [18, 5, 'a copy of a whole node'],
 ];
 
 test('each write the macros cannot take is named, with its line and column', async (t) => {
