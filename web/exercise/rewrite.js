@@ -407,9 +407,9 @@
                 if (i === 0) replace(range.begin, name.end, declared);
                 else replace(previousEnd, name.end, `; ${declared}`);
                 if (watch[i] && !decl.init) wrap({ begin: name.end, end: name.end }, '', ` = static_cast<${type}>(0)`);
-                else if (watch[i] && decl.init === 'call') wrap({ begin: name.end, end: name.end }, '', ' =');
-                else if (watch[i] && decl.init === 'list') wrap({ begin: name.end, end: name.end }, '', ' =');
-                previousEnd = range.end;
+                else if (watch[i] && (decl.init === 'call' || decl.init === 'list')) wrap({ begin: name.end, end: name.end }, '', ' = ');
+                // A call's parentheses are the declarator's, not its initializer's.
+                previousEnd = decl.init === 'call' ? findToken(range.end, ')') + 1 : range.end;
             });
         }
 
@@ -472,8 +472,7 @@
                     }
                     if (op === '=') {
                         const variable = variableOf(left);
-                        const plainAuto = variable && !watched.has(variable.id) && variable.kind === 'VarDecl' && /^auto\b/.test(text.slice(place(variable) ? place(variable).begin : 0));
-                        if (variable && isNodePointer(typeOf(variable)) && isStep(right) && !plainAuto) wrap(rightRange, 'DLL_REACH(', ')');
+                        if (variable && isNodePointer(typeOf(variable)) && isStep(right)) wrap(rightRange, 'DLL_REACH(', ')');
                     } else if (isWatched(left)) {
                         // Watched takes = and prefix ++ only.
                         const name = bare(left).referencedDecl.name;
@@ -613,9 +612,10 @@
             if (point.at >= from) out += text.slice(from, point.at);
             else if (point.skip > 0) continue;
             if (point.skip > 0) replacedAt = point.at;
-            // A newline replaced stays, so that every line keeps its number.
+            // A newline replaced stays, before what replaces it, so that every line keeps its
+            // number and what follows it stands on the learner's line.
             const removed = text.slice(point.at, point.at + point.skip);
-            out += point.text + removed.replace(/[^\n]/g, '');
+            out += removed.replace(/[^\n]/g, '') + point.text;
             from = Math.max(from, point.at + point.skip);
         }
         return out + text.slice(from);

@@ -196,7 +196,19 @@ const forms = [
     ['    auto drop = [&](Node* n) { n->prevNode = nullptr; return n->nextNode == step; };', '    auto drop = [&](Node* n) { DLL_WRITE(DLL_LIVE(n)->prevNode) = nullptr; return DLL_LIVE(n)->nextNode == step; };'],
     ['    if (drop(made) && most > 0) step = step->nextNode;', '    if (DLL_DECIDE((drop(made))) && DLL_DECIDE(most > 0)) step = DLL_REACH(DLL_LIVE(step)->nextNode);'],
     ['    delete made; delete other;', '    DLL_FREE( DLL_LIVE(made)); DLL_FREE( DLL_LIVE(other));'],
+    ['    std::cout << "→ "; a->data = 1;', '    std::cout << "→ "; DLL_WRITE(DLL_LIVE(a)->data) = 1;'],
+    ['    if (first = made) n = 1;', '    if (DLL_DECIDE(((DLL_WRITE(first) = made, first)))) n = 1;'],
+    ['    for (n = 0;; ++n) if (n > k) break;', '    for (n = 0;DLL_DECIDE(true); ++n) if (DLL_DECIDE(n > k)) break;'],
+    ['    for (int j = 0;; ++j) if (j > k) break;', '    for (DLL_VAR(int, j) = 0;DLL_DECIDE(true); ++j) if (DLL_DECIDE(j > k)) break;'],
+    ['    for (int p = 0, q = 1; p < q; ++p) k = a->data;', '    for (int p = 0, q = 1; DLL_DECIDE(p < q); ++p) k = DLL_LIVE(a)->data;'],
+    ['    Node *e = first, *f = last, *g = f; std::swap(f, g);', '    DLL_VAR(Node*, e) = DLL_REACH(first); Node* f = last; Node* g = f; std::swap(f, g);'],
+    ['    int w(3), v{4};', '    DLL_VAR(int, w) = (3); DLL_VAR(int, v) = {4};'],
+    ['    Node* spare = last; auto same = [spare](Node* s) { return s == spare; };', '    Node* spare = last; auto same = [spare](Node* s) { return s == spare; };'],
+    ['    Node *h = first,', '    DLL_VAR(Node*, h) = DLL_REACH(first)'],
+    ['        *i = last;', '; DLL_VAR(Node*, i) = DLL_REACH(last);'],
+    ['    (void)e; (void)same; (void)h; (void)i; (void)w; (void)v;', '    (void)e; (void)same; (void)h; (void)i; (void)w; (void)v;'],
     ['}', '}'],
+    ['void spliceYours(Node* a, Node* b, Node* c, int d, int e) {}', 'void spliceYours(Node* a, Node* b, Node* c, int d, int e) { DLL_FRAME(a, b, c, d);}'],
 ];
 
 test('each form of write, walk, test and local becomes exactly the line the header would write', async (t) => {
@@ -295,6 +307,10 @@ const holes = `void pop_back() noexcept {
     int& same = kept;
     same = 1;
     std::swap(*first, *last);
+    int pair[2];
+    pair[0] = 1;
+    Node** slots = &first;
+    slots[0] = last;
 }
 `;
 const named = [
@@ -308,6 +324,7 @@ const named = [
     [12, 5, 'a write through a reference'],
     [14, 5, 'a write through a pointer to a field'],
     [18, 5, 'a copy of a whole node'],
+    [22, 5, 'a write through a pointer to a field'],
 ];
 
 test('each write the macros cannot take is named, with its line and column', async (t) => {
