@@ -206,6 +206,7 @@ const forms = [
     ['    Node* spare = last; auto same = [spare](Node* s) { return s == spare; };', '    Node* spare = last; auto same = [spare](Node* s) { return s == spare; };'],
     ['    Node *h = first,', '    DLL_VAR(Node*, h) = DLL_REACH(first)'],
     ['        *i = last;', '; DLL_VAR(Node*, i) = DLL_REACH(last);'],
+    ['    if (int t = k; t > 0) n = t;', '    if (DLL_VAR(int, t) = k; DLL_DECIDE(t > 0)) n = t;'],
     ['    (void)e; (void)same; (void)h; (void)i; (void)w; (void)v;', '    (void)e; (void)same; (void)h; (void)i; (void)w; (void)v;'],
     ['}', '}'],
     ['void spliceYours(Node* a, Node* b, Node* c, int d, int e) {}', 'void spliceYours(Node* a, Node* b, Node* c, int d, int e) { DLL_FRAME(a, b, c, d);}'],
