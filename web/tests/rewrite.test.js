@@ -182,6 +182,7 @@ const forms = [
     ['    int n, k = 2;', '    DLL_VAR(int, n) = static_cast<int>(0); DLL_VAR(int, k) = 2;'],
     ['    first = last = made;', '    DLL_WRITE(first) = (DLL_WRITE(last) = made, last);'],
     ['    n = length++;', '    n = (DLL_WRITE(length) += 1, length - 1);'],
+    ['    n = ++length;', '    n = (DLL_WRITE(length) += 1, length);'],
     ['    ++a->data;', '    DLL_WRITE(DLL_LIVE(a)->data) += 1;'],
     ['    a->nextNode->data *= 2;', '    DLL_WRITE(DLL_LIVE(DLL_LIVE(a)->nextNode)->data) = a->nextNode->data * (2);'],
     ['    n += k; k--; n++;', '    (n = n + (k)); (k = k - 1); ++n;'],
