@@ -413,10 +413,10 @@
             });
         }
 
-        // A walk step: a link, or an end of the list, read into a Node* variable.
+        // A walk step: a link, or an end of the list, read into a Node* variable (whose type
+        // leaves out data and length).
         function isStep(value) {
-            const node = bare(value);
-            return (isNodeField(node) && node.name !== 'data') || (isListField(node) && node.name !== 'length');
+            return isField(bare(value));
         }
 
         function visit(node, parents) {
