@@ -532,7 +532,7 @@ public:
     // comp throws, the exception propagates and every node stays in the list, in an unspecified
     // order.
     void sort() {
-        sort(std::less<> {});
+        sort(DLL_TOLD(std::less<> {}));
     }
     template <class Compare> void sort(Compare comp);
 
@@ -542,10 +542,10 @@ public:
     // is in one of the two lists: some of other's may have moved. Throws std::length_error,
     // changing nothing, if the two together would pass max_size().
     void merge(DLL& other) {
-        merge(other, std::less<> {});
+        merge(other, DLL_TOLD(std::less<> {}));
     }
     void merge(DLL&& other) {
-        merge(other, std::less<> {});
+        merge(other, DLL_TOLD(std::less<> {}));
     }
     template <class Compare> void merge(DLL& other, Compare comp);
     template <class Compare> void merge(DLL&& other, Compare comp) {
@@ -581,7 +581,7 @@ public:
     template <class Pred> size_type remove_if(Pred pred DLL_CALLER);
     // Of each run of consecutive nodes that pred(kept, next) finds equal, keeps the first.
     size_type unique() {
-        return unique(std::equal_to<> {});
+        return unique(DLL_TOLD(std::equal_to<> {}));
     }
     template <class BinaryPred> size_type unique(BinaryPred pred);
 
@@ -680,7 +680,7 @@ private:
         bool operator()(int held) const noexcept { return held == value; }
     };
     // A predicate that refers to no node, so that what it removes can be freed at once.
-    template <class Pred>
+    template <class Given, class Pred = observe::UntoldOf<Given>>
     static constexpr bool refersToNoNode =
         std::is_same_v<Pred, Holds> || std::is_same_v<Pred, std::equal_to<>> ||
         std::is_same_v<Pred, std::equal_to<int>>;
@@ -717,7 +717,10 @@ private:
         return reinterpret_cast<std::uintptr_t>(node); // NOLINT(*-reinterpret-cast)
     }
     static Node* nodeOf(std::uintptr_t origin, const detail::SortEntry& entry) noexcept {
-        const auto offset = static_cast<std::uintptr_t>(entry.step * nodeAlign);
+        return nodeOf(origin, entry.step);
+    }
+    static Node* nodeOf(std::uintptr_t origin, std::int32_t step) noexcept {
+        const auto offset = static_cast<std::uintptr_t>(step * nodeAlign);
         // The address is a node's own, taken by addressOf: the round trip gives back its pointer.
         // NOLINTNEXTLINE(*-reinterpret-cast,performance-no-int-to-ptr)
         return reinterpret_cast<Node*>(origin + offset);
@@ -730,6 +733,8 @@ private:
     void linkByDigit(const Entries& entries, std::size_t digit DLL_CALLER) noexcept;
     template <class Each>
     bool gather(detail::SortEntry* entries, Each each DLL_CALLER) const noexcept;
+    template <bool Descending>
+    bool gatherInto(detail::Blocks& blocks, detail::DigitCounts& counts) const noexcept;
     void relink(const detail::SortEntry* entries DLL_CALLER) noexcept;
     static void fetch(const Node* node) noexcept;
     template <class Compare> void sortInPlace(Compare& comp DLL_CALLER);

@@ -14,6 +14,7 @@
 //   DLL_FREE(node);                 delete node
 //   DLL_REACH(node)                 a node a walk steps onto (null, past an end, is not told)
 //   DLL_DECIDE(index < 0)           a test, and which way it went; a comparison's two sides too
+//   DLL_TOLD(std::less<> {})        a predicate that tells a test by it the two values it was asked
 //
 //   DLL_FRAME(head, tail);          at a function's top: its frame, watching its parameters
 //   f(Node* head DLL_CALLER)        the line a helper is called from, for its frame...
@@ -28,6 +29,12 @@
 #define DOUBLE_ENDED_LINKED_LIST_OBSERVE_HPP
 
 #include <utility>
+
+namespace dll::observe {
+// The predicate a member was handed, as it dispatches on it: the one DLL_TOLD wraps.
+template <class Pred> struct Untold { using type = Pred; };
+template <class Pred> using UntoldOf = typename Untold<Pred>::type;
+} // namespace dll::observe
 
 #if defined(DLL_OBSERVE)
 #include <array>
@@ -63,7 +70,8 @@ struct Cells {
 
 // where: the node made, freed or reached, the field or cell written, the first of the cells
 // sorted, or the frame called or returned. before and after: a field's value around its write
-// (an address as an integer when link), or a made node's value as after.
+// (an address as an integer when link), or a made node's value as after, or the node a cell
+// written names as after.
 struct Event {
     What what;
     const void* where;
@@ -109,6 +117,8 @@ struct Watch {
     const void* address;
     std::intptr_t (*read)(const void* address) noexcept;
     Watch* older;
+    // An observer's note, 0 as the watch begins: what the frames stand as with it the newest.
+    std::uint32_t mark;
 };
 
 template <class T> std::intptr_t readAs(const void* address) noexcept {
@@ -129,7 +139,6 @@ public:
         , declared { line }
         , at { line }
         , calledFrom { from }
-        , serial { ++calls }
         , caller { innermost } {
         static_assert(sizeof...(Parameters) <= maxParameters);
         if (caller != nullptr && from != 0)
@@ -155,16 +164,15 @@ public:
     // The innermost frame, and a count that moves whenever a frame or a variable comes or goes.
     static inline Frame* innermost = nullptr;
     static inline unsigned long changes = 0;
-    static inline unsigned long calls = 0;
 
     const char* name;
     const char* where;
     int declared;
     int at;
     int calledFrom;
-    unsigned long serial; // tells one call from the next of the same function
     Frame* caller;
     Watch* watches { nullptr };
+    std::uint32_t mark { 0 }; // as a watch's, with none of its own yet
 
 private:
     template <class T> void watchParameter(const char*& names, T& parameter) noexcept {
@@ -172,7 +180,7 @@ private:
             ++names;
         const std::size_t length = std::strcspn(names, ", ");
         Watch& watch = parameters.at(count++);
-        watch = { names, length, std::is_pointer_v<T>, &parameter, &readAs<T>, watches };
+        watch = { names, length, std::is_pointer_v<T>, &parameter, &readAs<T>, watches, 0 };
         watches = &watch;
         names += length;
     }
@@ -182,11 +190,27 @@ private:
     std::size_t count { 0 };
 };
 
+#if defined(DLL_OBSERVE_DIRECT)
+// An observer compiled with the list, which the includer defines: while direct is on (and hook
+// set), told each step by a plain call in hook's place, which the page's module measured a tenth
+// faster than the call through a pointer.
+void observed(const Event& event) noexcept;
+inline bool direct = false;
+#endif
+
+// The innermost frame's line is only read by an observer, so it is kept only while one listens.
 inline void tell(const Event& event) noexcept {
+    if (hook == nullptr)
+        return;
     if (Frame::innermost != nullptr)
         Frame::innermost->at = event.line;
-    if (hook != nullptr)
-        hook(event);
+#if defined(DLL_OBSERVE_DIRECT)
+    if (direct) {
+        observed(event);
+        return;
+    }
+#endif
+    hook(event);
 }
 
 template <class N> void reached(N* node, const char* file, int line) noexcept {
@@ -244,7 +268,8 @@ public:
         : value { named.value }
         , frame { Frame::innermost }
         , watch { named.name, named.length, std::is_pointer_v<T>,
-                  &value,     &readAs<T>,   frame != nullptr ? frame->watches : nullptr } {
+                  &value,     &readAs<T>,   frame != nullptr ? frame->watches : nullptr,
+                  0 } {
         if (frame != nullptr)
             frame->watches = &watch;
         ++Frame::changes;
@@ -324,7 +349,27 @@ template <class L> struct Left {
         return { left >= right, left, right };
     }
 };
+// The two values a told predicate was last asked about, which a test by it shows as its sides.
+// Decompose is made before its test runs, so it forgets those of any earlier call.
+struct Asked {
+    bool fresh;
+    std::intptr_t left;
+    std::intptr_t right;
+};
+inline Asked asked {};
+
+template <class Pred> struct Told {
+    Pred pred;
+    template <class A, class B> bool operator()(const A& left, const B& right) const {
+        const bool holds = pred(left, right);
+        asked = { true, asInteger(left), asInteger(right) };
+        return holds;
+    }
+};
+template <class Pred> struct Untold<Told<Pred>> { using type = Pred; };
+
 struct Decompose {
+    Decompose() noexcept { asked.fresh = false; }
     template <class T> Left<PlainOf<T>> operator->*(const T& left) const { return { left }; }
 };
 
@@ -334,6 +379,8 @@ inline bool decided(const Decision& decision, const char* file, int line) noexce
 }
 template <class L> bool decide(const Left<L>& test, const char* text, const char* file, int line) {
     const bool outcome = static_cast<bool>(test.left);
+    if (asked.fresh)
+        return decided({ text, outcome, true, false, asked.left, asked.right }, file, line);
     return decided({ text, outcome, false, false, 0, 0 }, file, line);
 }
 template <class L, class R>
@@ -396,7 +443,8 @@ public:
 
     Cell& operator=(const Entry& value) noexcept {
         *cell = value;
-        tell({ What::wrote, cell, 0, 0, false, nullptr, &cells, file, line });
+        tell({ What::wrote, cell, 0, asInteger(cells.nodeOf(cells.origin, cell)), false, nullptr,
+               &cells, file, line });
         return *this;
     }
 
@@ -491,6 +539,10 @@ constexpr int dllCalledFrom() noexcept {
     ::dll::observe::Cell(entry, origin, &observedNode, __FILE__, __LINE__)
 #define DLL_SORTED(cells)                                                                          \
     ::dll::observe::Sorting<decltype((cells))>(cells, __FILE__, __LINE__).handed()
+#define DLL_TOLD(pred)                                                                             \
+    ::dll::observe::Told<decltype(pred)> {                                                         \
+        pred                                                                                       \
+    }
 // NOLINTEND(cppcoreguidelines-macro-usage)
 #else
 // NOLINTBEGIN(cppcoreguidelines-macro-usage,bugprone-macro-parentheses)
@@ -509,6 +561,7 @@ constexpr int dllCalledFrom() noexcept {
 #define DLL_VAR(type, name) type name
 #define DLL_CELL(entry, origin) (entry)
 #define DLL_SORTED(cells) (cells)
+#define DLL_TOLD(pred) (pred)
 // NOLINTEND(cppcoreguidelines-macro-usage,bugprone-macro-parentheses)
 #endif
 

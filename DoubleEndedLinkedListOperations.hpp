@@ -78,24 +78,28 @@ template <bool Descending> bool DLL::radixSort(DLL_CALLER_ONLY_PARAM) noexcept {
     if (arrays == nullptr)
         return false;
     detail::makePresent(arrays.get(), slots * sizeof(SortEntry));
-    SortEntry* from = inBlocks ? detail::Blocks::aligned(arrays.get()) : arrays.get();
     detail::DigitCounts counts {};
+    if (inBlocks) { // past the recording's bound: no sort of its entries to tell
+        detail::Blocks blocks { arrays.get(), count };
+        if (!gatherInto<Descending>(blocks, counts))
+            return false;
+        const std::size_t top = detail::sortBelowTop<Descending>(blocks, first->data, counts);
+        // The blocks keep no lowest digit: where it is the only one that differs, the gather's
+        // pass sorted the entries, and a digit they all share links them in that order.
+        if (top > 0)
+            linkByDigit<Descending>(blocks, std::max<std::size_t>(top - 1, 1));
+        return true;
+    }
+    SortEntry* from = arrays.get();
     const bool reached = gather(from, [&counts](const SortEntry& entry) {
         detail::countDigits<Descending>(counts, entry);
     });
     if (!reached)
         return false;
-    if (inBlocks) { // past the recording's bound: no sort of its entries to tell
-        detail::Blocks blocks { arrays.get(), count };
-        const std::size_t top = detail::sortBelowTop<Descending>(blocks, from->value, counts);
-        if (top > 0)
-            linkByDigit<Descending>(blocks, top - 1);
-        return true;
-    }
     SortEntry* to = from + count;
     const std::size_t top = detail::sortBelowTop<Descending>(DLL_SORTED(from), to, count, counts);
     if (top > 0)
-        linkByDigit<Descending>(detail::EntryRow { from, count }, top - 1);
+        linkByDigit<Descending>(detail::EntryRow<Descending> { from, count }, top - 1);
     return true;
 }
 
@@ -107,14 +111,11 @@ void DLL::linkByDigit(const Entries& entries, std::size_t digit DLL_CALLER_PARAM
     const std::uintptr_t origin = addressOf(first);
     std::array<Node*, detail::radixBuckets> fronts {};
     std::array<Node*, detail::radixBuckets> tails {};
-    // origin and digit by value: through a reference, clang reads them again after each write.
+    // origin by value: through a reference, clang reads it again after each write.
     entries.template forEach<relinkAhead>(
-        [origin, digit, &fronts, &tails](const detail::SortEntry& entry,
-                                         const detail::SortEntry* ahead) {
-            if (ahead != nullptr)
-                fetch(nodeOf(origin, *ahead));
-            Node* const node = nodeOf(origin, entry);
-            const std::uint32_t chain = detail::digitOf<Descending>(entry, digit);
+        digit, [origin](std::int32_t step) { fetch(nodeOf(origin, step)); },
+        [origin, &fronts, &tails](std::int32_t step, std::uint32_t chain) {
+            Node* const node = nodeOf(origin, step);
             Node*& tail = tails.at(chain);
             DLL_WRITE(tail == nullptr ? fronts.at(chain) : tail->nextNode) = node;
             DLL_WRITE(node->prevNode) = tail;
@@ -132,6 +133,25 @@ void DLL::linkByDigit(const Entries& entries, std::size_t digit DLL_CALLER_PARAM
     }
     DLL_WRITE(*joinAt) = nullptr;
     DLL_WRITE(last) = before;
+}
+
+// The gather of a long list, as the pass on the lowest digit: each node's entry goes into that
+// digit's blocks as it is made, its digits counted; false if a node lies beyond an entry's reach.
+template <bool Descending>
+bool DLL::gatherInto(detail::Blocks& blocks, detail::DigitCounts& counts) const noexcept {
+    const std::uintptr_t origin = addressOf(first);
+    detail::Blocks::Places places = blocks.beginPass();
+    for (const Node* node = first; node != nullptr; node = node->nextNode) {
+        const auto step = static_cast<std::intptr_t>(addressOf(node) - origin) / nodeAlign;
+        if (step < INT32_MIN || step > INT32_MAX)
+            return false;
+        const std::uint32_t key = detail::radixKey<Descending>(node->data);
+        detail::countDigits(counts, key);
+        blocks.put(places, detail::digitOf(key, 0),
+                   detail::Blocks::packed(key, static_cast<std::int32_t>(step)));
+    }
+    blocks.endPass(counts[0].data());
+    return true;
 }
 
 // Each node's value and place, in the list's order, handed to `each` as it is made; false if a

@@ -10,9 +10,12 @@
 #include <cassert>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <type_traits>
 #include <utility>
+
+#include "DoubleEndedLinkedListObserve.hpp"
 
 #if defined(__linux__) && !defined(__EMSCRIPTEN__)
 #include <sys/mman.h>
@@ -53,7 +56,8 @@ template <class Compare> void insertionSort(SortEntry* entries, std::size_t coun
 
 // 1 for the ascending orders, -1 for the descending ones, 0 for any other: the known ones sort
 // by radix.
-template <class Compare> constexpr int knownOrder() noexcept {
+template <class Given> constexpr int knownOrder() noexcept {
+    using Compare = observe::UntoldOf<Given>;
     if constexpr (std::is_same_v<Compare, std::less<>> || std::is_same_v<Compare, std::less<int>>)
         return 1;
     else if constexpr (std::is_same_v<Compare, std::greater<>> ||
@@ -83,15 +87,17 @@ std::uint32_t digitOf(const SortEntry& entry, std::size_t digit) noexcept {
     return digitOf(radixKey<Descending>(entry.value), digit);
 }
 
-// Counts each of the entry's digits, as the entries are made.
-template <bool Descending> void countDigits(DigitCounts& counts, const SortEntry& entry) noexcept {
+// Counts each of the key's digits, as the entries are made.
+inline void countDigits(DigitCounts& counts, std::uint32_t key) noexcept {
     // Written out: the compiler keeps a loop over the digits, at twice the instructions.
     static_assert(radixDigits == 4);
-    const std::uint32_t key = radixKey<Descending>(entry.value);
     ++counts[0][digitOf(key, 0)];
     ++counts[1][digitOf(key, 1)];
     ++counts[2][digitOf(key, 2)];
     ++counts[3][digitOf(key, 3)];
+}
+template <bool Descending> void countDigits(DigitCounts& counts, const SortEntry& entry) noexcept {
+    countDigits(counts, radixKey<Descending>(entry.value));
 }
 
 // Up to this many entries a pass moves them from both ends (measured: lists of 1000 sort in
@@ -151,108 +157,149 @@ std::size_t sortBelowTop(SortEntry*& from, SortEntry*& to, std::size_t count,
     return top;
 }
 
-// Entries in one array, in order, read by linkByDigit: each with the entry `ahead` places later,
-// or null near the end, so that its node can be fetched early.
-struct EntryRow {
+// Entries in one array, in order, read by linkByDigit: each entry's step and its digit, and the
+// step of the entry `Ahead` places later, where there is one, so that its node can be fetched
+// early.
+template <bool Descending> struct EntryRow {
     const SortEntry* entries;
     std::size_t count;
 
-    template <std::size_t Ahead, class Each> void forEach(Each each) const noexcept {
+    template <std::size_t Ahead, class Soon, class Each>
+    void forEach(std::size_t digit, Soon soon, Each each) const noexcept {
         const SortEntry* const past = entries + count;
-        for (const SortEntry* entry = entries; entry != past; ++entry)
-            each(*entry,
-                 past - entry > static_cast<std::ptrdiff_t>(Ahead) ? entry + Ahead : nullptr);
+        for (const SortEntry* entry = entries; entry != past; ++entry) {
+            if (past - entry > static_cast<std::ptrdiff_t>(Ahead))
+                soon(entry[Ahead].step);
+            each(entry->step, digitOf<Descending>(*entry, digit));
+        }
     }
 };
 
 // Long arrays sort in one array, not two: it is cut into blocks, and a pass writes each entry into
 // its digit's block, taking for the next block the first one free, which the pass frees as it
 // reads them. The entries' blocks and each digit's part-filled one, twice (the blocks being
-// read and those being written), are all the memory a pass needs: about 8.3 bytes an entry at a
-// million, where two arrays take 16. Short arrays keep two (twoEndedScatter), which need less
-// than 2 * radixBuckets blocks. A block of 64 entries, 512 bytes: with 32, a sort of a million
-// took 1.10 to 1.15 times as long as with two arrays, batched; with 64 and 128 about 1.07; with
-// 256 about 1.04, but at 9.1 bytes an entry.
-inline constexpr std::size_t blockEntries = 64;
+// read and those being written), are all the memory a pass needs. The gather is the first
+// digit's pass (the list's nodes are its input), so no entry needs that digit again: an entry
+// here is its step and the key's three upper digits, 7 bytes, 73 to a block of 512 (each
+// entry is stored as 8 bytes, the eighth overwritten by the next entry, or the block's last
+// byte). So about 7.3 bytes an entry at a million, where two arrays of 8-byte entries take 16.
+// Short arrays keep two (twoEndedScatter), which need less than 2 * radixBuckets blocks.
+inline constexpr std::size_t blockBytes = 512;
+inline constexpr std::size_t packedBytes = 7;
+inline constexpr std::size_t blockEntries = (blockBytes - 1) / packedBytes;
+static_assert(blockEntries * packedBytes == blockBytes - 1,
+              "a full block's next place is its last byte");
 inline constexpr std::uint32_t noBlock = UINT32_MAX;
 
 class Blocks {
 public:
-    // The slots (SortEntry's) an array of count entries takes as blocks: the entries, the
-    // part-filled blocks, and a block's link (an int32_t) each, two to a slot.
+    // Each digit's next place to write, as a byte offset into the blocks: one at a block's
+    // last byte says the digit needs a block (full, or none yet).
+    using Places = std::array<std::size_t, radixBuckets>;
+
+    // The slots (SortEntry's) count entries take as blocks: the blocks, one more to align them,
+    // and a block's link (an int32_t) each, two to a slot.
     static std::size_t slotsFor(std::size_t count) noexcept {
         const std::size_t blocks = blocksFor(count);
-        return (blocks + 1) * blockEntries + (blocks + 1) / 2; // a block more, to align them
+        return (blocks + 1) * (blockBytes / sizeof(SortEntry)) + (blocks + 1) / 2;
     }
 
-    // count entries, gathered in order from aligned(slots).
+    // Room for count entries in aligned(slots), every block free, no entry yet.
     Blocks(SortEntry* slots, std::size_t count) noexcept
-        : entries { aligned(slots) }
-        , links { slots + (blocksFor(count) + 1) * blockEntries }
+        : bytes { aligned(slots) }
+        , links { slots + (blocksFor(count) + 1) * (blockBytes / sizeof(SortEntry)) }
         , total { count } {
-        const auto used = static_cast<std::uint32_t>((count + blockEntries - 1) / blockEntries);
-        for (std::uint32_t block = 0; block + 1 < used; ++block)
-            setLink(block, block + 1);
-        const auto blocks = static_cast<std::uint32_t>(blocksFor(count));
-        for (std::uint32_t block = blocks; block-- > used;)
+        for (auto block = static_cast<std::uint32_t>(blocksFor(count)); block-- > 0;)
             release(block);
-        heads.fill(noBlock);
-        counts.fill(0);
-        heads[0] = 0;
-        counts[0] = static_cast<std::uint32_t>(count);
     }
 
-    // One stable pass by digit, whose counts are `byDigit`. A digit's place to write is at a
-    // block's start when its block is full (or it has none yet): the blocks are aligned to their
-    // size, so that one test of the place says so.
-    template <bool Descending> void pass(std::size_t digit, const std::uint32_t* byDigit) noexcept {
-        std::array<SortEntry*, radixBuckets> places {};
-        SortEntry** const at = places.data();
+    // An entry as the blocks keep it: the step, then the key's digits above the lowest.
+    static std::uint64_t packed(std::uint32_t key, std::int32_t step) noexcept {
+        return std::uint64_t { key >> radixBits } << 32U | static_cast<std::uint32_t>(step);
+    }
+    static std::int32_t stepOf(std::uint64_t entry) noexcept {
+        return static_cast<std::int32_t>(static_cast<std::uint32_t>(entry));
+    }
+    static std::uint32_t digitOf(std::uint64_t entry, std::size_t digit) noexcept {
+        return static_cast<std::uint32_t>(entry >> (32 + (digit - 1) * radixBits)) &
+               (radixBuckets - 1);
+    }
+
+    // A pass's start: no digit has a block.
+    Places beginPass() noexcept {
         tails.fill(noBlock);
         newHeads.fill(noBlock);
-        for (std::uint32_t run = 0; run < radixBuckets; ++run) {
-            std::uint32_t block = heads.at(run);
-            for (std::uint32_t left = counts.at(run); left > 0;) {
-                const SortEntry* const from = blockAt(block);
-                const std::uint32_t here = std::min<std::uint32_t>(left, blockEntries);
-                for (const SortEntry* entry = from; entry != from + here; ++entry) {
-                    const std::uint32_t to = digitOf<Descending>(*entry, digit);
-                    SortEntry* place = at[to]; // NOLINT(*-pointer-arithmetic): to < radixBuckets
-                    if (startsBlock(place))
-                        place = open(to);
-                    *place = *entry;
-                    at[to] = place + 1; // NOLINT(*-pointer-arithmetic)
-                }
-                left -= here;
-                const std::uint32_t next = left > 0 ? linkOf(block) : noBlock;
-                release(block);
-                block = next;
-            }
-        }
+        Places places {};
+        places.fill(blockBytes - 1);
+        return places;
+    }
+    // The entry at the back of its digit's blocks.
+    void put(Places& places, std::uint32_t digit, std::uint64_t entry) noexcept {
+        std::size_t& at = places.at(digit);
+        if (at % blockBytes == blockBytes - 1)
+            at = open(digit);
+        std::memcpy(bytes + at, &entry, sizeof entry); // NOLINT(*-pointer-arithmetic)
+        at += packedBytes;
+    }
+    // A pass's end: the digits' blocks, byDigit entries each, are the entries in order.
+    void endPass(const std::uint32_t* byDigit) noexcept {
         heads = newHeads;
         std::copy(byDigit, byDigit + radixBuckets, counts.begin());
     }
 
-    // Every entry in order, as EntryRow::forEach; `ahead` does not reach past the next block of
-    // the same digit.
-    template <std::size_t Ahead, class Each> void forEach(Each each) const noexcept {
-        static_assert(Ahead <= blockEntries);
+    // One stable pass by digit (> 0), whose counts are `byDigit`. Plain loops here and in
+    // forEach: through a lambda's captures, clang read each capture again after every store.
+    void pass(std::size_t digit, const std::uint32_t* byDigit) noexcept {
+        Places places = beginPass();
         for (std::uint32_t run = 0; run < radixBuckets; ++run) {
             std::uint32_t block = heads.at(run);
             for (std::uint32_t left = counts.at(run); left > 0;) {
-                const SortEntry* const from = blockAt(block);
+                const unsigned char* const from = blockAt(block);
+                const std::uint32_t here = std::min<std::uint32_t>(left, blockEntries);
+                for (const unsigned char* at = from; at != from + here * packedBytes;
+                     at += packedBytes) { // NOLINT(*-pointer-arithmetic)
+                    const std::uint64_t entry = entryAt(at);
+                    put(places, digitOf(entry, digit), entry);
+                }
+                left -= here;
+                const std::uint32_t next = left > 0 ? linkOf(block) : noBlock;
+                release(block); // its link is the free list's now
+                block = next;
+            }
+        }
+        endPass(byDigit);
+    }
+
+    // Every entry's step and digit, in order, as EntryRow::forEach; `Ahead` does not reach
+    // past the next block of the same run.
+    template <std::size_t Ahead, class Soon, class Each>
+    void forEach(std::size_t digit, Soon soon, Each each) const noexcept {
+        static_assert(Ahead <= blockEntries);
+        constexpr auto reach = static_cast<std::uint32_t>(Ahead);
+        for (std::uint32_t run = 0; run < radixBuckets; ++run) {
+            std::uint32_t block = heads.at(run);
+            for (std::uint32_t left = counts.at(run); left > 0;) {
+                const unsigned char* const from = blockAt(block);
                 const std::uint32_t here = std::min<std::uint32_t>(left, blockEntries);
                 const std::uint32_t after = left - here; // in the blocks that follow
                 const std::uint32_t next = after > 0 ? linkOf(block) : noBlock;
-                const SortEntry* const following = after > 0 ? blockAt(next) : nullptr;
                 // Two loops, so that neither tests where its entry ahead lies.
-                constexpr auto reach = static_cast<std::uint32_t>(Ahead);
                 const std::uint32_t inBlock = here > reach ? here - reach : 0;
-                std::uint32_t at = 0;
-                for (; at != inBlock; ++at)
-                    each(from[at], from + at + reach);
-                for (std::uint32_t ahead = at + reach - here; at != here; ++at, ++ahead)
-                    each(from[at], ahead < after ? following + ahead : nullptr);
+                const unsigned char* at = from;
+                // NOLINTBEGIN(*-pointer-arithmetic): entries packedBytes apart in a block
+                for (; at != from + inBlock * packedBytes; at += packedBytes) {
+                    soon(stepOf(entryAt(at + reach * packedBytes)));
+                    const std::uint64_t entry = entryAt(at);
+                    each(stepOf(entry), digitOf(entry, digit));
+                }
+                for (std::uint32_t ahead = inBlock + reach - here; at != from + here * packedBytes;
+                     at += packedBytes, ++ahead) {
+                    if (ahead < after)
+                        soon(stepOf(entryAt(blockAt(next) + ahead * packedBytes)));
+                    const std::uint64_t entry = entryAt(at);
+                    each(stepOf(entry), digitOf(entry, digit));
+                }
+                // NOLINTEND(*-pointer-arithmetic)
                 left = after;
                 block = next;
             }
@@ -261,35 +308,36 @@ public:
 
     [[nodiscard]] std::size_t size() const noexcept { return total; }
 
-    // Where the entries go in slots: its first block boundary.
-    static SortEntry* aligned(SortEntry* slots) noexcept {
-        std::size_t offset = 0;
-        while (!startsBlock(slots + offset)) // NOLINT(*-pointer-arithmetic)
-            ++offset;
-        return slots + offset; // NOLINT(*-pointer-arithmetic)
-    }
-
 private:
     static std::size_t blocksFor(std::size_t count) noexcept {
         return (count + blockEntries - 1) / blockEntries + std::size_t { 2 } * radixBuckets + 2;
     }
-    static bool startsBlock(const SortEntry* place) noexcept {
-        // NOLINTNEXTLINE(*-reinterpret-cast): the place's offset in its block
-        return reinterpret_cast<std::uintptr_t>(place) % (blockEntries * sizeof(SortEntry)) == 0;
+    // Where the blocks go in slots: its first block boundary.
+    static unsigned char* aligned(SortEntry* slots) noexcept {
+        // NOLINTNEXTLINE(*-reinterpret-cast): the slots as bytes
+        auto* const start = reinterpret_cast<unsigned char*>(slots);
+        // NOLINTNEXTLINE(*-reinterpret-cast): the start's offset in its block
+        const std::size_t offset = reinterpret_cast<std::uintptr_t>(start) % blockBytes;
+        return offset == 0 ? start : start + (blockBytes - offset); // NOLINT(*-pointer-arithmetic)
+    }
+    static std::uint64_t entryAt(const unsigned char* place) noexcept {
+        std::uint64_t entry = 0;
+        std::memcpy(&entry, place, sizeof entry);
+        return entry;
     }
     // The digit's next block, chained after its last; returns its start.
-    SortEntry* open(std::uint32_t digit) noexcept {
+    std::size_t open(std::uint32_t digit) noexcept {
         const std::uint32_t taken = take();
         if (tails.at(digit) == noBlock)
             newHeads.at(digit) = taken;
         else
             setLink(tails.at(digit), taken);
         tails.at(digit) = taken;
-        return blockAt(taken);
+        return std::size_t { taken } * blockBytes;
     }
-    [[nodiscard]] SortEntry* blockAt(std::uint32_t block) const noexcept {
+    [[nodiscard]] unsigned char* blockAt(std::uint32_t block) const noexcept {
         // cppcheck-suppress CastIntegerToAddressAtReturn ; a pointer and an offset
-        return entries + std::size_t { block } * blockEntries;
+        return bytes + std::size_t { block } * blockBytes; // NOLINT(*-pointer-arithmetic)
     }
     [[nodiscard]] std::uint32_t linkOf(std::uint32_t block) const noexcept {
         const SortEntry& pair = links[block / 2];
@@ -299,19 +347,19 @@ private:
         SortEntry& pair = links[block / 2];
         ((block % 2 == 0) ? pair.value : pair.step) = static_cast<std::int32_t>(to);
     }
-    // The free blocks are chained through their first entry.
+    // The free blocks are chained through their links.
     void release(std::uint32_t block) noexcept {
-        blockAt(block)->step = static_cast<std::int32_t>(freeBlock);
+        setLink(block, freeBlock);
         freeBlock = block;
     }
     std::uint32_t take() noexcept {
         const std::uint32_t block = freeBlock;
         assert(block != noBlock && "blocksFor counts every block a pass holds at once");
-        freeBlock = static_cast<std::uint32_t>(blockAt(block)->step);
+        freeBlock = linkOf(block);
         return block;
     }
 
-    SortEntry* entries;
+    unsigned char* bytes;
     SortEntry* links;
     std::size_t total;
     std::uint32_t freeBlock = noBlock;
@@ -321,7 +369,7 @@ private:
     std::array<std::uint32_t, radixBuckets> newHeads {};
 };
 
-// sortBelowTop's passes on blocks.
+// sortBelowTop's passes on blocks, after the gather's on the lowest digit.
 template <bool Descending>
 std::size_t sortBelowTop(Blocks& blocks, int firstValue, DigitCounts& counts) noexcept {
     const std::uint32_t key = radixKey<Descending>(firstValue);
@@ -332,9 +380,9 @@ std::size_t sortBelowTop(Blocks& blocks, int firstValue, DigitCounts& counts) no
     std::size_t top = radixDigits;
     while (top > 0 && shared(top - 1))
         --top;
-    for (std::size_t digit = 0; digit + 1 < top; ++digit) {
+    for (std::size_t digit = 1; digit + 1 < top; ++digit) {
         if (!shared(digit))
-            blocks.pass<Descending>(digit, counts.at(digit).data());
+            blocks.pass(digit, counts.at(digit).data());
     }
     return top;
 }

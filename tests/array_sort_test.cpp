@@ -152,42 +152,61 @@ TEST(RadixSort, MakesNoPassForADigitEveryValueShares) {
     }
 }
 
-// A long array sorts in blocks of one array (Blocks): every pass, the top digit's too, must give
-// what a stable sort gives, whatever the digits' counts leave part-filled, and the entries must be
-// read in order with the one relinkAhead places on, as the list reads them while linking. The
-// blocks a pass can need at once are all there (an assertion in Blocks says so).
+// A long array sorts in blocks of one array (Blocks), the gather making the lowest digit's pass
+// as the list makes it: every pass, the top digit's chains too, must give what a stable sort
+// gives, whatever the digits' counts leave part-filled, and the entries must be read in order
+// with the one relinkAhead places on, as the list reads them while linking. The blocks a pass can
+// need at once are all there (an assertion in Blocks says so). A block keeps no value, only its
+// upper digits and the step, which names the value here.
 template <bool Descending> Sorted blockSorted(const Values& values) {
+    using dll::detail::Blocks;
     const std::size_t count = values.size();
-    std::vector<SortEntry> slots(dll::detail::Blocks::slotsFor(count));
-    SortEntry* const entries = dll::detail::Blocks::aligned(slots.data());
-    const std::vector<SortEntry> made = entriesOf(values);
-    std::copy(made.begin(), made.end(), entries);
+    std::vector<SortEntry> slots(Blocks::slotsFor(count));
+    Blocks blocks { slots.data(), count };
     dll::detail::DigitCounts counts {};
-    for (const SortEntry& entry : made)
-        dll::detail::countDigits<Descending>(counts, entry);
-    dll::detail::Blocks blocks { slots.data(), count };
+    Blocks::Places places = blocks.beginPass();
+    for (std::size_t at = 0; at < count; ++at) {
+        const std::uint32_t key = dll::detail::radixKey<Descending>(values[at]);
+        dll::detail::countDigits(counts, key);
+        blocks.put(places, dll::detail::digitOf(key, 0),
+                   Blocks::packed(key, static_cast<std::int32_t>(at)));
+    }
+    blocks.endPass(counts[0].data());
     const std::size_t top = dll::detail::sortBelowTop<Descending>(blocks, values.front(), counts);
-    if (top > 0)
-        blocks.pass<Descending>(top - 1, counts.at(top - 1).data());
+    Sorted sorted;
+    if (top == 0) { // all equal: nothing to link
+        for (std::size_t at = 0; at < count; ++at)
+            sorted.emplace_back(values[at], static_cast<std::int32_t>(at));
+        return sorted;
+    }
     constexpr std::size_t ahead = 16;
-    std::vector<SortEntry> read;
-    std::vector<const SortEntry*> aheads;
-    blocks.forEach<ahead>([&](const SortEntry& entry, const SortEntry* later) {
-        read.push_back(entry);
-        aheads.push_back(later);
-    });
+    std::vector<std::int32_t> read;
+    std::vector<std::int64_t> fetched; // the step fetched just before each entry, or -1
+    std::int64_t soon = -1;
+    std::array<std::vector<std::int32_t>, dll::detail::radixBuckets> chains;
+    blocks.forEach<ahead>(
+        std::max<std::size_t>(top - 1, 1), [&](std::int32_t step) { soon = step; },
+        [&](std::int32_t step, std::uint32_t chain) {
+            read.push_back(step);
+            fetched.push_back(std::exchange(soon, -1));
+            chains.at(chain).push_back(step);
+        });
+    EXPECT_EQ(read.size(), count);
     for (std::size_t at = 0; at < read.size(); ++at) {
-        if (aheads[at] == nullptr)
+        if (fetched[at] < 0)
             continue;
         EXPECT_LT(at + ahead, read.size()) << "an entry past the end, read at " << at;
         if (at + ahead < read.size()) {
-            EXPECT_EQ(aheads[at]->step, read[at + ahead].step) << "read at " << at;
+            EXPECT_EQ(fetched[at], read[at + ahead]) << "read at " << at;
         }
     }
-    const auto fetched = std::count(aheads.begin(), aheads.end(), nullptr);
-    EXPECT_LE(static_cast<std::size_t>(fetched), ahead * dll::detail::radixBuckets + ahead)
+    const auto unfetched = std::count(fetched.begin(), fetched.end(), -1);
+    EXPECT_LE(static_cast<std::size_t>(unfetched), ahead * dll::detail::radixBuckets + ahead)
         << "only near the end of a digit's blocks is no entry fetched ahead";
-    return pairsOf(read.data(), read.data() + read.size());
+    for (const std::vector<std::int32_t>& chain : chains)
+        for (const std::int32_t step : chain)
+            sorted.emplace_back(values.at(static_cast<std::size_t>(step)), step);
+    return sorted;
 }
 
 TEST(BlockRadixSort, GivesWhatAStableSortGivesAscendingAndDescending) {

@@ -440,9 +440,9 @@ TEST(SortWhenAllocationFails, ThatACompareInterruptsKeepsEveryNode) {
 }
 
 // sort keeps no memory once it returns, on any path and at any length, and a long list sorts in
-// blocks of one array: its working memory under 8.5 bytes a node at a million, where two arrays
+// blocks of one array: its working memory at most 8 bytes a node at a million, where two arrays
 // took 16.
-TEST(SortWorkingMemory, IsAllGivenBackAndAboutEightBytesANodeWhenLong) {
+TEST(SortWorkingMemory, IsAllGivenBackAndAtMostEightBytesANodeWhenLong) {
     if (!ourOperatorsRun())
         GTEST_SKIP() << "operator new and delete are taken over here";
     const std::array<std::pair<const char*, std::function<void(DLL&)>>, 3> sorts { {
@@ -469,7 +469,7 @@ TEST(SortWorkingMemory, IsAllGivenBackAndAboutEightBytesANodeWhenLong) {
             else
                 EXPECT_TRUE(std::is_sorted(list.begin(), list.end()));
             if (length == 1000000 && std::string(name) != "a caller's order") {
-                EXPECT_LT(static_cast<double>(largestAsked) / static_cast<double>(length), 8.5);
+                EXPECT_LE(static_cast<double>(largestAsked) / static_cast<double>(length), 8.0);
             }
         }
     }

@@ -749,15 +749,34 @@ TEST(TheDecisions, OfDeletePositionCheckTheBoundsFirst) {
                                       { false, true, 2, 2 } })); // the last: no walk
 }
 
-TEST(TheDecisions, OfMergeAndUniqueCompareTheValuesTheyOrder) {
+TEST(TheDecisions, OfMergeAndUniqueByTheListsOwnOrdersCompareTheValuesTheyOrder) {
     DLL ours { 10, 30 };
     DLL other { 20 };
-    // !comp(20, 10), then !comp(20, 30): a call's outcome, no two sides.
+    // !comp(20, 10), then !comp(20, 30): the values comp was asked about, as the two sides.
     EXPECT_EQ(decidedBy([&] { ours.merge(other); }),
-              (std::vector<Decided> { { true, false, 0, 0 }, { false, false, 0, 0 } }));
+              (std::vector<Decided> { { true, true, 20, 10 }, { false, true, 20, 30 } }));
     DLL runs { 1, 1, 2 };
     EXPECT_EQ(decidedBy([&] { runs.unique(); }),
-              (std::vector<Decided> { { true, false, 0, 0 }, { false, false, 0, 0 } }));
+              (std::vector<Decided> { { true, true, 1, 1 }, { false, true, 1, 2 } }));
+}
+
+// A caller's own predicate tells nothing, and a test after a told one takes none of its values.
+TEST(TheDecisions, ByACallersPredicateHaveAnOutcomeOnly) {
+    DLL ours { 10, 30 };
+    DLL other { 20 };
+    const auto less = [](int x, int y) { return x < y; };
+    EXPECT_EQ(decidedBy([&] {
+                  ours.merge(other, less);
+                  ours.unique();
+                  ours.remove_if([](int value) { return value == 20; });
+              }),
+              (std::vector<Decided> { { true, false, 0, 0 },
+                                      { false, false, 0, 0 },
+                                      { false, true, 10, 20 },
+                                      { false, true, 20, 30 },
+                                      { false, false, 0, 0 },
+                                      { true, false, 0, 0 },
+                                      { false, false, 0, 0 } }));
 }
 
 // merge's walkers are its variables in the order they are declared, tail and count only once a

@@ -148,6 +148,15 @@ std::vector<Values> radixInputs() {
         value = static_cast<int>(random() % 20000) - 10000;
     inputs.insert(inputs.end(),
                   { extremes, anyInt, lowByte, highByte, outerBytes, Values(200, -7), oneEnded });
+    // Past that length the gather makes the lowest byte's pass and the entries keep no lowest
+    // byte: the same shapes again, as long.
+    for (const Values& shape : { lowByte, highByte, outerBytes, extremes }) {
+        Values longer(40001);
+        for (int& value : longer)
+            value = shape.at(random() % shape.size());
+        inputs.push_back(longer);
+    }
+    inputs.emplace_back(40001, -7);
     return inputs;
 }
 
@@ -205,7 +214,7 @@ TEST(Sort, SortsANodeThatLiesFarFromTheOthers) {
         [](DLL& list) { list.sort([](int a, int b) { return a < b; }); },
     };
     for (const bool farFirst : { false, true }) {
-        for (const int length : { 30, 100 }) {
+        for (const int length : { 30, 100, 40000 }) {
             for (std::size_t way = 0; way < sorts.size(); ++way) {
                 SCOPED_TRACE(testing::Message() << length << " values, sort " << way << ", far "
                                                 << (farFirst ? "first" : "middle") << " node");

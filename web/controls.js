@@ -11,6 +11,7 @@
     const { History, parse, demonstration, replay, check, clearConsole } = window.listHistory;
     const { createConsole } = window.listConsole;
     const { createStepper } = window.listStepping;
+    const { split, join } = window.exerciseShare;
 
     const byId = (id) => document.getElementById(id);
     const form = byId('operations');
@@ -23,6 +24,7 @@
 
     let session = null;
     let stepper = null;
+    let panel = null; // "Write your own"
     let previous = null; // the snapshots of both lists before the last operation, and after it
     let current = null;
     let held = false; // while a member is stepped through, nothing else runs
@@ -72,6 +74,7 @@
         setDisabled(byId('forward'), held || history.at === history.entries.length, heldOr(() => (byId('back').disabled ? byId('play') : byId('back'))));
         setDisabled(byId('play'), held, heldOr(() => byId('play')));
         byId('step').textContent = history.describe();
+        panel?.refresh();
         saveSoon();
     }
 
@@ -81,6 +84,8 @@
     // the save leaves it, and its hashchange loads it.
     let saving = false;
     let addressed = location.hash.slice(1);
+    // The history's part, and the panel's member and code after it.
+    const fragmentNow = () => join(history.fragment, panel?.shared() ?? null);
     function saveSoon() {
         if (saving) return;
         saving = true;
@@ -88,7 +93,7 @@
         setTimeout(() => {
             saving = false;
             delete document.body.dataset.saving;
-            const fragment = history.fragment;
+            const fragment = fragmentNow();
             if (location.hash.slice(1) !== addressed || addressed === fragment) return;
             window.history.replaceState(null, '', `${location.pathname}${location.search}${fragment ? `#${fragment}` : ''}`);
             addressed = fragment;
@@ -204,7 +209,10 @@
     }
 
     async function load(fragment) {
-        const read = parse(fragment);
+        const parts = split(fragment);
+        if (parts.error !== undefined) alertBox.textContent = `The code in the address was left out: ${parts.error}`;
+        panel.load(parts.exercise);
+        const read = parts.history === '' ? { entries: [], at: 0 } : parse(parts.history);
         if (read.error !== undefined) return refuse(read.error);
         history.load(read);
         await rebuild();
@@ -296,6 +304,12 @@
                 saveSoon();
             },
         });
+        panel = window.exercisePanel.createPanel({
+            listA: () => (current.A.summary ? null : current.A.nodes.map((node) => node.data)),
+            changed: saveSoon,
+            stepThrough: (run) => stepper.visit(run.made, run.before, run.after, run.count, run.trace,
+                { sources: run.sources, back: run.back }),
+        });
         form.addEventListener('click', (event) => {
             const button = event.target.closest('[data-op]');
             // Asked while the page was busy, it may have turned off meanwhile.
@@ -325,7 +339,7 @@
         window.addEventListener('hashchange', () => {
             const hash = location.hash;
             addressed = hash.slice(1);
-            if (addressed !== history.fragment) act(() => load(hash));
+            if (addressed !== fragmentNow()) act(() => load(hash));
         });
         if (location.hash.length > 1) await load(location.hash);
         else show(current);

@@ -1,8 +1,11 @@
 // The page's module: two lists, A and B, run by the list's own members, and a snapshot of each
 // list's real nodes for the page to draw. Every operation hands back what it wrote to std::cout,
 // and keeps what the member did, write by write, as the header's observation points tell it
-// (built with DLL_OBSERVE), for the page to step through beside the header's own lines.
+// (built with DLL_OBSERVE), for the page to step through beside the header's own lines. The
+// recording is told each step by a plain call (see dll::observe::observed, at the end).
+#define DLL_OBSERVE_DIRECT
 #include "DoubleEndedLinkedList.hpp"
+#include "recording.hpp"
 
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
@@ -30,6 +33,11 @@
 namespace {
 
 using emscripten::val;
+using trace::addressOf;
+using trace::fieldNames;
+using trace::Recording;
+using trace::stepKinds;
+using trace::Text;
 
 enum class Which { A, B };
 
@@ -55,12 +63,6 @@ private:
     std::streambuf* saved;
 };
 
-std::uint32_t addressOf(const void* where) {
-    // A wasm32 address: the page shows it and keys each node's box by it.
-    // NOLINTNEXTLINE(*-reinterpret-cast)
-    return static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(where));
-}
-
 // The headers' text, as the module was compiled from them: { name, text } pairs, generated at
 // build time.
 struct Source {
@@ -69,473 +71,6 @@ struct Source {
 };
 constexpr Source sources[] = {
 #include "header_sources.inc"
-};
-
-// What a step is, and the fields a write lands in: the one definition, which the page reads from
-// the module (see traceNames) and every record below names.
-constexpr const char* stepKinds[] = { "made", "freed", "reached", "wrote", "decided", "sorted" };
-enum Field : std::int32_t { noField = -1, data, next, prev, length, first, last, cell };
-constexpr const char* fieldNames[] = { "data", "next", "prev", "length", "first", "last", "cell" };
-static_assert(std::size(stepKinds) == static_cast<std::size_t>(dll::observe::What::sorted) + 1);
-
-// Where a write landed. A node's fields are told apart by their type and their place: the heap
-// gives each node an address aligned to 8, so nextNode lies at 4 past it and prevNode at 8 (a
-// multiple of 8 again, as data's place is, but a link). A write on the stack is to a member's
-// own working state (the ends of a chain it builds, its sort's chains), which no drawing holds;
-// but a cell of sort's entries is one, wherever the entries lie.
-struct Place {
-    std::uint32_t target; // the node, or the list (0 for A, 1 for B)
-    Field field;
-};
-static_assert(offsetof(Node, data) == 0 && offsetof(Node, nextNode) == 4 &&
-              offsetof(Node, prevNode) == 8 && __STDCPP_DEFAULT_NEW_ALIGNMENT__ % 8 == 0);
-Place placeOf(const void* at, bool link, bool isCell, const DLL* const (&lists)[2]) {
-    const std::uint32_t where = addressOf(at);
-    if (isCell)
-        return { 0, cell };
-    for (std::uint32_t which = 0; which < 2; ++which) {
-        const dll::observe::ListFields fields = lists[which]->observedFields();
-        if (at == fields.length)
-            return { which, length };
-        if (at == fields.first)
-            return { which, first };
-        if (at == fields.last)
-            return { which, last };
-    }
-    if (where >= emscripten_stack_get_end() && where < emscripten_stack_get_base())
-        return { 0, noField };
-    if (!link)
-        return { where - offsetof(Node, data), data };
-    return where % 8 == 4 ? Place { where - 4, next } : Place { where - 8, prev };
-}
-
-// The last member's steps, each one record made as it happens: the event, the line that made
-// it, and the frames as they stand then, each with its line and its variables' values, read
-// from memory. Up to a bound: past it the member still runs and is counted, but nothing of it
-// is kept, and the page shows it before and after only. Frames and the variables in scope
-// change far less often than steps happen, so each arrangement of them (a layout) is kept once,
-// when a step first finds it, and a step keeps only its values. Every store is made once, with
-// the session: nothing allocates while a member runs, so that recording, and handing the trace
-// over, leave the nodes' addresses as a run without them would.
-class Recording {
-public:
-    static constexpr std::size_t bound = 20000;
-    static constexpr std::size_t maxDepth = 32;
-    static constexpr std::size_t maxVariables = 32; // of a frame
-
-    // A step in seven words, since a member makes thousands: the rare kinds keep what they
-    // add in the words the common ones use. A decision's test is in where, its two sides in
-    // before and after; a cell's index is in before, the node it names in after; the entries'
-    // sort keeps where its cells start in before (those before it, then those after), and how
-    // many there are in after.
-    struct Step {
-        enum Flag : std::uint8_t { link = 1, isCell = 2, outcome = 4, compared = 8, pointers = 16 };
-        dll::observe::What what;
-        std::uint8_t flags;
-        std::uint16_t line;
-        const void* where;
-        std::intptr_t before;
-        std::intptr_t after;
-        const char* file;
-        std::uint32_t layout;
-        std::uint32_t values; // where its variables' values start
-
-        [[nodiscard]] bool has(Flag flag) const noexcept { return (flags & flag) != 0; }
-        [[nodiscard]] const char* test() const noexcept { return static_cast<const char*>(where); }
-        [[nodiscard]] std::int32_t index() const noexcept {
-            return static_cast<std::int32_t>(before);
-        }
-        [[nodiscard]] std::uint32_t cells() const noexcept {
-            return static_cast<std::uint32_t>(before);
-        }
-        [[nodiscard]] std::uint32_t cellCount() const noexcept {
-            return static_cast<std::uint32_t>(after);
-        }
-    };
-    struct Variable {
-        const char* name;
-        std::size_t length;
-        bool pointer;
-    };
-    struct LayoutFrame {
-        const char* function;
-        const char* file;
-        int line;                // for all but the innermost, the line of its call of the next
-        std::uint32_t variables; // where its variables start
-        std::uint32_t variableCount;
-    };
-    struct Layout {
-        std::uint32_t frames;
-        std::uint32_t frameCount;
-        std::uint32_t variableCount; // of all its frames
-    };
-    struct Facts {
-        std::size_t made, freed, written, unchanged;
-    };
-
-    Recording() {
-        steps.resize(bound);
-        layouts.resize(bound);
-        frames.resize(8 * bound);
-        variables.resize(16 * bound);
-        values.resize(16 * bound);
-        cellPool.resize(4 * bound);
-    }
-
-    // One recording listens at a time: the session's, while a member runs.
-    void start(const DLL* a, const DLL* b) noexcept {
-        lists[0] = a;
-        lists[1] = b;
-        steps_ = 0;
-        stackEnd = emscripten_stack_get_end();
-        stackBase = emscripten_stack_get_base();
-        dropped = {};
-        kept = layoutCount = frameCount = variableCount = valueCount = cellCount = 0;
-        for (Seen& each : seen)
-            each.count = SIZE_MAX; // none holds: the layouts are this member's
-        nextSeen = 0;
-        full = false;
-        seenChanges = dll::observe::Frame::changes - 1;
-        gathered = 0;
-        cellStart = nullptr;
-        listening = this;
-        dll::observe::hook = on ? &Recording::hear : nullptr;
-    }
-    static void stop() noexcept {
-        dll::observe::hook = nullptr;
-        listening = nullptr;
-    }
-    void setOn(bool recording) noexcept { on = recording; }
-    // Called at each step kept, as it is kept: the tests' plain reading of the frames.
-    void setPrinter(void (*print)(void*), void* of) noexcept {
-        printer = print;
-        printerOf = of;
-    }
-
-    [[nodiscard]] bool over() const noexcept { return steps_ > bound || full; }
-    [[nodiscard]] std::size_t size() const noexcept { return steps_; }
-    [[nodiscard]] std::size_t stepsKept() const noexcept { return over() ? 0 : kept; }
-    [[nodiscard]] const Step& step(std::size_t at) const noexcept { return steps[at]; }
-    [[nodiscard]] const Layout& layout(std::uint32_t at) const noexcept { return layouts[at]; }
-    [[nodiscard]] const LayoutFrame& frame(std::uint32_t at) const noexcept { return frames[at]; }
-    [[nodiscard]] const Variable& variable(std::uint32_t at) const noexcept {
-        return variables[at];
-    }
-    [[nodiscard]] std::intptr_t value(std::uint32_t at) const noexcept { return values[at]; }
-    [[nodiscard]] std::uint32_t cellAt(std::uint32_t at) const noexcept { return cellPool[at]; }
-    // Over the whole member: the steps kept, and those past the bound.
-    [[nodiscard]] Facts totals() const noexcept {
-        Facts all = dropped;
-        for (std::size_t at = 0; at < kept; ++at) {
-            const Step& step = steps[at];
-            if (step.what != dll::observe::What::decided)
-                count(all, step.what, step.where, step.has(Step::link), step.has(Step::isCell),
-                      step.before, step.after);
-        }
-        return all;
-    }
-    [[nodiscard]] Place placeOf(const Step& step) const noexcept {
-        return ::placeOf(step.where, step.has(Step::link), step.has(Step::isCell), lists);
-    }
-
-private:
-    static void hear(const dll::observe::Event& event) noexcept {
-        using dll::observe::What;
-        if (event.what == What::called || event.what == What::returned)
-            return; // the frames are read as they stand at each step
-        listening->record(event);
-    }
-
-    // What a step adds to the facts.
-    void count(Facts& into, dll::observe::What what, const void* where, bool link, bool isCell,
-               std::intptr_t before, std::intptr_t after) const noexcept {
-        using dll::observe::What;
-        if (what == What::made)
-            ++into.made;
-        else if (what == What::freed)
-            ++into.freed;
-        else if (what == What::wrote && ::placeOf(where, link, isCell, lists).field != cell)
-            ++(before == after ? into.unchanged : into.written);
-    }
-
-    // As little as can be done as the member runs: the step's own words and its variables'
-    // values, which change after it; what it wrote to is told apart when the trace is made.
-    void record(const dll::observe::Event& event) noexcept {
-        using dll::observe::What;
-        const bool isCell = event.cells != nullptr;
-        if (event.what == What::wrote && !isCell) {
-            const auto where = reinterpret_cast<std::uintptr_t>(event.where); // NOLINT
-            if (where >= stackEnd && where < stackBase)
-                return; // a member's working state, no step
-        }
-        if (++steps_ > bound || full) {
-            count(dropped, event.what, event.where, event.link, isCell, event.before, event.after);
-            return;
-        }
-        if ((dll::observe::Frame::changes != seenChanges && !takeLayout()) ||
-            valueCount + current->values > values.size()) {
-            full = true;
-            return;
-        }
-        Step& made = steps[kept];
-        made.what = event.what;
-        made.flags =
-            static_cast<std::uint8_t>((event.link ? Step::link : 0) | (isCell ? Step::isCell : 0));
-        made.line = static_cast<std::uint16_t>(event.line);
-        made.where = event.where;
-        made.before = event.before;
-        made.after = event.after;
-        made.file = event.file;
-        made.layout = current->layout;
-        made.values = static_cast<std::uint32_t>(valueCount);
-        if (event.what == What::decided) {
-            const dll::observe::Decision& decision = *event.decision;
-            made.where = decision.test;
-            made.flags = static_cast<std::uint8_t>((decision.outcome ? Step::outcome : 0) |
-                                                   (decision.compared ? Step::compared : 0) |
-                                                   (decision.pointers ? Step::pointers : 0));
-            made.before = decision.left;
-            made.after = decision.right;
-        } else if (isCell && !takeCell(event, made)) {
-            return;
-        } else if (event.what == What::sorted && !takeSorted(event, made)) {
-            return;
-        }
-        readValues();
-        ++kept;
-        if (printer != nullptr)
-            printer(printerOf);
-    }
-
-    // The cell's index and the node it names, by the header's own reading; the gather writes
-    // the cells in order from the first.
-    bool takeCell(const dll::observe::Event& event, Step& made) noexcept {
-        const auto* const at = static_cast<const char*>(event.where);
-        if (cellStart == nullptr || at < cellStart) {
-            cellStart = at;
-            gathered = 0;
-        }
-        const auto index = static_cast<std::size_t>(at - cellStart) / event.cells->size;
-        if (index >= bound) {
-            full = true;
-            return false;
-        }
-        cells = *event.cells;
-        const std::uint32_t node = addressOf(cells.nodeOf(cells.origin, at));
-        gatheredNodes.at(index) = node;
-        gathered = std::max(gathered, index + 1);
-        made.before = static_cast<std::intptr_t>(index);
-        made.after = static_cast<std::intptr_t>(node);
-        return true;
-    }
-
-    // The cells as gathered, then as the sort left them, where it left them.
-    bool takeSorted(const dll::observe::Event& event, Step& made) noexcept {
-        if (cellStart == nullptr || cellCount + 2 * gathered > cellPool.size()) {
-            full = true;
-            return false;
-        }
-        made.before = static_cast<std::intptr_t>(cellCount);
-        made.after = static_cast<std::intptr_t>(gathered);
-        const auto* const start = static_cast<const char*>(event.where);
-        for (std::size_t at = 0; at < gathered; ++at)
-            cellPool[cellCount + at] = gatheredNodes.at(at);
-        for (std::size_t at = 0; at < gathered; ++at)
-            cellPool[cellCount + gathered + at] =
-                addressOf(cells.nodeOf(cells.origin, start + at * cells.size));
-        cellCount += 2 * gathered;
-        return true;
-    }
-
-    // The frames and their variables as they stand, kept anew if they changed since the last
-    // step: outermost first, each frame's variables in the order of their declarations. Most
-    // changes come back to an arrangement seen just before (a variable declared again each
-    // time round a loop, in the same place; a helper called again from the same line, its frame
-    // in the same place): the frames, their lines of call and their watches, word by word, say
-    // which of the last few layouts holds, and only a new one is kept.
-    bool takeLayout() noexcept {
-        using dll::observe::Frame;
-        using dll::observe::Watch;
-        seenChanges = Frame::changes;
-        std::size_t depth = 0;
-        std::size_t words = 0;
-        Seen& fresh = seen.at(nextSeen);
-        for (const Frame* at = Frame::innermost; at != nullptr; at = at->caller) {
-            if (depth == maxDepth || words + 2 > fresh.words.size())
-                return false;
-            chain[depth++] = at;
-            fresh.words[words++] =
-                reinterpret_cast<std::uintptr_t>(at); // NOLINT(*-reinterpret-cast)
-            // The innermost's line is each step's own.
-            fresh.words[words++] = depth == 1 ? 0 : static_cast<std::uintptr_t>(at->at);
-            for (const Watch* watch = at->watches; watch != nullptr; watch = watch->older) {
-                if (words + 2 > fresh.words.size())
-                    return false;
-                fresh.words[words++] =
-                    reinterpret_cast<std::uintptr_t>(watch); // NOLINT(*-reinterpret-cast)
-                fresh.words[words++] =
-                    reinterpret_cast<std::uintptr_t>(watch->name); // NOLINT(*-reinterpret-cast)
-            }
-        }
-        for (const Seen& before : seen) {
-            if (&before != &fresh && before.count == words && layoutCount > 0 &&
-                before.layout < layoutCount &&
-                std::equal(fresh.words.begin(),
-                           fresh.words.begin() + static_cast<std::ptrdiff_t>(words),
-                           before.words.begin())) {
-                current = &before;
-                return true;
-            }
-        }
-        if (layoutCount == layouts.size() || frameCount + depth > frames.size())
-            return false;
-        Layout& made = layouts[layoutCount];
-        made = { static_cast<std::uint32_t>(frameCount), static_cast<std::uint32_t>(depth), 0 };
-        for (std::size_t k = depth; k-- > 0;) {
-            const Frame& from = *chain[k];
-            std::size_t watchCount = 0;
-            for (const Watch* watch = from.watches; watch != nullptr; watch = watch->older) {
-                if (watchCount == maxVariables)
-                    return false;
-                watched[watchCount++] = watch;
-            }
-            if (variableCount + watchCount > variables.size() ||
-                made.variableCount + watchCount > fresh.chosen.size())
-                return false;
-            frames[frameCount++] = { from.name, from.where, from.at,
-                                     static_cast<std::uint32_t>(variableCount),
-                                     static_cast<std::uint32_t>(watchCount) };
-            for (std::size_t v = watchCount; v-- > 0;) {
-                const Watch& watch = *watched[v];
-                variables[variableCount++] = { watch.name, watch.length, watch.pointer };
-                fresh.chosen[made.variableCount++] = watch.address;
-            }
-        }
-        fresh.count = words;
-        fresh.layout = static_cast<std::uint32_t>(layoutCount);
-        fresh.values = made.variableCount;
-        ++layoutCount;
-        current = &fresh;
-        nextSeen = (nextSeen + 1) % seen.size();
-        return true;
-    }
-
-    // Each variable of the layout, as memory holds it now: an int or a wasm32 address, four
-    // bytes either way.
-    void readValues() noexcept {
-        static_assert(sizeof(void*) == sizeof(std::int32_t) && sizeof(int) == sizeof(std::int32_t));
-        const std::size_t n = current->values;
-        std::intptr_t* const into = values.data() + valueCount;
-        for (std::size_t at = 0; at < n; ++at) {
-            std::int32_t held = 0;
-            std::memcpy(&held, current->chosen[at], sizeof held);
-            into[at] = held;
-        }
-        valueCount += n;
-    }
-
-    static inline Recording* listening = nullptr;
-    const DLL* lists[2] {}; // NOLINT(*-avoid-c-arrays)
-    std::vector<Step> steps;
-    std::vector<Layout> layouts;
-    std::vector<LayoutFrame> frames;
-    std::vector<Variable> variables;
-    std::vector<std::intptr_t> values;
-    std::vector<std::uint32_t> cellPool;
-    // The last few layouts, each with the words it was found by and where its variables live,
-    // and the one the steps now have.
-    struct Seen {
-        std::array<std::uintptr_t, maxDepth * 2 + maxDepth * 8> words;
-        std::size_t count;
-        std::uint32_t layout;
-        std::size_t values;
-        std::array<const void*, maxDepth * 4> chosen;
-    };
-    std::array<Seen, 4> seen {};
-    std::size_t nextSeen { 0 };
-    const Seen* current { &seen[0] };
-    std::array<const dll::observe::Frame*, maxDepth> chain {};
-    std::array<const dll::observe::Watch*, maxVariables> watched {};
-    std::array<std::uint32_t, bound> gatheredNodes {};
-    dll::observe::Cells cells {};
-    const char* cellStart { nullptr };
-    std::size_t gathered { 0 };
-    std::size_t steps_ { 0 }; // made, kept or not
-    std::size_t kept { 0 };
-    std::uintptr_t stackEnd { 0 };
-    std::uintptr_t stackBase { 0 };
-    Facts dropped {};
-    std::size_t layoutCount { 0 };
-    std::size_t frameCount { 0 };
-    std::size_t variableCount { 0 };
-    std::size_t valueCount { 0 };
-    std::size_t cellCount { 0 };
-    unsigned long seenChanges { 0 };
-    bool full { false };
-    bool on { true };
-    void (*printer)(void*) { nullptr };
-    void* printerOf { nullptr };
-};
-
-// Text made in a buffer of the session's own, handed to the page in pieces of UTF-8: JSON, which
-// the page decodes and parses once. Nothing is allocated in the module's heap.
-class Text {
-public:
-    explicit Text(std::vector<char>& room)
-        : buffer { room } {}
-    Text& put(const char* text) { return put(text, std::strlen(text)); }
-    Text& put(const char* text, std::size_t length) {
-        while (length > 0) {
-            if (used + 1 >= buffer.size())
-                flush();
-            const std::size_t n = std::min(length, buffer.size() - 1 - used);
-            std::memcpy(buffer.data() + used, text, n);
-            used += n;
-            text += n;
-            length -= n;
-        }
-        return *this;
-    }
-    Text& string(const char* text) { return string(text, std::strlen(text)); }
-    Text& string(const char* text, std::size_t length) {
-        put("\"");
-        std::size_t from = 0;
-        for (std::size_t at = 0; at < length; ++at) {
-            if (text[at] == '"' || text[at] == '\\') {
-                put(text + from, at - from).put("\\");
-                from = at;
-            }
-        }
-        return put(text + from, length - from).put("\"");
-    }
-    Text& number(std::intptr_t value) {
-        std::array<char, 24> digits {};
-        const auto end = std::to_chars(digits.data(), digits.data() + digits.size(), value).ptr;
-        return put(digits.data(), static_cast<std::size_t>(end - digits.data()));
-    }
-    Text& address(std::intptr_t value) {
-        const auto wasm = static_cast<std::uint32_t>(value);
-        return wasm == 0 ? put("null") : number(static_cast<std::intptr_t>(wasm));
-    }
-    Text& key(const char* name) { return put("\"").put(name).put("\":"); }
-    val finish() {
-        flush();
-        return pieces;
-    }
-
-private:
-    void flush() {
-        // Bytes, copied: a JavaScript string made from them here would be decoded a byte at a
-        // time, ten times as long as the page's one TextDecoder for all of them.
-        const auto* const bytes =
-            reinterpret_cast<const unsigned char*>(buffer.data()); // NOLINT(*-reinterpret-cast)
-        pieces.call<void>(
-            "push", val::global("Uint8Array").new_(emscripten::typed_memory_view(used, bytes)));
-        used = 0;
-    }
-    std::vector<char>& buffer;
-    std::size_t used { 0 };
-    val pieces { val::array() };
 };
 
 // Indexes come from the page, which checks them against the list's length first; an iterator
@@ -582,7 +117,7 @@ public:
     std::string sort(Which which, bool descending) {
         return captured([&] {
             if (descending)
-                of(which).sort(std::greater<> {});
+                of(which).sort(DLL_TOLD(std::greater<> {}));
             else
                 of(which).sort();
         });
@@ -653,29 +188,12 @@ public:
         return shot;
     }
 
-    // The last member's trace (see docs/page.md): { recorded, count, bound, facts, steps }, as
-    // JSON in pieces, which bindings.js joins and parses. Past the bound, recorded is false and
-    // there are no steps.
+    // The last member's trace, as JSON in pieces of UTF-8, which bindings.js joins and parses.
     [[nodiscard]] val trace() {
-        Text out { textBuffer };
-        const Recording::Facts facts = recording.totals();
-        out.put("{").key("recorded").put(recording.over() ? "false" : "true");
-        out.put(",").key("count").number(static_cast<std::intptr_t>(recording.size()));
-        out.put(",").key("bound").number(static_cast<std::intptr_t>(Recording::bound));
-        out.put(",").key("facts").put("{").key("made").number(
-            static_cast<std::intptr_t>(facts.made));
-        out.put(",").key("freed").number(static_cast<std::intptr_t>(facts.freed));
-        out.put(",").key("written").number(static_cast<std::intptr_t>(facts.written));
-        out.put(",").key("unchanged").number(static_cast<std::intptr_t>(facts.unchanged));
-        out.put("},").key("steps").put("[");
-        const std::size_t kept = recording.stepsKept();
-        for (std::size_t at = 0; at < kept; ++at) {
-            if (at > 0)
-                out.put(",");
-            putStep(out, recording.step(at), at + 1 < kept ? &recording.step(at + 1) : nullptr);
-        }
-        out.put("]}");
-        return out.finish();
+        val pieces = val::array();
+        Text out { textBuffer, &Session::hand, &pieces };
+        putTrace(out, recording);
+        return pieces;
     }
 
     // How many steps the last member made, without handing them over, and whether they were kept
@@ -724,7 +242,7 @@ private:
     template <class Run> std::string captured(Run run) {
         const Capture capture;
         printed = val::array();
-        recording.start(&a, &b);
+        recording.start(&a, &b, { emscripten_stack_get_end(), emscripten_stack_get_base() });
         try {
             run();
         } catch (...) {
@@ -735,128 +253,13 @@ private:
         return capture.str();
     }
 
-    // One step of the trace, and the line that runs after it (the next step's).
-    void putStep(Text& out, const Recording::Step& step, const Recording::Step* after) const {
-        using dll::observe::What;
-        const auto kind = static_cast<std::size_t>(step.what);
-        const Place place = recording.placeOf(step);
-        const Field field = place.field;
-        const bool own = field == Field::length || field == Field::first || field == Field::last;
-        const bool links = field == Field::next || field == Field::prev || field == Field::first ||
-                           field == Field::last;
-        out.put("{").key("kind").string(stepKinds[kind]);
-        out.put(",").key("node");
-        if (step.what == What::decided || step.what == What::sorted || own || field == cell)
-            out.put("null");
-        else
-            out.address(static_cast<std::intptr_t>(place.target));
-        out.put(",").key("list");
-        if (own)
-            out.string(place.target == 0 ? "A" : "B");
-        else
-            out.put("null");
-        out.put(",").key("field");
-        if (field == noField || step.what != What::wrote)
-            out.put("null");
-        else
-            out.string(fieldNames[field]);
-        const auto value = [&](std::intptr_t word) {
-            if (links || field == cell)
-                out.address(word);
-            else
-                out.number(static_cast<std::int32_t>(word));
-        };
-        out.put(",").key("before");
-        if (step.what == What::wrote && field != cell)
-            value(step.before);
-        else
-            out.put("null");
-        out.put(",").key("after");
-        if (step.what == What::wrote)
-            value(step.after);
-        else if (step.what == What::made)
-            out.number(static_cast<std::int32_t>(step.after));
-        else
-            out.put("null");
-        out.put(",").key("index");
-        if (field == cell)
-            out.number(step.index());
-        else
-            out.put("null");
-        out.put(",").key("array");
-        if (field == cell || step.what == What::sorted)
-            out.string("entries");
-        else
-            out.put("null");
-        out.put(",").key("cells");
-        if (step.what == What::sorted) {
-            out.put("{").key("before").put("[");
-            for (std::uint32_t at = 0; at < step.cellCount(); ++at)
-                (at > 0 ? out.put(",") : out)
-                    .address(static_cast<std::intptr_t>(recording.cellAt(step.cells() + at)));
-            out.put("],").key("after").put("[");
-            for (std::uint32_t at = 0; at < step.cellCount(); ++at)
-                (at > 0 ? out.put(",") : out)
-                    .address(static_cast<std::intptr_t>(
-                        recording.cellAt(step.cells() + step.cellCount() + at)));
-            out.put("]}");
-        } else {
-            out.put("null");
-        }
-        const bool decided = step.what == What::decided;
-        out.put(",").key("test");
-        if (decided)
-            out.string(step.test());
-        else
-            out.put("null");
-        out.put(",").key("outcome").put(
-            decided ? (step.has(Recording::Step::outcome) ? "true" : "false") : "null");
-        const auto operand = [&](std::intptr_t word) {
-            if (!decided || !step.has(Recording::Step::compared))
-                out.put("null");
-            else if (step.has(Recording::Step::pointers))
-                out.address(word);
-            else
-                out.number(static_cast<std::int32_t>(word));
-        };
-        out.put(",").key("left");
-        operand(step.before);
-        out.put(",").key("right");
-        operand(step.after);
-        out.put(",").key("file").string(baseName(step.file));
-        out.put(",").key("line").number(step.line);
-        out.put(",").key("next");
-        if (after != nullptr) {
-            out.put("{").key("file").string(baseName(after->file));
-            out.put(",").key("line").number(after->line).put("}");
-        } else {
-            out.put("null");
-        }
-        out.put(",").key("frames").put("[");
-        const Recording::Layout& layout = recording.layout(step.layout);
-        std::uint32_t valueAt = step.values;
-        for (std::uint32_t k = 0; k < layout.frameCount; ++k) {
-            const Recording::LayoutFrame& frame = recording.frame(layout.frames + k);
-            const bool innermost = k + 1 == layout.frameCount;
-            out.put(k > 0 ? ",{" : "{").key("function").string(frame.function);
-            out.put(",").key("file").string(baseName(innermost ? step.file : frame.file));
-            out.put(",").key("line").number(innermost ? step.line : frame.line);
-            out.put(",").key("variables").put("[");
-            for (std::uint32_t v = 0; v < frame.variableCount; ++v) {
-                const Recording::Variable& variable = recording.variable(frame.variables + v);
-                out.put(v > 0 ? ",{" : "{").key("name").string(variable.name, variable.length);
-                out.put(",").key("pointer").put(variable.pointer ? "true" : "false");
-                out.put(",").key("value");
-                const std::intptr_t held = recording.value(valueAt++);
-                if (variable.pointer)
-                    out.address(held);
-                else
-                    out.number(static_cast<std::int32_t>(held));
-                out.put("}");
-            }
-            out.put("]}");
-        }
-        out.put("]}");
+    // Bytes, copied: a JavaScript string made from them here would be decoded a byte at a time,
+    // ten times as long as the page's one TextDecoder for all of them.
+    static void hand(void* of, const char* bytes, std::size_t size) {
+        const auto* const data =
+            reinterpret_cast<const unsigned char*>(bytes); // NOLINT(*-reinterpret-cast)
+        static_cast<val*>(of)->call<void>(
+            "push", val::global("Uint8Array").new_(emscripten::typed_memory_view(size, data)));
     }
 
     static void print(void* of) {
@@ -910,11 +313,6 @@ private:
         self.printed.call<void>("push", val(static_cast<const char*>(line.data())));
     }
 
-    static const char* baseName(const char* path) {
-        const char* const slash = std::strrchr(path, '/');
-        return slash != nullptr ? slash + 1 : path;
-    }
-
     DLL& of(Which which) { return which == Which::A ? a : b; }
     [[nodiscard]] const DLL& of(Which which) const { return which == Which::A ? a : b; }
 
@@ -926,6 +324,11 @@ private:
 };
 
 } // namespace
+
+// Out of line: inlined into each point, it made the member slower even with recording off.
+[[gnu::noinline]] void dll::observe::observed(const Event& event) noexcept {
+    Recording::hear(event);
+}
 
 EMSCRIPTEN_BINDINGS(list_session) {
     emscripten::constant("drawLimit", drawLimit);

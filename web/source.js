@@ -24,6 +24,7 @@
         DLL_VAR: ([type, name]) => `${type} ${name}`,
         DLL_CELL: ([entry]) => grouped(entry),
         DLL_SORTED: ([cells]) => cells,
+        DLL_TOLD: ([pred]) => pred,
     };
     // A helper's last parameter, under DLL_OBSERVE the line it was called from: a word, not a call.
     const hiddenWords = /\s*\bDLL_CALLER(?:_ONLY)?(?:_PARAM)?\b/g;
@@ -91,6 +92,12 @@
         const list = element.querySelector('.source-lines');
         const read = new Map(); // file: its lines as read, made when first shown
 
+        // A file of lines beside the headers' (the learner's), or in place of its last lines.
+        function use(file, lines) {
+            sources = { ...sources, [file]: lines };
+            read.delete(file);
+        }
+
         const linesOf = (file) => {
             if (!read.has(file)) read.set(file, (sources[file] || []).map((line) => readable(line)));
             return read.get(file);
@@ -144,7 +151,7 @@
             return undefined;
         }
 
-        return { show, clear };
+        return { show, clear, use };
     }
 
     Object.assign(exports, { createSourcePanel, readable, readings });

@@ -27,7 +27,9 @@
         const speed = byId('step-speed');
         const says = byId('step-says');
 
-        let offered = null; // { member, before, after, trace() }: the last member, if it can be stepped
+        let offered = null; // { member, before, after, trace(), back }: the last member, if it can be stepped
+        let own = null; // the page's last member, offered again once a visiting run is closed
+        let visiting = false; // a run from elsewhere (the learner's) is open, not the page's last member
         let stepping = null; // { story, places, at, tidy, asking, view }
         let timer = null;
         const locals = window.listLocals.createLocals({ layer: byId('step-tags'), line: byId('step-locals'), scroller: page.scroller });
@@ -42,7 +44,15 @@
         // made: the member's call; before and after: both lists' snapshots; count: { count,
         // bound, recorded } of its steps; trace(): gives its trace.
         function offer(made, before, after, count, trace) {
+            own = [made, before, after, count, trace];
+            offerRun(made, before, after, count, trace);
+        }
+
+        // extra: { sources ({ file: lines } the run's lines are in, beside the headers), back
+        // (the control the focus returns to as it closes) }.
+        function offerRun(made, before, after, count, trace, extra = {}) {
             close();
+            for (const [file, lines] of Object.entries(extra.sources ?? {})) panel.use(file, lines);
             offered = null;
             const note = byId('step-note');
             if (count.count > count.bound || count.recorded === false) {
@@ -52,7 +62,7 @@
                 note.textContent = `${made.text} ran on a list drawn as a summary: only a list drawn whole ` +
                     'can be stepped through.';
             } else {
-                offered = { member: made, before, after, trace };
+                offered = { member: made, before, after, trace, back: extra.back ?? null };
                 note.textContent = `${made.text}: ${plural(count.count, 'step')} recorded.`;
             }
             open.disabled = offered === null;
@@ -60,6 +70,10 @@
 
         // Nothing to step: a fresh session, or a rebuild under way.
         function withdraw() {
+            own = null;
+            withdrawRun();
+        }
+        function withdrawRun() {
             close();
             offered = null;
             open.disabled = true;
@@ -143,7 +157,7 @@
             if (verdict !== null && verdict.score) parts.push(verdict.score);
             says.textContent = parts.join(' ');
             predictor.mark(view.at);
-            page.placed(view.at);
+            if (!visiting) page.placed(view.at);
         }
 
         // The view at the place, and painted.
@@ -272,8 +286,34 @@
             open.setAttribute('aria-expanded', 'false');
             panel.clear('', '');
             page.hold(false);
-            page.placed(null);
+            if (!visiting) page.placed(null);
             page.closed();
+            if (!visiting) return;
+            // The page's own last member is the one offered again.
+            visiting = false;
+            if (own === null) withdrawRun();
+            else offerRun(...own);
+        }
+
+        // A run from elsewhere (the learner's member on a case), opened at its start in place of
+        // the page's last member: whether it could be.
+        function visit(made, before, after, count, trace, extra) {
+            offerRun(made, before, after, count, trace, extra);
+            if (offered === null) {
+                if (own === null) withdrawRun();
+                else offerRun(...own);
+                return false;
+            }
+            visiting = true;
+            start();
+            return true;
+        }
+
+        // Closed by the person: the focus goes back to what opened it.
+        function closeAndReturn() {
+            const back = offered?.back ?? null;
+            close();
+            (back !== null && back.isConnected ? back : open).focus();
         }
 
         // Opens the step-through at a place, as a link names it: the number of steps it holds, or
@@ -300,9 +340,9 @@
         showSpeed();
         buttons.play.addEventListener('click', play);
         buttons.pause.addEventListener('click', pause);
-        buttons.close.addEventListener('click', () => { close(); open.focus(); });
+        buttons.close.addEventListener('click', closeAndReturn);
         controls.addEventListener('keydown', (event) => {
-            const keys = { ArrowRight: forward, ArrowLeft: back, End: end, Escape: () => { close(); open.focus(); } };
+            const keys = { ArrowRight: forward, ArrowLeft: back, End: end, Escape: closeAndReturn };
             if (['INPUT', 'SELECT'].includes(event.target.tagName) || !Object.hasOwn(keys, event.key)) return;
             event.preventDefault();
             if (event.key !== 'Escape') pause();
@@ -329,7 +369,7 @@
             }));
         };
 
-        return { offer, withdraw, close, redraw, openAt, get open() { return stepping !== null; } };
+        return { offer, withdraw, visit, close, redraw, openAt, get open() { return stepping !== null; } };
     }
 
     exports.createStepper = createStepper;

@@ -411,6 +411,7 @@ describe('speed', () => {
                 'reverse': () => session.run('reverse', 'A'),
                 'sort, then with std::greater': () => { session.run('sort', 'A', false); session.run('sort', 'A', true); },
                 'display': () => session.run('display', 'A'),
+                'unique (B)': () => session.run('unique', 'B'),
             };
             const time = (member, handed = false) => {
                 const start = performance.now();

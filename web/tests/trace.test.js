@@ -178,6 +178,24 @@ describe('the steps a learner follows', () => {
                 ['tail', step.frames[2].variables[1].value]]);
     });
 
+    test('merge and unique test by their orders on the two values each was asked about', () => {
+        fill([1, 4, 6, 9]);
+        for (const v of [0, 2, 4, 7, 10]) runBoth({ name: 'insert', which: 'B', values: [v] });
+        runBoth({ name: 'merge', which: 'A', values: [] });
+        const merged = assertTrace('merge', 'merge(B)').steps.filter((step) => step.kind === 'decided');
+        assert.deepEqual(merged.slice(0, 2).map((step) => [step.test, step.left, step.right, step.outcome]), [
+            ['!comp(other.first->data, ours->data)', 0, 1, false],
+            ['comp(tail->nextNode->data, ours->data)', 2, 1, false],
+        ]);
+        for (const step of merged)
+            assert.equal(step.outcome, step.test.startsWith('!') !== step.left < step.right, step.test);
+        runBoth({ name: 'unique', which: 'A', values: [] });
+        const tested = assertTrace('unique', 'unique()').steps.filter((step) => step.kind === 'decided');
+        assert.ok(tested.length > 0);
+        for (const step of tested)
+            assert.deepEqual([step.test, step.outcome], ['pred(kept->data, next->data)', step.left === step.right]);
+    });
+
     test('sort gathers the entries cell by cell, sorts them in one step, then relinks', () => {
         fill([5, 3, 9, 1, 3, 7, 2, 8, 5, 0, 6, 4]);
         const { nodes } = traced.snapshot('A');
