@@ -588,6 +588,13 @@
                 .map((child) => child.name);
             const open = place(body);
             if (open !== null) wrap({ begin: open.begin + 1, end: open.begin + 1 }, '', ` DLL_FRAME(${parameters.join(', ')});`);
+            // The line each call comes from, as a defaulted last parameter, for the caller's frame.
+            const all = (decl.inner || []).filter((child) => child.kind === 'ParmVarDecl');
+            const last = all.length > 0 ? place(all[all.length - 1]) : null;
+            const name = places.point(decl.loc);
+            const from = last !== null ? last.end : name !== null ? findToken(name.end, '(') + 1 : 0;
+            const close = from > 0 ? findToken(from, ')') : -1;
+            if (close >= 0 && open !== null && close < open.begin) wrap({ begin: close, end: close }, '', all.length > 0 ? ' DLL_CALLER' : 'DLL_CALLER_ONLY');
             visit(body, [decl]);
         }
 

@@ -176,7 +176,7 @@ test('each line holds the macros its writes, walks, tests and locals need, neste
 
 // Each form, in a member of its own lines, and the line it must become exactly.
 const forms = [
-    ['void deleteValue(int value) {', 'void deleteValue(int value) { DLL_FRAME(value);'],
+    ['void deleteValue(int value) {', 'void deleteValue(int value DLL_CALLER) { DLL_FRAME(value);'],
     ['    Node *a = first, *b = last;', '    DLL_VAR(Node*, a) = DLL_REACH(first); DLL_VAR(Node*, b) = DLL_REACH(last);'],
     ['    Node* made = new Node(value), *other = new Node{value};', '    DLL_VAR(Node*, made) = DLL_MADE(new Node(value)); DLL_VAR(Node*, other) = DLL_MADE(new Node{value});'],
     ['    int n, k = 2;', '    DLL_VAR(int, n) = static_cast<int>(0); DLL_VAR(int, k) = 2;'],
@@ -211,7 +211,7 @@ const forms = [
     ['    if (int t = k; t > 0) n = t;', '    if (DLL_VAR(int, t) = k; DLL_DECIDE(t > 0)) n = t;'],
     ['    (void)e; (void)same; (void)h; (void)i; (void)w; (void)v;', '    (void)e; (void)same; (void)h; (void)i; (void)w; (void)v;'],
     ['}', '}'],
-    ['void spliceYours(Node* a, Node* b, Node* c, int d, int e) {}', 'void spliceYours(Node* a, Node* b, Node* c, int d, int e) { DLL_FRAME(a, b, c, d);}'],
+    ['void spliceYours(Node* a, Node* b, Node* c, int d, int e) {}', 'void spliceYours(Node* a, Node* b, Node* c, int d, int e DLL_CALLER) { DLL_FRAME(a, b, c, d);}'],
 ];
 
 test('each form of write, walk, test and local becomes exactly the line the header would write', async (t) => {
@@ -286,7 +286,7 @@ test("the header's own idioms, copied, build rewritten and leave nothing unseen"
     const rewritten = linesOf(built.text);
     assert.equal(rewritten[22], '    for (DLL_VAR(Node*, node) = DLL_REACH(first); DLL_DECIDE(node != nullptr); node = DLL_REACH(DLL_LIVE(node)->prevNode))');
     assert.equal(rewritten[30], '    DLL_WRITE(DLL_DECIDE(prev != nullptr) ? DLL_LIVE(prev)->nextNode : first) = head;');
-    assert.equal(rewritten[26], 'void linkYours(Node* next, Node* head, Node* tail, int count) noexcept { DLL_FRAME(next, head, tail, count);');
+    assert.equal(rewritten[26], 'void linkYours(Node* next, Node* head, Node* tail, int count DLL_CALLER) noexcept { DLL_FRAME(next, head, tail, count);');
     assert.equal(rewritten[47], '        DLL_FREE( DLL_LIVE(head));');
     assertLinesKept(idioms, built.text);
 });
