@@ -613,17 +613,14 @@
         });
         let out = '';
         let from = 0;
-        let replacedAt = -1;
         for (const point of points) {
-            if (point.at < from && point.at !== replacedAt) continue; // inside text already replaced
-            if (point.at >= from) out += text.slice(from, point.at);
-            else if (point.skip > 0) continue;
-            if (point.skip > 0) replacedAt = point.at;
+            if (point.at < from) continue; // inside text already replaced
+            out += text.slice(from, point.at);
             // A newline replaced stays, before what replaces it, so that every line keeps its
             // number and what follows it stands on the learner's line.
             const removed = text.slice(point.at, point.at + point.skip);
             out += removed.replace(/[^\n]/g, '') + point.text;
-            from = Math.max(from, point.at + point.skip);
+            from = point.at + point.skip;
         }
         return out + text.slice(from);
     }

@@ -183,6 +183,7 @@ const forms = [
     ['    first = last = made;', '    DLL_WRITE(first) = (DLL_WRITE(last) = made, last);'],
     ['    n = length++;', '    n = (DLL_WRITE(length) += 1, length - 1);'],
     ['    n = ++length;', '    n = (DLL_WRITE(length) += 1, length);'],
+    ['    n = (length++, 5);', '    n = (DLL_WRITE(length) += 1, 5);'],
     ['    ++a->data;', '    DLL_WRITE(DLL_LIVE(a)->data) += 1;'],
     ['    a->nextNode->data *= 2;', '    DLL_WRITE(DLL_LIVE(DLL_LIVE(a)->nextNode)->data) = a->nextNode->data * (2);'],
     ['    n += k; k--; n++; n -= 2;', '    (n = n + (k)); (k = k - 1); ++n; (n = n - (2));'],
