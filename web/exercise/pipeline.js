@@ -39,9 +39,14 @@
     }
     const failed = (findings) => findings.some((f) => f.severity === 'error');
 
+    // A text without the member compiles (the library's own stands in its place), but there is
+    // nothing of the learner's to judge.
     async function check(tc, member, text) {
         const { ast, diagnostics } = await tc.check(exerciseInc(member, text));
-        return { ast, findings: compileFindings(diagnostics) };
+        const findings = compileFindings(diagnostics);
+        if (ast && !ast.inner.some((decl) => decl.kind === 'CXXMethodDecl' && decl.name === member))
+            findings.push({ kind: 'compile', severity: 'error', line: null, column: null, text: `no member ${member} is written` });
+        return { ast, findings };
     }
 
     async function build(tc, member, rewritten) {

@@ -27,7 +27,6 @@
 
 #include <iostream>
 #include <sstream>
-#include <type_traits>
 #include <utility>
 
 // The learner's side, built with each try in a translation unit of its own: a list of the

@@ -614,6 +614,15 @@ void reverse() { DLL_FRAME();
         verdict: 'error', findings: [{ kind: 'compile', line: 3, text: 'line 3: the page could not build the member as it records it: no matching function for call to \'freed\'' }],
     },
     {
+        name: 'deletePosition misspelt: the library\'s own is never judged as the learner\'s',
+        member: 'deletePosition', list: [10, 20], args: [0],
+        text: `void deletePositon(int index) {
+    DLL::deletePosition(index);
+}`,
+        instrumented: null,
+        verdict: 'error', findings: [{ kind: 'compile', line: null, text: 'no member deletePosition is written' }],
+    },
+    {
         name: 'deletePosition that does not compile',
         member: 'deletePosition', list: [10], args: [0],
         text: `void deletePosition(int index) {
