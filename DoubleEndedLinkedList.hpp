@@ -596,8 +596,10 @@ public:
     }
 #endif
 #if defined(DLL_EXERCISE)
-    // A learner's own members, written in the page as they would be here, and built there only.
-#include "exercise.inc"
+    // A learner's own members, written in the page as they would be here, live in a class derived
+    // from this one, in a translation unit of their own: the list stays the same class in every
+    // unit, so that the rest of the program is built once, not with each try.
+    friend struct Yours;
 #endif
 
 private:

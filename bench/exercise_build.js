@@ -1,9 +1,10 @@
 // What the "Write your own" compiler costs a learner, as they meet it: in a fresh Node process
 // (what the page's compile worker runs, loaded by web/exercise/clang-node.js), or with --chromium
 // in the built page opened from disk (build/web, or DLL_WEB_BUILD). Prints the time until the
-// compiler is ready, the standard headers' precompiling, the first check and build of a learner's
-// member, the warm ones after it (with the precompiled headers), and memory. The program is the
-// toolchain tests' stand-in runner (web/tests/stand-in.js) with a learner's member of two lines.
+// compiler is ready, what every build shares made once (the headers precompiled, the runner
+// compiled; shipped with the page), the first check and build of a learner's member, the warm
+// ones after it, and memory. The program is the page's own runner (web/exercise/runner.cpp) with
+// a learner's deletePosition.
 //
 //   node bench/exercise_build.js [--chromium] [--runs N]
 // Goals: the first build at most 5 s from a ready compiler, a warm one at most 1.5 s.
@@ -12,7 +13,20 @@ const fs = require('node:fs');
 const path = require('node:path');
 
 const web = path.join(__dirname, '..', 'web');
-const { standIn, files, exercise, twice } = require(path.join(web, 'tests', 'stand-in.js'));
+const pipeline = require(path.join(web, 'exercise', 'pipeline.js'));
+const where = { 'recording.hpp': web, 'runner.cpp': path.join(web, 'exercise'), 'live.hpp': path.join(web, 'exercise') };
+const files = () => Object.fromEntries(pipeline.sourceNames.map((name) =>
+    [name, fs.readFileSync(path.join(where[name] ?? path.join(web, '..'), name), 'utf8')]));
+const member = `void deletePosition(int index) {
+    if (index < 0 || index >= length) {
+        std::cout << "Invalid Index\\n";
+        return;
+    }
+    Node* node = first;
+    for (int i = 0; i < index; ++i)
+        node = node->nextNode;
+    destroy(node, node, 1);
+}`;
 
 const args = process.argv.slice(2);
 const runs = Number(args[args.indexOf('--runs') + 1] || 3) || 3;
@@ -20,12 +34,12 @@ const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.l
 const ms = (value) => `${value.toFixed(0)} ms`;
 const mb = (bytes) => `${(bytes / 1e6).toFixed(0)} MB`;
 // Each warm build differs from the last by a line, as a learner's next try does.
-const attempt = (i) => exercise(`${twice}\n// try ${i}`);
+const attempt = (i) => pipeline.exerciseInc('deletePosition', `${member}\n// try ${i}`);
 
 function report(figures) {
     const rows = [
         ['compiler ready', ms(figures.ready)],
-        ['standard headers precompiled', ms(figures.prepare)],
+        ['headers precompiled, runner compiled', figures.shipped ? `shipped (${ms(figures.prepare)} to take them)` : ms(figures.prepare)],
         ['first check', ms(figures.firstCheck)],
         ['first build', ms(figures.firstBuild)],
         ['first check and build', ms(figures.firstCheck + figures.firstBuild)],
@@ -111,7 +125,7 @@ async function inChromium() {
         await page.goto(pageUrl);
         await page.waitForTimeout(1000); // the page's own start, for the figure before the compiler
         const before = descendantsRss();
-        const figures = await page.evaluate(async ({ runner, texts }) => {
+        const figures = await page.evaluate(async ({ texts }) => {
             await new Promise((resolve, reject) => {
                 const script = document.createElement('script');
                 script.src = 'compiler/workers.js';
@@ -124,7 +138,7 @@ async function inChromium() {
             await compiler.ready;
             const ready = performance.now() - started;
             started = performance.now();
-            await compiler.prepare({ ...window.exerciseSources, 'runner.cpp': runner });
+            const { shipped } = await compiler.prepare(window.exerciseSources);
             const prepare = performance.now() - started;
             const timed = async (work) => {
                 const at = performance.now();
@@ -141,9 +155,9 @@ async function inChromium() {
                 checks.push(await timed(() => compiler.check(text)));
                 builds.push(await timed(() => compiler.build(text)));
             }
-            return { ready, prepare, firstCheck, firstBuild, checks, builds,
+            return { ready, prepare, shipped, firstCheck, firstBuild, checks, builds,
                 pageHeap: performance.memory?.usedJSHeapSize ?? null };
-        }, { runner: standIn, texts: Array.from({ length: runs + 1 }, (_, i) => attempt(i)) });
+        }, { texts: Array.from({ length: runs + 1 }, (_, i) => attempt(i)) });
         const version = browser.version();
         report({ title: `Chromium ${version}, the page from disk`, ...figures,
             warmCheck: median(figures.checks), warmBuild: median(figures.builds),

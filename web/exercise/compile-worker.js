@@ -13,7 +13,7 @@
 
     let tc = null;
 
-    async function load(data, pchHeaders) {
+    async function load(data, made) {
         const started = performance.now();
         const files = {};
         await Promise.all(Object.entries(data).map(async ([name, base64]) => {
@@ -30,9 +30,10 @@
         };
         const { runClang } = self.yowaspClang;
         await runClang(null, {}, { fetchProgress: () => {} }); // compiles the wasm, unpacks the headers
-        const pch = self.toolchain.pchFiles.pch;
-        const shipped = files[pch] ? { headers: pchHeaders, pch: files[pch] } : null;
+        const { pch, runner } = self.toolchain.pchFiles;
+        const shipped = files[pch] && files[runner] && made ? { ...made, pch: files[pch], runner: files[runner] } : null;
         delete files[pch];
+        delete files[runner];
         tc = await self.toolchain.create(runClang, { shipped });
         return { readyMs: performance.now() - started };
     }
@@ -46,7 +47,7 @@
         try {
             let result;
             if (message.load)
-                result = await load(message.data, message.pchHeaders);
+                result = await load(message.data, message.shared);
             else if (message.prepare)
                 result = await tc.prepare(message.files);
             else if (message.check)

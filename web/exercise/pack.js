@@ -185,13 +185,13 @@ function workerText(sources) {
     return `self.exerciseWorkerText = ${JSON.stringify(text)};\nself.exerciseSources = ${JSON.stringify(files)};\n`;
 }
 
-// The standard headers the files include, precompiled here once for every learner: the page's
-// compiler then starts ready to build (3 s of a first build otherwise).
+// The headers precompiled and the runner compiled here once for every learner: the page's
+// compiler then starts ready to build the learner's lines alone (10 s of a first build otherwise).
 async function precompiled(nodeModules, files) {
     const toolchain = require('./toolchain.js');
     const { runClang } = require('./clang-node.js').load(nodeModules);
     await runClang(null, {}, { fetchProgress: () => {} });
-    return toolchain.precompile(runClang, toolchain.standardHeaders(files));
+    return toolchain.precompile(runClang, files);
 }
 
 async function pack(nodeModules, out, sources = []) {
@@ -215,9 +215,12 @@ async function pack(nodeModules, out, sources = []) {
     for (const file of sources)
         given[path.basename(file)] = fs.readFileSync(file, 'utf8');
     const pch = await precompiled(nodeModules, given);
+    const { pchFiles } = require('./toolchain.js');
+    const packed = (bytes) => zlib.gzipSync(bytes, { level: 9 }).toString('base64');
     fs.writeFileSync(path.join(out, 'llvm-pch.js'), `self.exerciseCompilerData = self.exerciseCompilerData || {};
-self.exerciseCompilerData["exercise-std.pch"] = "${zlib.gzipSync(pch.pch, { level: 9 }).toString('base64')}";
-self.exerciseCompilerPchHeaders = ${JSON.stringify(pch.headers)};
+self.exerciseCompilerData[${JSON.stringify(pchFiles.pch)}] = "${packed(pch.pch)}";
+self.exerciseCompilerData[${JSON.stringify(pchFiles.runner)}] = "${packed(pch.runner)}";
+self.exerciseCompilerShared = ${JSON.stringify({ key: pch.key, runnerKey: pch.runnerKey, headers: pch.headers, shared: pch.shared, text: pch.text })};
 `);
     fs.copyFileSync(path.join(__dirname, 'workers.js'), path.join(out, 'workers.js'));
     fs.writeFileSync(path.join(out, 'LICENSE-package.txt'), packageLicence(manifest));

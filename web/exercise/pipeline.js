@@ -15,22 +15,15 @@
     const sourceNames = ['DoubleEndedLinkedList.hpp', 'DoubleEndedLinkedListObserve.hpp',
         'DoubleEndedLinkedListSort.hpp', 'DoubleEndedLinkedListBulk.hpp',
         'DoubleEndedLinkedListOperations.hpp', 'DoubleEndedLinkedListSurface.hpp', 'recording.hpp',
-        'runner.cpp'];
+        'live.hpp', 'runner.cpp'];
 
-    // Every compile's flags, for a toolchain without its own (see plainToolchain): C++17 as the
-    // header is, warnings the learner reads but never fatal. No -fno-exceptions: a learner's throw
-    // reaches the runner's __cxa_throw, which reports it. The stack holds a deep recursion long
-    // enough for the runner to stop it.
-    const flags = {
-        compile: ['-std=c++17', '-O1', '-DDLL_OBSERVE', '-DDLL_EXERCISE', '-Wall', '-Wextra',
-            '-fno-color-diagnostics', '-fno-caret-diagnostics', '-fmessage-length=0'],
-        link: ['-Wl,-z,stack-size=1048576', '-Wl,--max-memory=268435456'],
-    };
     // A run that ends neither by itself nor by the runner's step limit.
     const timeLimitMs = 10000;
 
+    // The learner's text, its lines named yours.cpp from line 1, and the member the runner calls
+    // (the toolchain's unit puts the text in a class of its own, derived from DLL).
     function exerciseInc(member, text) {
-        return `#define ${member} yours_${member}\n#line 1 "yours.cpp"\n${text}\n#undef ${member}\n`;
+        return `#define DLL_YOURS ${member}\n#line 1 "yours.cpp"\n${text}\n`;
     }
 
     // Diagnostics as findings on the learner's lines; those elsewhere (the runner's, the
@@ -46,9 +39,14 @@
     }
     const failed = (findings) => findings.some((f) => f.severity === 'error');
 
+    // A text without the member compiles (the library's own stands in its place), but there is
+    // nothing of the learner's to judge.
     async function check(tc, member, text) {
         const { ast, diagnostics } = await tc.check(exerciseInc(member, text));
-        return { ast, findings: compileFindings(diagnostics) };
+        const findings = compileFindings(diagnostics);
+        if (ast && !ast.inner.some((decl) => decl.kind === 'CXXMethodDecl' && decl.name === member))
+            findings.push({ kind: 'compile', severity: 'error', line: null, column: null, text: `no member ${member} is written` });
+        return { ast, findings };
     }
 
     async function build(tc, member, rewritten) {
@@ -88,9 +86,13 @@
             result = JSON.parse(out.stdout);
         } catch {
             const loop = out.trap === null ? false : /time limit/.test(out.trap);
+            // A recursion with no frame the runner counts (a helper the rewrite missed) ends
+            // where the engine's own stack does.
+            const deep = out.trap === null ? false : /call stack size exceeded|stack overflow/i.test(out.trap);
             result = { member, args, cases: [], stopped: {
-                kind: loop ? 'loop' : 'abort', line: null, case: 0,
+                kind: loop ? 'loop' : deep ? 'recursion' : 'abort', line: null, case: 0,
                 text: loop ? 'the member runs past the time limit' :
+                    deep ? 'the member calls deeper than the stack holds, without end' :
                     out.trap ? `the program stopped: ${out.trap}` :
                         `the program ended with status ${out.exitCode}${out.stderr ? `: ${out.stderr.trim()}` : ''}`,
             } };
@@ -136,52 +138,12 @@
         return { ...verdictOf(result), result, times };
     }
 
-    // A toolchain with no precompiled headers, straight over runClang: for a caller without
-    // toolchain.js, and slower by the standard headers parsed at each build.
-    function plainToolchain(runClang, files) {
-        const located = /^(.*?):(\d+):(\d+): (fatal error|error|warning): (.*)$/;
-        const diagnosticsOf = (stderr) => stderr.split('\n').flatMap((line) => {
-            const match = located.exec(line);
-            if (!match)
-                return /(^|: )error: /.test(line) ? [{ severity: 'error', line: null, column: null, text: line, file: null }] : [];
-            const [, file, row, column, severity, said] = match;
-            return [{ severity: severity === 'fatal error' ? 'error' : severity, line: Number(row),
-                column: Number(column), text: said, file: file === 'yours.cpp' ? undefined : file }];
-        });
-        async function clang(args, inc) {
-            const err = [];
-            const options = { stdout: () => {}, stderr: (bytes) => { if (bytes) err.push(...bytes); },
-                fetchProgress: () => {} };
-            let tree = null;
-            try {
-                tree = await runClang(['clang++', ...args], { ...files, 'exercise.inc': inc }, options);
-            } catch (error) {
-                if (typeof error?.code !== 'number')
-                    throw error;
-            }
-            return { tree, diagnostics: diagnosticsOf(new TextDecoder().decode(new Uint8Array(err))) };
-        }
-        return {
-            async check(inc) {
-                const { diagnostics } = await clang([...flags.compile, '-fsyntax-only', 'runner.cpp'], inc);
-                return { ast: null, diagnostics };
-            },
-            async build(inc) {
-                const { tree, diagnostics } = await clang([...flags.compile, 'runner.cpp', ...flags.link,
-                    '-o', 'program.wasm'], inc);
-                return { wasm: tree?.['program.wasm'] ?? null, diagnostics };
-            },
-        };
-    }
-
     exports.members = members;
     exports.sourceNames = sourceNames;
-    exports.flags = flags;
     exports.exerciseInc = exerciseInc;
     exports.check = check;
     exports.build = build;
     exports.run = run;
     exports.judge = judge;
     exports.unwrapped = unwrapped;
-    exports.plainToolchain = plainToolchain;
 })(typeof module === 'object' ? module.exports : (self.pipeline = {}));

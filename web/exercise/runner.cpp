@@ -20,37 +20,20 @@
 #include <string>
 #include <vector>
 
-namespace dll {
-class Node;
-} // namespace dll
-namespace runner {
-[[noreturn]] void stopAt(const char* kind, int line, const std::string& text);
-dll::Node* checkedLive(dll::Node* node, const char* file, int line) noexcept;
-
-inline dll::Node* live(dll::Node* node, const char* file, int line) noexcept {
-    return checkedLive(node, file, line);
-}
-inline const dll::Node* live(const dll::Node* node, const char* file, int line) noexcept {
-    return checkedLive(const_cast<dll::Node*>(node), file, line); // NOLINT(*-const-cast)
-}
-[[noreturn]] inline dll::Node* live(std::nullptr_t /*none*/, const char* file, int line) noexcept {
-    checkedLive(nullptr, file, line);
-    std::_Exit(1);
-}
-} // namespace runner
-
-// Around every node a learner's member follows, deletes or writes through: it must be alive.
-// NOLINTBEGIN(cppcoreguidelines-macro-usage)
-#define DLL_LIVE(node) ::runner::live(node, __FILE__, __LINE__)
-// NOLINTEND(cppcoreguidelines-macro-usage)
+#include "live.hpp"
 
 #include "DoubleEndedLinkedList.hpp"
 #include "recording.hpp"
 
 #include <iostream>
 #include <sstream>
-#include <type_traits>
 #include <utility>
+
+// The learner's side, built with each try in a translation unit of its own: a list of the
+// learner's class (derived from DLL, with no field of its own), and the learner's member, the one
+// chosen, called on such a list with the call's argument, where it takes one.
+extern "C" dll::DLL* dll_yours_make();
+extern "C" void dll_yours_call(dll::DLL* list, int arg);
 
 // The stack's ends, as the linker lays it out.
 extern "C" char __stack_low[];  // NOLINT(*-avoid-c-arrays,bugprone-reserved-identifier)
@@ -372,59 +355,6 @@ constexpr Member members[] = {
     { "push_front", 1 },     { "reverse", 0 },     { "pop_back", 0 },
 };
 
-// Whether the learner wrote the member: only the chosen one is in the class.
-#define RUNNER_HAS(member, args)                                                                   \
-    template <class L, class = void> struct Has_##member : std::false_type {};                     \
-    template <class L>                                                                             \
-    struct Has_##member<L, std::void_t<decltype(std::declval<L&>().yours_##member args)>>          \
-        : std::true_type {};
-RUNNER_HAS(deletePosition, (0))
-RUNNER_HAS(deleteValue, (0))
-RUNNER_HAS(insert, (0))
-RUNNER_HAS(push_front, (0))
-RUNNER_HAS(reverse, ())
-RUNNER_HAS(pop_back, ())
-#undef RUNNER_HAS
-
-template <class L> bool written(const std::string& member) {
-    return (member == "deletePosition" && Has_deletePosition<L>::value) ||
-           (member == "deleteValue" && Has_deleteValue<L>::value) ||
-           (member == "insert" && Has_insert<L>::value) ||
-           (member == "push_front" && Has_push_front<L>::value) ||
-           (member == "reverse" && Has_reverse<L>::value) ||
-           (member == "pop_back" && Has_pop_back<L>::value);
-}
-
-template <class L>
-bool callYours(L& list, const std::string& member, const std::vector<int>& args) {
-    const int arg = args.empty() ? 0 : args[0];
-    if constexpr (Has_deletePosition<L>::value) {
-        if (member == "deletePosition")
-            return list.yours_deletePosition(arg), true;
-    }
-    if constexpr (Has_deleteValue<L>::value) {
-        if (member == "deleteValue")
-            return list.yours_deleteValue(arg), true;
-    }
-    if constexpr (Has_insert<L>::value) {
-        if (member == "insert")
-            return list.yours_insert(arg), true;
-    }
-    if constexpr (Has_push_front<L>::value) {
-        if (member == "push_front")
-            return list.yours_push_front(arg), true;
-    }
-    if constexpr (Has_reverse<L>::value) {
-        if (member == "reverse")
-            return list.yours_reverse(), true;
-    }
-    if constexpr (Has_pop_back<L>::value) {
-        if (member == "pop_back")
-            return list.yours_pop_back(), true;
-    }
-    return false;
-}
-
 void callLibrary(DLL& list, const std::string& member, const std::vector<int>& args) {
     const int arg = args.empty() ? 0 : args[0];
     if (member == "deletePosition")
@@ -552,10 +482,6 @@ std::string traceText(const trace::Recording& recording) {
         },
         &text);
     trace::putTrace(out, recording);
-    // The learner's member is named as the learner wrote it.
-    const std::string renamed = "\"function\":\"yours_";
-    for (std::size_t at = text.find(renamed); at != std::string::npos; at = text.find(renamed, at))
-        text.erase(at + renamed.size() - 6, 6);
     return text;
 }
 
@@ -717,7 +643,7 @@ void runCase(const Case& each, trace::Recording& recording, DLL& other) {
     ticks = 0;
     lastTests.fill(0);
     // The learner's list is never destroyed: whatever its member left may not bear walking.
-    DLL* const list = new DLL; // NOLINT(*-owning-memory)
+    DLL* const list = dll_yours_make();
     for (const int value : each.list)
         list->insert(value);
     run.now = &each;
@@ -732,7 +658,7 @@ void runCase(const Case& each, trace::Recording& recording, DLL& other) {
     dll::observe::hook = &heard;
     recordingNow = true;
     tracking = true;
-    callYours(*list, run.member, each.args);
+    dll_yours_call(list, each.args.empty() ? 0 : each.args[0]);
     tracking = false;
     recordingNow = false;
     trace::Recording::stop();
@@ -821,10 +747,6 @@ int main(int argc, char** argv) {
     static DLL other; // the recording's second list, which the learner's member never sees
     dll::observe::hook = &heard;
     dll::observe::frameHook = &framed;
-    if (!written<DLL>(run.member)) {
-        std::cerr << "runner: no member yours_" << run.member << " in the class\n";
-        return 64;
-    }
     for (const Case& each : casesOf(run.member, values, run.args))
         runCase(each, recording, other);
     putDocument(nullptr, 0, std::string());

@@ -6,19 +6,51 @@
 (function (exports) {
     'use strict';
 
-    // Every compile: check, build and the precompiled header alike, since a header precompiled
-    // under other macros or optimization is refused. Warnings are the learner's to read, never an
-    // error; the program is C++17 as the header is.
-    const compileFlags = ['-std=c++17', '-O1', '-DDLL_OBSERVE', '-DDLL_EXERCISE', '-Wall', '-Wextra',
+    // Every compile's flags, in one place: the precompiled header's, the runner's and each of the
+    // learner's, since a header precompiled under other macros or optimization is refused.
+    // Warnings are the learner's to read, never an error; the program is C++17 as the header is.
+    // -O0: the learner's unit is small and built at each try, and its loops stay ticked, since
+    // every test goes through DLL_DECIDE, which calls out.
+    const compileFlags = ['-std=c++17', '-O0', '-DDLL_OBSERVE', '-DDLL_EXERCISE', '-Wall', '-Wextra',
         '-fno-color-diagnostics', '-fno-caret-diagnostics', '-fmessage-length=0'];
     // A learner's runaway recursion or allocation ends in a trap the run reports, not in a worker
     // that takes the machine's memory. No -fno-exceptions: a learner may write throw, and the
     // runner supplies __cxa_allocate_exception and __cxa_throw, which report it.
     const linkFlags = ['-Wl,-z,stack-size=1048576', '-Wl,--max-memory=268435456'];
     const main = 'runner.cpp';
+    const mainObject = 'runner.o';
+    const header = 'DoubleEndedLinkedList.hpp';
     const pchHeader = 'exercise-std.hpp';
     const pch = 'exercise-std.pch';
     const learnerFile = 'yours.cpp';
+    const learnerInc = 'exercise.inc';
+    const learnerUnit = 'exercise.cpp';
+
+    // The learner's translation unit: the learner's text (exercise.inc, its lines named yours.cpp)
+    // as the members of a class derived from DLL, which DLL befriends, so that they reach its
+    // fields and Node as the header's own members do, and a member named as one of DLL's hides
+    // it. The runner, built once, makes the learner's list and calls the chosen member
+    // (DLL_YOURS, defined by exercise.inc) through the two functions at the end.
+    const unit = `namespace dll {
+struct Yours : DLL {
+#include "${learnerInc}"
+};
+} // namespace dll
+static_assert(sizeof(dll::Yours) == sizeof(dll::DLL),
+    "a member of yours may not add a field to the list: keep what it needs in locals");
+namespace {
+template <class L> auto callYours(L& list, int arg, int) -> decltype(list.DLL_YOURS(arg), void()) {
+    list.DLL_YOURS(arg);
+}
+template <class L> auto callYours(L& list, int, long) -> decltype(list.DLL_YOURS(), void()) {
+    list.DLL_YOURS();
+}
+} // namespace
+extern "C" dll::DLL* dll_yours_make() { return new dll::Yours; }
+extern "C" void dll_yours_call(dll::DLL* list, int arg) {
+    callYours(*static_cast<dll::Yours*>(list), arg, 0);
+}
+`;
 
     // The standard headers the given files include (the header's own and the runner's): plain
     // names only, so that <sys/mman.h> and the like, included only on other systems, stay out.
@@ -31,83 +63,6 @@
                 names.add(match[1]);
         }
         return [...names].sort();
-    }
-
-    const keywords = new Set(['if', 'while', 'for', 'switch', 'return', 'sizeof', 'alignof', 'alignas',
-        'decltype', 'noexcept', 'static_assert', 'operator', 'throw', 'catch', 'requires', 'typeid',
-        'static_cast', 'dynamic_cast', 'const_cast', 'reinterpret_cast', 'new', 'delete']);
-
-    // The names of what the learner's text declares at class scope: each identifier just before a
-    // parameter list, or after struct/class/union/enum, outside any braces. A name too many is
-    // harmless (nothing of it lies in yours.cpp); a name missed would hide a member from the
-    // rewrite, so comments and literals are blanked first.
-    function declaredNames(text) {
-        const plain = text.replace(/\/\/[^\n]*|\/\*[\s\S]*?\*\/|"(?:\\.|[^"\\\n])*"|'(?:\\.|[^'\\\n])*'/g,
-            (found) => found.replace(/[^\n]/g, ' '));
-        const names = new Set();
-        let braces = 0;
-        let parens = 0;
-        const tokens = plain.match(/[A-Za-z_]\w*|\S/g) ?? [];
-        for (let i = 0; i < tokens.length; i += 1) {
-            const token = tokens[i];
-            if (token === '{')
-                braces += 1;
-            else if (token === '}')
-                braces = Math.max(0, braces - 1);
-            else if (token === '(')
-                parens += 1;
-            else if (token === ')')
-                parens = Math.max(0, parens - 1);
-            else if (braces === 0 && parens === 0 && /^[A-Za-z_]/.test(token)) {
-                const next = tokens[i + 1];
-                if (next === '(' && !keywords.has(token) && tokens[i - 1] !== 'operator')
-                    names.add(token);
-                else if (/^(struct|class|union|enum)$/.test(token) && next && /^[A-Za-z_]/.test(next))
-                    names.add(next === 'class' || next === 'struct' ? tokens[i + 2] : next);
-            }
-        }
-        names.delete(undefined);
-        return [...names];
-    }
-
-    // exercise.inc: the renames before its #line, the learner's text after it.
-    function splitExercise(exerciseInc) {
-        const renames = new Map();
-        const lines = exerciseInc.split('\n');
-        const at = lines.findIndex((line) => /^\s*#\s*line\s+1\s+"yours\.cpp"/.test(line));
-        for (const line of lines.slice(0, Math.max(at, 0))) {
-            const match = /^\s*#\s*define\s+([A-Za-z_]\w*)\s+([A-Za-z_]\w*)\s*$/.exec(line);
-            if (match)
-                renames.set(match[1], match[2]);
-        }
-        return { renames, lines, at, text: lines.slice(at + 1).join('\n') };
-    }
-
-    const prefix = 'yours_';
-
-    // The learner's helpers renamed as the chosen member is, yours_ first, so that one dump
-    // filtered on DLL::yours_ holds every member the learner wrote (and a frame's function is
-    // named as the chosen member's is). A name the headers use, or that the learner's text
-    // qualifies (std::find beside a helper find), keeps its name and a dump of its own.
-    function renamed(exerciseInc, headerText) {
-        const { renames, lines, at, text } = splitExercise(exerciseInc);
-        const names = declaredNames(text).filter((name) => !renames.has(name) && !name.startsWith(prefix));
-        const added = [];
-        const own = [];
-        for (const name of new Set(names)) {
-            const word = new RegExp(`\\b${name}\\b`);
-            const qualified = new RegExp(`::\\s*${name}\\b`);
-            if (at < 0 || word.test(headerText) || qualified.test(text))
-                own.push(name);
-            else
-                added.push(name);
-        }
-        if (at < 0 || added.length === 0)
-            return { text: exerciseInc, filters: [prefix, ...own] };
-        const defines = added.map((name) => `#define ${name} ${prefix}${name}`);
-        const undefines = added.map((name) => `#undef ${name}`);
-        const withRenames = [...lines.slice(0, at), ...defines, ...lines.slice(at), ...undefines, ''].join('\n');
-        return { text: withRenames, filters: [prefix, ...own] };
     }
 
     const located = /^(.*?):(\d+):(\d+): (fatal error|error|warning|note|remark): (.*)$/;
@@ -168,22 +123,47 @@
         return decls;
     }
 
-    // A declaration the learner wrote: where it stands (a renamed member's name is a macro's
-    // expansion) is presumed to be yours.cpp. Each dumped declaration starts a fresh dump, in which
-    // a location names its file and presumed file only where they change, in the order printed.
-    function inLearnerFile(decl) {
-        const loc = decl.loc ?? {};
+    // The learner's declarations: the members of each dumped Yours whose place is exercise.inc.
+    // A location names its file only where it changes from the location printed before it, so
+    // every location of the dump is read in order.
+    function learnerDecls(decls) {
+        const found = [];
         let file = null;
-        let presumed = null;
-        for (const bare of [loc.spellingLoc, loc.expansionLoc ?? (loc.spellingLoc ? null : loc)]) {
-            if (!bare)
-                continue;
-            const changed = bare.file !== undefined && bare.file !== file;
-            if (bare.file !== undefined)
-                file = bare.file;
-            presumed = bare.presumedFile ?? (changed || presumed === null ? file : presumed);
+        const bare = (loc) => {
+            if (loc && loc.offset !== undefined && loc.file !== undefined)
+                file = loc.file.replace(/^\.\//, '');
+        };
+        const place = (loc) => {
+            if (!loc)
+                return;
+            bare(loc.spellingLoc);
+            bare(loc.expansionLoc);
+            bare(loc);
+        };
+        // Each node's own place is read before its range and what it holds, as printed.
+        const walk = (node, placed) => {
+            if (node === null || typeof node !== 'object')
+                return;
+            place(node.loc);
+            placed?.(node);
+            if (node.range) {
+                place(node.range.begin);
+                place(node.range.end);
+            }
+            for (const child of node.inner ?? [])
+                walk(child, node === placed?.top ? placed : null);
+        };
+        const mine = (node) => {
+            if (node !== mine.top && file === learnerInc)
+                found.push(node);
+        };
+        // Each dumped declaration is a dump of its own, its first location in full.
+        for (const decl of decls.filter((each) => each.kind === 'CXXRecordDecl' && each.name === 'Yours')) {
+            file = null;
+            mine.top = decl;
+            walk(decl, mine);
         }
-        return presumed === learnerFile;
+        return found;
     }
 
     // One run of clang++: its output files, exit status and what it wrote, as text.
@@ -205,30 +185,69 @@
         return { tree, code, stdout: joined(out), stderr: joined(err) };
     }
 
-    // The text of the header precompiled for these standard headers.
-    function precompiledText(headers) {
-        return headers.map((name) => `#include <${name}>\n`).join('');
+    // The quoted headers the program includes up to the list's own (the exercise-only macros'
+    // and the header): the learner's unit sees them through the precompiled header only.
+    function sharedHeaders(files) {
+        const names = [];
+        for (const match of (files[main] ?? '').matchAll(/^\s*#\s*include\s*"([^"]+)"/gm)) {
+            names.push(match[1]);
+            if (match[1] === header)
+                return names;
+        }
+        return names.includes(header) ? names : [...names, header];
     }
 
-    // The standard headers precompiled: { headers, text, pch }.
-    async function precompile(runClang, headers) {
-        const text = precompiledText(headers);
-        const run = await compile(runClang, [...compileFlags, '-x', 'c++-header', pchHeader, '-o', pch],
-            { [pchHeader]: text });
-        if (!run.tree?.[pch])
-            throw new Error(`toolchain: the standard headers did not precompile:\n${run.stderr}`);
-        return { headers, text, pch: run.tree[pch].slice() };
+    // The files' texts in one short figure, so that what was made from other texts (an older
+    // build's) is never used.
+    function digestOf(files) {
+        let hash = 0x811c9dc5;
+        for (const name of Object.keys(files).sort()) {
+            const text = files[name];
+            if (typeof text !== 'string')
+                continue;
+            for (const piece of [name, '\0', text, '\0']) {
+                for (let i = 0; i < piece.length; i += 1)
+                    hash = Math.imul(hash ^ piece.charCodeAt(i), 0x01000193) >>> 0;
+            }
+        }
+        return hash.toString(16).padStart(8, '0');
+    }
+    const headersOf = (files) => Object.fromEntries(Object.entries(files).filter(([name]) => name !== main));
+    const keyOf = (files) => digestOf(headersOf(files));
+    const runnerKeyOf = (files) => digestOf({ [main]: files[main] });
+
+    // The runner compiled against the precompiled header, to be linked with each learner's unit.
+    async function compileRunner(runClang, files, made) {
+        const built = await compile(runClang, [...compileFlags, '-include-pch', pch, '-c', main, '-o', mainObject],
+            { ...files, [pchHeader]: made.text, [pch]: made.pch });
+        if (!built.tree?.[mainObject])
+            throw new Error(`toolchain: ${main} did not compile:\n${built.stderr}`);
+        return built.tree[mainObject].slice();
     }
 
-    // shipped: { headers, pch } precompiled at build time for the page (pack.js), used by prepare
-    // when it holds every standard header the files include.
+    // What every build of these files shares, made once: the precompiled header (the standard
+    // headers and the shared ones) and the runner's object. { key, runnerKey, headers, shared,
+    // text, pch, runner }.
+    async function precompile(runClang, files) {
+        const shared = sharedHeaders(files);
+        const text = [...standardHeaders(files).map((name) => `#include <${name}>`),
+            ...shared.map((name) => `#include "${name}"`), ''].join('\n');
+        const made = await compile(runClang, [...compileFlags, '-x', 'c++-header', pchHeader, '-o', pch],
+            { ...files, [pchHeader]: text });
+        if (!made.tree?.[pch])
+            throw new Error(`toolchain: the headers did not precompile:\n${made.stderr}`);
+        const result = { key: keyOf(files), runnerKey: runnerKeyOf(files), headers: standardHeaders(files),
+            shared, text, pch: made.tree[pch].slice() };
+        return { ...result, runner: await compileRunner(runClang, files, result) };
+    }
+
+    // shipped: what precompile made at build time for the page (pack.js), used by prepare when it
+    // was made from the same files.
     async function create(runClang, { shipped = null } = {}) {
         // The compiler's wasm compiled and its headers unpacked now, without a word on the console.
         await runClang(null, {}, { fetchProgress: () => {} });
         let files = null;
-        let precompiled = null;
-        let headerText = null; // the PCH names its header, which must be there beside it
-        let headersText = ''; // the header's and the runner's texts, which the learner's renames must not touch
+        let shared = null;
         let queue = Promise.resolve();
         // One compile at a time, in the order asked: each is a whole clang instance's memory.
         const serial = (work) => {
@@ -239,12 +258,15 @@
 
         const clang = (args, given) => compile(runClang, args, given);
 
+        // The learner's unit with what it is built against: the shared headers' texts stay, since
+        // the precompiled header names them and clang checks that they are there.
         function inputs(exerciseInc) {
-            return { ...files, 'exercise.inc': exerciseInc, [pchHeader]: headerText, [pch]: precompiled };
+            return { ...files, [pchHeader]: shared.text, [pch]: shared.pch, [mainObject]: shared.runner,
+                [learnerUnit]: unit, [learnerInc]: exerciseInc };
         }
 
         function prepared() {
-            if (!files || !precompiled)
+            if (!files || !shared)
                 throw new Error('toolchain: prepare(files) first');
         }
 
@@ -254,44 +276,40 @@
             prepare: (given) => serial(async () => {
                 if (!given[main])
                     throw new Error(`toolchain: prepare needs ${main}`);
-                files = { ...given };
-                headersText = Object.values(files).filter((text) => typeof text === 'string').join('\n');
-                const headers = standardHeaders(files);
-                if (shipped && headers.every((name) => shipped.headers.includes(name))) {
-                    precompiled = shipped.pch;
-                    headerText = precompiledText(shipped.headers);
-                    return { headers: shipped.headers, bytes: precompiled.length, shipped: true };
+                files = Object.fromEntries(Object.entries(given).filter(([, text]) => typeof text === 'string'));
+                // The shipped header serves a runner of the page's own headers; the shipped runner
+                // only the runner it was made from.
+                if (shipped && shipped.key === keyOf(files) &&
+                    standardHeaders(files).every((name) => shipped.headers.includes(name)) &&
+                    sharedHeaders(files).every((name) => shipped.shared.includes(name))) {
+                    shared = { ...shipped };
+                    if (shipped.runnerKey !== runnerKeyOf(files))
+                        shared.runner = await compileRunner(runClang, files, shared);
+                    return { headers: shipped.headers, bytes: shipped.pch.length, shipped: true,
+                        runnerShipped: shipped.runnerKey === runnerKeyOf(files) };
                 }
-                const made = await precompile(runClang, headers);
-                precompiled = made.pch;
-                headerText = made.text;
-                return { headers, bytes: precompiled.length, shipped: false };
+                shared = await precompile(runClang, files);
+                return { headers: shared.headers, bytes: shared.pch.length, shipped: false };
             }),
 
+            // One dump, of the class the learner's members are in: a filter matches a substring
+            // of a declaration's qualified name, and stops at the first that matches.
             check: (exerciseInc) => serial(async () => {
                 prepared();
-                const { text, filters } = renamed(exerciseInc, headersText);
-                const base = [...compileFlags, '-fsyntax-only', '-include-pch', pch];
-                const given = inputs(text);
-                const decls = [];
-                let diagnostics = null;
-                // A filter is one substring of a qualified name, and a dump of every member of DLL
-                // is 23 MB written a few bytes at a time (26 s): a dump for each name, most often one.
-                for (const filter of filters) {
-                    const dump = ['-Xclang', '-ast-dump=json', '-Xclang', `-ast-dump-filter=DLL::${filter}`];
-                    const run = await clang([...base, ...dump, main], given);
-                    diagnostics ??= parseDiagnostics(run.stderr);
-                    if (run.code !== 0 || diagnostics.some((d) => d.severity === 'error'))
-                        return { ast: null, diagnostics };
-                    decls.push(...dumpedDecls(run.stdout).filter(inLearnerFile));
-                }
-                return { ast: { kind: 'TranslationUnitDecl', inner: decls }, diagnostics };
+                const run = await clang([...compileFlags, '-fsyntax-only', '-include-pch', pch,
+                    '-Xclang', '-ast-dump=json', '-Xclang', '-ast-dump-filter=Yours', learnerUnit],
+                inputs(exerciseInc));
+                const diagnostics = parseDiagnostics(run.stderr);
+                if (run.code !== 0 || diagnostics.some((d) => d.severity === 'error'))
+                    return { ast: null, diagnostics };
+                return { ast: { kind: 'TranslationUnitDecl', inner: learnerDecls(dumpedDecls(run.stdout)) },
+                    diagnostics };
             }),
 
             build: (exerciseInc) => serial(async () => {
                 prepared();
-                const run = await clang([...compileFlags, '-include-pch', pch, main, ...linkFlags,
-                    '-o', 'program.wasm'], inputs(renamed(exerciseInc, headersText).text));
+                const run = await clang([...compileFlags, '-include-pch', pch, learnerUnit, mainObject,
+                    ...linkFlags, '-o', 'program.wasm'], inputs(exerciseInc));
                 const wasm = run.code === 0 ? run.tree?.['program.wasm'] ?? null : null;
                 return { wasm: wasm && new Uint8Array(wasm), diagnostics: parseDiagnostics(run.stderr) };
             }),
@@ -302,9 +320,11 @@
     exports.compileFlags = compileFlags;
     exports.linkFlags = linkFlags;
     exports.parseDiagnostics = parseDiagnostics;
-    exports.declaredNames = declaredNames;
     exports.standardHeaders = standardHeaders;
-    exports.renamed = renamed;
+    exports.sharedHeaders = sharedHeaders;
+    exports.digestOf = digestOf;
+    exports.keyOf = keyOf;
     exports.precompile = precompile;
-    exports.pchFiles = { header: pchHeader, pch };
+    exports.unit = unit;
+    exports.pchFiles = { header: pchHeader, pch, runner: mainObject };
 })(typeof module === 'object' ? module.exports : (self.toolchain = {}));

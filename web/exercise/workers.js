@@ -89,7 +89,7 @@
                 if (current === compiler)
                     current = null;
             };
-            const loaded = ask({ load: true, data: self.exerciseCompilerData, pchHeaders: self.exerciseCompilerPchHeaders });
+            const loaded = ask({ load: true, data: self.exerciseCompilerData, shared: self.exerciseCompilerShared });
             forgetData(); // posted: the worker has its own copy
             return loaded;
         })();

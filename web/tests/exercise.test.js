@@ -16,38 +16,33 @@ const { verdict } = require('../exercise/verdict.js');
 const root = path.join(__dirname, '..', '..');
 const files = Object.fromEntries(pipeline.sourceNames.map((name) => {
     const from = name === 'recording.hpp' ? path.join(root, 'web', name) :
-        name === 'runner.cpp' ? path.join(root, 'web', 'exercise', name) : path.join(root, name);
+        name === 'runner.cpp' || name === 'live.hpp' ? path.join(root, 'web', 'exercise', name) : path.join(root, name);
     return [name, fs.readFileSync(from, 'utf8')];
 }));
 
 // The compiles, each in a worker of its own: clang in wasm runs on the thread that calls it.
 const workerCode = `
 const { parentPort, workerData } = require('node:worker_threads');
-const pipeline = require(workerData.pipeline);
 let tc = null;
 parentPort.on('message', async ({ id, step, inc }) => {
     try {
         if (!tc) {
             const { runClang } = await import(workerData.clang);
-            if (workerData.toolchain) {
-                tc = await require(workerData.toolchain).create(runClang);
-                await tc.prepare(workerData.files);
-            } else {
-                tc = pipeline.plainToolchain(runClang, workerData.files);
-            }
+            tc = await require(workerData.toolchain).create(runClang);
+            await tc.prepare(workerData.files);
         }
         parentPort.postMessage({ id, value: await tc[step](inc) });
     } catch (error) {
         parentPort.postMessage({ id, error: String(error && error.stack || error) });
     }
 });`;
-// The page's toolchain (precompiled standard headers) where it is there, else the plain one.
+// The page's toolchain: the headers precompiled and the runner compiled once in each worker.
 const toolchainFile = path.join(__dirname, '..', 'exercise', 'toolchain.js');
 function pool(size) {
     const clang = require.resolve('@yowasp/clang', { paths: [path.join(__dirname, '..')] });
-    const toolchain = fs.existsSync(toolchainFile) ? toolchainFile : null;
+    const toolchain = toolchainFile;
     const workers = Array.from({ length: size }, () => new Worker(workerCode, { eval: true,
-        workerData: { pipeline: require.resolve('../exercise/pipeline.js'), clang, files, toolchain } }));
+        workerData: { clang, files, toolchain } }));
     const idle = [...workers];
     const waiting = [];
     let next = 0;
@@ -571,18 +566,35 @@ void reverse() { DLL_FRAME();
         verdict: 'stopped', findings: [{ kind: 'null', line: 3, text: 'on [10, 20, 30], deleteValue(20): line 3 follows a pointer that holds no node' }],
     },
     {
-        name: 'reverse through a helper with no frame of its own, whose recursion the compiler makes a loop',
+        name: 'reverse through a helper with no frame of its own, whose recursion only the stack ends',
         member: 'reverse', list: [1, 2], args: [],
         text: `static int depth(int n) { return depth(n + 1) + 1; }
 void reverse() {
     if (depth(0) > 0)
         std::swap(first, last);
 }`,
-        // As a rewrite that missed the helper would have it: no test ticks, and -O1 turns the
-        // recursion into a loop, which only the run's time limit ends.
+        // As a rewrite that missed the helper would have it: no test ticks and no frame is
+        // counted, so only the engine's stack ends it.
         instrumented: `static int depth(int n) { return depth(n + 1) + 1; }
 void reverse() { DLL_FRAME();
     if (DLL_DECIDE(depth(0) > 0))
+        DLL_SWAP(first, last);
+}`,
+        verdict: 'stopped', findings: [{ kind: 'recursion', line: null, text: 'the member calls deeper than the stack holds, without end' }],
+    },
+    {
+        name: 'reverse through a helper whose loop has no test the runner ticks and no effect',
+        member: 'reverse', list: [1, 2], args: [],
+        text: `static int settle(int n) { while (n >= 0) n = n | 1; return n; }
+void reverse() {
+    if (settle(0) > 0)
+        std::swap(first, last);
+}`,
+        // A loop without effects that an optimizer may take as ending: built as written, it runs
+        // until the run's time limit.
+        instrumented: `static int settle(int n) { while (n >= 0) n = n | 1; return n; }
+void reverse() { DLL_FRAME();
+    if (DLL_DECIDE(settle(0) > 0))
         DLL_SWAP(first, last);
 }`,
         verdict: 'stopped', findings: [{ kind: 'loop', line: null, text: 'the member runs past the time limit' }],
@@ -600,6 +612,15 @@ void reverse() { DLL_FRAME();
     DLL_FREE(node);
 }`,
         verdict: 'error', findings: [{ kind: 'compile', line: 3, text: 'line 3: the page could not build the member as it records it: no matching function for call to \'freed\'' }],
+    },
+    {
+        name: 'deletePosition misspelt: the library\'s own is never judged as the learner\'s',
+        member: 'deletePosition', list: [10, 20], args: [0],
+        text: `void deletePositon(int index) {
+    DLL::deletePosition(index);
+}`,
+        instrumented: null,
+        verdict: 'error', findings: [{ kind: 'compile', line: null, text: 'no member deletePosition is written' }],
     },
     {
         name: 'deletePosition that does not compile',

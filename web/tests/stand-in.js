@@ -14,15 +14,17 @@ const standIn = `#include <cstdlib>
 extern "C" void* __cxa_allocate_exception(unsigned long) { std::abort(); }
 extern "C" void __cxa_throw(void*, void*, void (*)(void*)) { std::abort(); }
 #include "DoubleEndedLinkedList.hpp"
+extern "C" dll::DLL* dll_yours_make();
+extern "C" void dll_yours_call(dll::DLL* list, int arg);
 int main(int argc, char** argv) {
     if (argc > 1 && std::strcmp(argv[1], "exit") == 0) return std::atoi(argv[2]);
     if (argc > 1 && std::strcmp(argv[1], "abort") == 0) std::abort();
     if (argc > 1 && std::strcmp(argv[1], "stderr") == 0) { std::cerr << "to stderr\\n"; return 0; }
     if (argc > 1 && std::strcmp(argv[1], "spin") == 0) { for (;;) std::cout << "spin" << std::endl; }
     if (argc > 1 && std::strcmp(argv[1], "quiet") == 0) { volatile unsigned n = 0; for (;;) n = n + 1; }
-    DLL list;
+    DLL& list = *dll_yours_make();
     for (int i = 2; i < argc; ++i) list.insert(std::atoi(argv[i]));
-    list.yours_twice(std::atoi(argv[1]));
+    dll_yours_call(&list, std::atoi(argv[1]));
     std::cout << "{\\"after\\":[";
     const char* comma = "";
     for (int value : list) { std::cout << comma << value; comma = ","; }
@@ -38,9 +40,9 @@ function files() {
     return given;
 }
 
-// exercise.inc as the pipeline writes it: the chosen member renamed, the learner's lines named
-// yours.cpp from line 1.
-const exercise = (text) => `#define twice yours_twice\n#line 1 "yours.cpp"\n${text}\n#undef twice\n`;
+// exercise.inc as the pipeline writes it: the member the program calls, the learner's lines
+// named yours.cpp from line 1.
+const exercise = (text) => `#define DLL_YOURS twice\n#line 1 "yours.cpp"\n${text}\n`;
 
 const twice = `void twice(int value) {
     push(value);

@@ -23,8 +23,9 @@ describe('the toolchain builds a learner member into a program that runs', () =>
     const times = {};
     before(async () => {
         const started = performance.now();
-        // Headers shipped precompiled without one the files include: prepare makes its own.
-        tc = await toolchain.create(clangNode.load().runClang, { shipped: { headers: ['iostream'], pch: new Uint8Array(8) } });
+        // Shipped precompiled from other files (an older header): prepare makes its own.
+        tc = await toolchain.create(clangNode.load().runClang, { shipped: { key: toolchain.keyOf({ ...files(), 'DoubleEndedLinkedList.hpp': '' }),
+            runnerKey: '', headers: toolchain.standardHeaders(files()), shared: ['DoubleEndedLinkedList.hpp'], pch: new Uint8Array(8), runner: new Uint8Array(8) } });
         const prepared = await tc.prepare(files());
         assert.equal(prepared.shipped, false);
         times.prepare = performance.now() - started;
@@ -35,36 +36,66 @@ describe('the toolchain builds a learner member into a program that runs', () =>
     test('check gives the AST of the learner members, and only theirs', async () => {
         const { ast, diagnostics } = await tc.check(exercise(twice));
         assert.deepEqual(diagnostics, []);
-        assert.deepEqual(methodsIn(ast), ['yours_push', 'yours_twice'], 'a helper is renamed as the member is');
-        const member = ast.inner.find((node) => node.name === 'yours_twice');
+        assert.deepEqual(methodsIn(ast), ['push', 'twice'], 'a helper is dumped beside the member, named as written');
+        const member = ast.inner.find((node) => node.name === 'twice');
         const body = JSON.stringify(member);
-        assert.match(body, /"name":"yours_push"/, 'the body is dumped: its call to the helper is there');
+        assert.match(body, /"name":"push"/, 'the body is dumped: its call to the helper is there');
         assert.match(body, /"presumedFile":"yours\.cpp"/, "its lines are the learner's");
 
-        // A helper named as something in the headers keeps its name (the observation macros may
-        // name it too) and is found by a dump of its own, the header's own namesakes left out.
+        // A helper named as something in the headers (the observation macros name reach too) is
+        // the learner's, the header's own namesakes left out.
         const reach = `void twice(int value) {\n    reach(value);\n}\nvoid reach(int value) { insert(value); }`;
         const own = await tc.check(exercise(reach));
         assert.deepEqual(own.diagnostics, []);
-        assert.deepEqual(methodsIn(own.ast), ['reach', 'yours_twice']);
+        assert.deepEqual(methodsIn(own.ast), ['reach', 'twice']);
         const { wasm } = await tc.build(exercise(reach));
         const run = await wasi.run(wasm, ['4', '9']);
         assert.deepEqual(JSON.parse(run.stdout), { after: [9, 4], length: 2 });
 
-        // An overload of the header's own insert: its dump matches the header's inserts too.
-        const overload = `void twice(int value) {\n    insert(value, 2);\n}\nvoid insert(int value, int times) { while (times-- > 0) insert(value); }`;
+        // A member named as one of the header's hides it, as in any derived class: the header's
+        // is reached qualified, and its namesakes stay out of the dump.
+        const overload = `void twice(int value) {\n    insert(value, 2);\n}\nvoid insert(int value, int times) { while (times-- > 0) DLL::insert(value); }`;
         const both = await tc.check(exercise(overload));
         assert.deepEqual(both.diagnostics, []);
-        assert.deepEqual(methodsIn(both.ast), ['insert', 'yours_twice'], "the header's inserts are left out");
+        assert.deepEqual(methodsIn(both.ast), ['insert', 'twice'], "the header's inserts are left out");
+        const hidden = await tc.build(exercise(overload.replace('DLL::insert', 'insert')));
+        assert.equal(hidden.wasm, null);
+        assert.deepEqual(hidden.diagnostics.filter((d) => d.severity === 'error').map((d) => d.line), [4], 'the hidden insert(int) is not found');
+        const built = await tc.build(exercise(overload));
+        assert.deepEqual(JSON.parse((await wasi.run(built.wasm, ['3', '1'])).stdout), { after: [1, 3, 3], length: 3 });
     });
 
-    test('shipped precompiled headers serve every build whose headers they hold', async () => {
-        const headers = toolchain.standardHeaders(files());
-        const shipped = { headers: [...headers, 'map'], pch: new Uint8Array(8) };
-        const other = await toolchain.create(clangNode.load().runClang, { shipped });
-        const prepared = await other.prepare(files());
-        assert.equal(prepared.shipped, true);
-        assert.deepEqual(prepared.headers, shipped.headers);
+    test("a field of the learner's is refused, with the reason, on no line of the learner's", async () => {
+        const field = `int count = 0;\nvoid twice(int value) {\n    count += 2;\n    insert(value);\n    insert(value);\n}`;
+        for (const step of ['check', 'build']) {
+            const { diagnostics } = await tc[step](exercise(field));
+            const errors = diagnostics.filter((d) => d.severity === 'error');
+            assert.equal(errors.length, 1, JSON.stringify(diagnostics));
+            assert.equal(errors[0].file, 'exercise.cpp', step);
+            assert.match(errors[0].text, /may not add a field to the list/, step);
+        }
+        // A static one adds nothing to a list.
+        const { wasm } = await tc.build(exercise(`static constexpr int times = 2;\n${twice}`));
+        assert.ok(wasm);
+    });
+
+    test('what was shipped precompiled serves the files it was made from', async () => {
+        const { runClang } = clangNode.load();
+        const made = await toolchain.precompile(runClang, files());
+        const other = await toolchain.create(runClang, { shipped: made });
+        const same = await other.prepare(files());
+        assert.deepEqual([same.shipped, same.runnerShipped], [true, true]);
+        assert.deepEqual(JSON.parse((await wasi.run((await other.build(exercise(twice))).wasm, ['5', '1'])).stdout),
+            { after: [1, 5, 5], length: 3 });
+        // Another runner over the same headers: the header serves it, the runner is compiled anew.
+        const changed = { ...files(), 'runner.cpp': files()['runner.cpp'].replace('dll_yours_call(&list,', 'list.insert(0); dll_yours_call(&list,') };
+        const ran = await other.prepare(changed);
+        assert.deepEqual([ran.shipped, ran.runnerShipped], [true, false]);
+        assert.deepEqual(JSON.parse((await wasi.run((await other.build(exercise(twice))).wasm, ['5', '1'])).stdout),
+            { after: [1, 0, 5, 5], length: 4 });
+        // Another header: nothing shipped serves it.
+        const edited = await other.prepare({ ...files(), 'DoubleEndedLinkedList.hpp': `${files()['DoubleEndedLinkedList.hpp']}\n` });
+        assert.equal(edited.shipped, false);
     });
 
     test('the built program runs the member on the list from its arguments', async () => {
@@ -107,7 +138,7 @@ describe('the toolchain builds a learner member into a program that runs', () =>
         const warned = await tc.check(exercise(unused));
         assert.deepEqual(warned.diagnostics.map(({ severity, line, column }) => ({ severity, line, column })),
             [{ severity: 'warning', line: 2, column: 9 }]);
-        assert.deepEqual(methodsIn(warned.ast), ['yours_twice']);
+        assert.deepEqual(methodsIn(warned.ast), ['twice']);
         assert.ok((await tc.build(exercise(unused))).wasm, 'a warning leaves a program');
     });
 
@@ -156,42 +187,6 @@ describe('what the toolchain reads clang with', () => {
         ]);
     });
 
-    test('declared names: members and nested types at class scope, not calls or words in comments', () => {
-        const rows = [
-            [twice, ['twice', 'push']],
-            ['Node* walk(Node* from) const { return from->nextNode; }', ['walk']],
-            ['// void hidden(int)\n/* int also(); */ void shown() { const char* s = "fake(1)"; f(2); }', ['shown']],
-            ['struct Pair { int a; int b(); };\nint count() { if (length) return g(length); return 0; }', ['Pair', 'count']],
-            ['bool operator==(const DLL& other) const { return other.length == length; }', []],
-            ['void twice(int v) { while (v) { --v; } }\nstatic int made(int n = pick(1));', ['twice', 'made']],
-        ];
-        for (const [text, names] of rows)
-            assert.deepEqual(toolchain.declaredNames(text), names, text);
-    });
-
-    test('renames: the learner helpers, not the chosen member again, a header word or a qualified name', () => {
-        const inc = (text) => `#define twice yours_twice\n#line 1 "yours.cpp"\n${text}\n#undef twice\n`;
-        const rows = [
-            { text: 'void twice(int v) { again(v); }\nvoid again(int v) { insert(v); }', headers: '',
-                defines: ['again'], filters: ['yours_'] },
-            { text: 'void twice(int v) { reach(v); }\nvoid reach(int v) {}', headers: 'inline void reach();',
-                defines: [], filters: ['yours_', 'reach'] },
-            { text: 'int find(int v) { return *std::find(first, last, v); }', headers: '',
-                defines: [], filters: ['yours_', 'find'] },
-            { text: 'void yours_own() {}\nvoid twice(int v) {}', headers: '', defines: [], filters: ['yours_'] },
-        ];
-        for (const { text, headers, defines, filters } of rows) {
-            const made = toolchain.renamed(inc(text), headers);
-            assert.deepEqual(made.filters, filters, text);
-            const lines = made.text.split('\n');
-            const line = lines.indexOf('#line 1 "yours.cpp"');
-            assert.deepEqual(lines.slice(1, line), defines.map((name) => `#define ${name} yours_${name}`), text);
-            assert.equal(lines.slice(line + 1).join('\n').startsWith(text), true, 'the learner lines follow #line unchanged');
-            for (const name of defines)
-                assert.ok(lines.includes(`#undef ${name}`), `${name} is undone after the learner text`);
-        }
-    });
-
     test("the packing: every piece of the package's bundle found, the archive without what no build reads", () => {
         assert.throws(() => pack.transformBundle('var fetch2;'), /found 0 times, not once/);
         const tar = fs.readFileSync(path.join(pack.packageDir(path.join(__dirname, '..', 'node_modules')), 'gen', 'llvm-resources.tar'));
@@ -221,6 +216,14 @@ describe('what the toolchain reads clang with', () => {
             'p.pch': new Uint8Array(4),
         });
         assert.deepEqual(headers, ['cstdint', 'string', 'vector']);
+        // The runner's own headers up to the list's, in its order: what the learner's unit sees.
+        const rows = [
+            ['#include <new>\n#include "live.hpp"\n\n#include "DoubleEndedLinkedList.hpp"\n#include "recording.hpp"\n', ['live.hpp', 'DoubleEndedLinkedList.hpp']],
+            ['#include "DoubleEndedLinkedList.hpp"\n', ['DoubleEndedLinkedList.hpp']],
+            ['int main() {}\n', ['DoubleEndedLinkedList.hpp']],
+        ];
+        for (const [runner, shared] of rows)
+            assert.deepEqual(toolchain.sharedHeaders({ 'runner.cpp': runner }), shared, runner);
     });
 });
 
@@ -275,7 +278,7 @@ describe('in Chromium, from disk', () => {
             assert.ok(result.shipped, 'the standard headers come precompiled with the page');
             assert.ok(result.freed, "the page lets go of the compiler's bytes once the worker has them");
             assert.ok(result.restarted, 'a compiler started after one was stopped is ready and prepared');
-            assert.deepEqual(result.checked, ['yours_push', 'yours_twice']);
+            assert.deepEqual(result.checked, ['push', 'twice']);
             assert.deepEqual(result.diagnostics, []);
             assert.ok(result.wasm);
             assert.deepEqual(result.broken.map(({ line, column }) => ({ line, column })), [{ line: 2, column: 5 }]);
