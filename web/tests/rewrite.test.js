@@ -1,6 +1,6 @@
 // The rewrite of a learner's member, checked against clang's own dump of it and built again once
-// rewritten: clang (npm @yowasp/clang, the page's compiler) reads the member inside the class as
-// the exercise's build does. Without the package installed the tests say so and skip.
+// rewritten, by the page's own toolchain (clang in WebAssembly, npm @yowasp/clang), as the
+// exercise's build does it. Without the package installed the tests say so and skip.
 'use strict';
 const test = require('node:test');
 const assert = require('node:assert/strict');
@@ -9,54 +9,33 @@ const path = require('node:path');
 const { rewrite, definedNames, plainText } = require('../exercise/rewrite.js');
 const { starterOf, members } = require('../exercise/starters.js');
 const { exercises } = require('./exercises.js');
+const pipeline = require('../exercise/pipeline.js');
+const toolchain = require('../exercise/toolchain.js');
 
 const root = path.join(__dirname, '..', '..');
-const clang = import('@yowasp/clang').then((module) => module.runClang, () => null);
-const missing = 'needs @yowasp/clang: npm install --prefix web @yowasp/clang@22.0.0-git20695-13 --no-save';
+const missing = 'needs @yowasp/clang: npm ci --prefix web';
+const files = Object.fromEntries(pipeline.sourceNames.map((name) => {
+    const from = name === 'recording.hpp' ? path.join(root, 'web', name) :
+        name === 'runner.cpp' || name === 'live.hpp' ? path.join(root, 'web', 'exercise', name) : path.join(root, name);
+    return [name, fs.readFileSync(from, 'utf8')];
+}));
 
-const headers = {};
-for (const name of fs.readdirSync(root)) if (name.endsWith('.hpp')) headers[name] = fs.readFileSync(path.join(root, name), 'utf8');
-
-// The runner's DLL_LIVE checks the node it is given; this one only hands it on, as a pointer, so
-// that what the rewrite wraps must still be one.
-const standIn = `namespace dll { class Node; }
-template <class P> auto yoursLive(const P& pointer, int) noexcept -> decltype(+pointer) { return pointer; }
-#define DLL_LIVE(p) ::yoursLive(p, __LINE__)
-#include "DoubleEndedLinkedList.hpp"
-int main() {}
-`;
-
-// The learner's text as the exercise's build has it, each function it defines renamed so that
-// it stands beside the library's member and the dump can be filtered to it.
-function exerciseInc(text, names) {
-    const all = [...new Set([...names, ...definedNames(text)])];
-    return [...all.map((name) => `#define ${name} yours_${name}`), '#line 1 "yours.cpp"', text, ...all.map((name) => `#undef ${name}`), ''].join('\n');
-}
-
-// A few compiles at a time: each takes most of a gigabyte.
-let running = 0;
-const waiting = [];
-async function compile(runClang, inc, extra) {
-    while (running >= 3) await new Promise((resolve) => waiting.push(resolve));
-    ++running;
-    let out = '';
-    let err = '';
-    const decoder = new TextDecoder();
-    const options = {
-        stdout: (bytes) => { if (bytes) out += decoder.decode(bytes, { stream: true }); },
-        stderr: (bytes) => { if (bytes) err += decoder.decode(bytes, { stream: true }); },
-    };
-    const args = ['clang++', '-fsyntax-only', '-std=c++17', '-DDLL_OBSERVE', '-DDLL_EXERCISE', ...extra, 'main.cpp'];
+// The page's own toolchain, prepared once: each text is checked, dumped and built as the page
+// does it, the first name given being the member the runner calls.
+const prepared = (async () => {
+    let runClang;
     try {
-        await runClang(args, { ...headers, 'exercise.inc': inc, 'main.cpp': standIn }, options);
-    } catch (error) {
-        if (error.code === undefined) throw error;
-    } finally {
-        --running;
-        if (waiting.length > 0) waiting.shift()();
+        runClang = require('../exercise/clang-node.js').load().runClang;
+    } catch {
+        return null;
     }
-    return { out, errors: err.split('\n').filter((line) => / error: /.test(line)), stderr: err };
-}
+    const tc = await toolchain.create(runClang);
+    await tc.prepare(files);
+    return tc;
+})();
+
+const errorsOf = (diagnostics) => diagnostics.filter((d) => d.severity === 'error');
+const told = (diagnostics) => diagnostics.map((d) => `${d.file ?? 'yours.cpp'}:${d.line}:${d.column}: ${d.severity}: ${d.text}`).join('\n');
 
 // Each text once: its dump, its rewrite, and the rewrite built.
 const builds = new Map();
@@ -64,13 +43,13 @@ function build(text, names) {
     const key = `${names.join(',')}\n${text}`;
     if (!builds.has(key)) {
         builds.set(key, (async () => {
-            const runClang = await clang;
-            if (runClang === null) return null;
-            const checked = await compile(runClang, exerciseInc(text, names), ['-Xclang', '-ast-dump=json', '-Xclang', '-ast-dump-filter=yours_']);
-            assert.deepEqual(checked.errors, [], `the learner's text itself builds:\n${checked.stderr}`);
-            const result = rewrite(text, checked.out);
-            const rebuilt = await compile(runClang, exerciseInc(result.text, names), []);
-            return { ...result, errors: rebuilt.errors, stderr: rebuilt.stderr };
+            const tc = await prepared;
+            if (tc === null) return null;
+            const checked = await tc.check(pipeline.exerciseInc(names[0], text));
+            assert.deepEqual(errorsOf(checked.diagnostics), [], `the learner's text itself builds:\n${told(checked.diagnostics)}`);
+            const result = rewrite(text, checked.ast);
+            const rebuilt = await tc.build(pipeline.exerciseInc(names[0], result.text));
+            return { ...result, errors: errorsOf(rebuilt.diagnostics), stderr: told(rebuilt.diagnostics) };
         })());
     }
     return builds.get(key);
@@ -97,7 +76,7 @@ function assertLinesKept(original, rewritten) {
 }
 
 test('each learner member of the fixture builds once rewritten, with the hole each has named', async (t) => {
-    if ((await clang) === null) return t.skip(missing);
+    if ((await prepared) === null) return t.skip(missing);
     await Promise.all(exercises.map((exercise) => t.test(exercise.name, async () => {
         const built = await build(exercise.text, [exercise.member]);
         assert.deepEqual(built.errors, [], built.stderr);
@@ -158,7 +137,7 @@ const marks = {
 };
 
 test('each line holds the macros its writes, walks, tests and locals need, nested as written', async (t) => {
-    if ((await clang) === null) return t.skip(missing);
+    if ((await prepared) === null) return t.skip(missing);
     await Promise.all(Object.entries(marks).map(([name, lines]) => t.test(name, async () => {
         const exercise = exercises.find((each) => each.name === name);
         const built = await build(exercise.text, [exercise.member]);
@@ -216,7 +195,7 @@ const forms = [
 ];
 
 test('each form of write, walk, test and local becomes exactly the line the header would write', async (t) => {
-    if ((await clang) === null) return t.skip(missing);
+    if ((await prepared) === null) return t.skip(missing);
     const text = `${forms.map(([line]) => line).join('\n')}\n`;
     const built = await build(text, ['deleteValue']);
     assert.deepEqual(built.errors, [], built.stderr);
@@ -280,7 +259,7 @@ static void releaseYours(Node* head) noexcept {
 `;
 
 test("the header's own idioms, copied, build rewritten and leave nothing unseen", async (t) => {
-    if ((await clang) === null) return t.skip(missing);
+    if ((await prepared) === null) return t.skip(missing);
     const built = await build(idioms, ['deletePosition', 'deleteValue', 'reverse']);
     assert.deepEqual(built.errors, [], built.stderr);
     assert.deepEqual(built.unseen, []);
@@ -332,7 +311,7 @@ const named = [
 ];
 
 test('each write the macros cannot take is named, with its line and column', async (t) => {
-    if ((await clang) === null) return t.skip(missing);
+    if ((await prepared) === null) return t.skip(missing);
     const built = await build(holes, ['pop_back']);
     assert.deepEqual(built.errors, [], built.stderr);
     // A reference to another local only renames it: nothing of the list is written through it.
@@ -341,16 +320,16 @@ test('each write the macros cannot take is named, with its line and column', asy
 });
 
 test('every starter builds as the member it stands for, rewritten, and each signature is the library own', async (t) => {
-    if ((await clang) === null) return t.skip(missing);
+    if ((await prepared) === null) return t.skip(missing);
     assert.deepEqual(members, ['deletePosition', 'deleteValue', 'insert', 'reverse', 'push_front', 'pop_back']);
     const text = members.map(starterOf).join('');
     const built = await build(text, members);
     assert.deepEqual(built.errors, [], built.stderr);
     for (const member of members) assert.match(built.text, new RegExp(`${member}\\([^)]*\\)( noexcept)? \\{ DLL_FRAME\\(`));
-    // The library's own members, with the learner's beside them, under the same names: a starter
-    // that differed in return type or noexcept would not stand in for it.
+    // Each starter declares the library's member as the header does: one that differed in return
+    // type or noexcept would hide it in the learner's class and still build.
     for (const member of members) {
-        const declared = new RegExp(`(void|int|bool) ${member}\\(([^)]*)\\)( noexcept)?( \\{|;)`).exec(headers['DoubleEndedLinkedList.hpp']);
+        const declared = new RegExp(`(void|int|bool) ${member}\\(([^)]*)\\)( noexcept)?( \\{|;)`).exec(files['DoubleEndedLinkedList.hpp']);
         assert.ok(declared, member);
         assert.equal(starterOf(member).split(' {')[0], `${declared[1]} ${member}(${declared[2].replace(/ DLL_CALLER/, '')})${declared[3] || ''}`);
     }
