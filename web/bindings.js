@@ -33,6 +33,8 @@
             this.module = null;
             this.lists = null;
             this.errors = [];
+            this.calls = []; // [method, which, args] of each call since the last restart
+            this.counting = false;
         }
 
         // A new instance of the module, with two empty lists: the same calls made in it again
@@ -45,6 +47,8 @@
             });
             this.module = module;
             this.lists = new module.Session();
+            this.calls = [];
+            if (this.counting) this.lists.setCounting(true);
         }
 
         // Runs one member: method as the module names it, on list 'A' or 'B' (null for merge and
@@ -52,6 +56,7 @@
         // the module aborted, { failure } with its message; then restart() before the next call.
         run(method, which, ...args) {
             this.errors = [];
+            this.calls.push([method, which, args]);
             try {
                 const lead = which === null ? [] : [this.module.Which[which]];
                 return { output: this.lists[method](...lead, ...args) };
@@ -79,6 +84,7 @@
         // bound, facts, steps } (docs/page.md has the shape). Each step is one record made in
         // C++, handed over as JSON in pieces of UTF-8, decoded once.
         trace() {
+            if (this.counting) throw new Error('this session counts its members\' steps and keeps none: see Replayer');
             const pieces = this.lists.trace();
             const bytes = new Uint8Array(pieces.reduce((length, piece) => length + piece.length, 0));
             let at = 0;
@@ -119,8 +125,71 @@
         setRecording(on) {
             this.lists.setRecording(on);
         }
+
+        // Counting only: each member's steps are counted, as a recording counts them, and none is
+        // kept; a Replayer makes the trace of a call when it is asked for. It holds past a restart.
+        setCounting(on) {
+            this.counting = on;
+            this.lists.setCounting(on);
+        }
+    }
+
+    // Whether a session's lists stand as the snapshots do, node for node, address for address.
+    function standsAs(session, snapshots) {
+        const same = (a, b) => a.length === b.length && a.first === b.first && a.last === b.last &&
+            a.summary === b.summary && a.nodes.length === b.nodes.length &&
+            a.nodes.every((node, i) => node.address === b.nodes[i].address && node.data === b.nodes[i].data &&
+                node.next === b.nodes[i].next && node.prev === b.nodes[i].prev);
+        return ['A', 'B'].every((which) => same(session.snapshot(which), snapshots[which]));
+    }
+
+    // The trace of a counting session's call, made when it is asked for: a second instance of the
+    // module makes the session's calls before it, unrecorded, then the call, recorded. The same
+    // calls place the same nodes at the same addresses, which it checks against the lists as they
+    // stood before the call. It keeps up with the session it follows, making only the calls it has
+    // not made yet; once the session has restarted, or the call asked for is behind it, it starts
+    // afresh (restart() ahead of time, beside the session's own, keeps the next ask at once).
+    class Replayer {
+        constructor(factory) {
+            this.session = new ListSession(factory);
+            this.follows = null; // the calls it follows, null while its instance is fresh
+            this.made = 0; // of them
+            this.starting = null;
+        }
+
+        restart() {
+            this.follows = null;
+            this.made = 0;
+            this.starting = this.session.restart().finally(() => { this.starting = null; });
+            return this.starting;
+        }
+
+        // calls: the session's (its `calls`), the first `count` made, the last of them the one
+        // asked for; before: both lists' snapshots before it. The trace, or { refused } saying why
+        // there is none to trust; a promise of it when an instance must start first.
+        traceOf(calls, count, before) {
+            if (this.starting !== null) return this.starting.then(() => this.traceOf(calls, count, before));
+            if (this.session.module === null || (this.follows !== null && (this.follows !== calls || this.made >= count)))
+                return this.restart().then(() => this.traceOf(calls, count, before));
+            this.follows = calls;
+            const run = ([method, which, args]) => this.session.run(method, which, ...args).failure === undefined;
+            this.session.setRecording(false);
+            while (this.made < count - 1) {
+                if (!run(calls[this.made++])) return this.lost('the replay of the calls before it broke a precondition');
+            }
+            this.session.setRecording(true);
+            if (!standsAs(this.session, before)) return this.lost('the replay of the calls before it left the nodes elsewhere');
+            if (!run(calls[this.made++])) return this.lost('its replay broke a precondition');
+            return this.session.trace();
+        }
+
+        lost(why) {
+            this.restart().catch(() => {}); // asked again, it says so
+            return { refused: why };
+        }
     }
 
     exports.ListSession = ListSession;
+    exports.Replayer = Replayer;
     exports.snapshotOf = snapshotOf;
 })(typeof module === 'object' ? module.exports : (window.listBindings = {}));

@@ -4,7 +4,7 @@
 (function () {
     'use strict';
 
-    const { ListSession } = window.listBindings;
+    const { ListSession, Replayer } = window.listBindings;
     const { draw } = window.listDrawing;
     const { plural } = window.listNames;
     const { operations, enterRuns, readFields, prepare, showFieldError, clearErrors, wantsNode } = window.listFields;
@@ -23,6 +23,7 @@
     const history = new History();
 
     let session = null;
+    let replayer = null; // makes the last call's trace when it is asked for
     let stepper = null;
     let panel = null; // "Write your own"
     let previous = null; // the snapshots of both lists before the last operation, and after it
@@ -111,15 +112,40 @@
         if (result.failure !== undefined) return restart(`${result.failure} (a fresh session has started)`).then(() => false);
         output.append(result.output);
         show(snapshots(), made.relinking);
-        stepper.offer(made, previous, current, session.eventCount(), () => session.trace());
+        stepper.offer(made, previous, current, session.eventCount(), traceOfLast(previous));
         lastCall.textContent = took < 20 ? made.text : `${made.text}: ${Math.round(took)} ms in the module`;
         return true;
+    }
+
+    // The last call's trace, made once, when it is first asked for: replayed, or, once a replay
+    // has not matched the page, recorded as the call ran.
+    function traceOfLast(before) {
+        if (!session.counting) return () => session.trace();
+        const { calls } = session;
+        const count = calls.length;
+        let made;
+        const settle = (trace) => {
+            made = trace;
+            if (trace.refused === undefined) return made;
+            // Never a wrong trace: from here on the page's own session records each call.
+            session.setCounting(false);
+            made = { refused: `${trace.refused}, so it cannot be stepped through; from the next call on the page ` +
+                'records each member as it runs.' };
+            return made;
+        };
+        return () => {
+            if (made === undefined) {
+                const trace = replayer.traceOf(calls, count, before);
+                made = trace instanceof Promise ? trace.then(settle) : settle(trace);
+            }
+            return made;
+        };
     }
 
     // The module aborted: a fresh session, with two empty lists and no history.
     async function restart(message) {
         stepper.withdraw();
-        await session.restart();
+        await Promise.all([session.restart(), replayer.restart()]);
         history.load({ entries: [], at: 0 });
         output.clear();
         show(snapshots());
@@ -164,7 +190,7 @@
         await nextFrame();
         const made = entries.slice(0, at);
         const last = made.findLastIndex((entry) => entry.name !== clearConsole);
-        const replayed = await replay(session, entries, Math.max(last, 0));
+        const [replayed] = await Promise.all([replay(session, entries, Math.max(last, 0)), replayer.restart()]);
         if (replayed.error !== undefined) return refuse(replayed.error);
         output.clear();
         replayed.outputs.forEach(output.append);
@@ -218,7 +244,7 @@
         await rebuild();
         if (read.step === undefined || history.entries.length === 0) return undefined;
         // The link's step-through, open at its step.
-        const count = stepper.openAt(read.step);
+        const count = await stepper.openAt(read.step);
         if (count !== undefined) {
             history.step = null;
             alertBox.textContent = `The step in the address, ${read.step}, is past the last call's ${count} steps: ` +
@@ -279,7 +305,9 @@
     }
 
     async function start() {
-        session = await ListSession.open(window.createListModule);
+        replayer = new Replayer(window.createListModule);
+        [session] = await Promise.all([ListSession.open(window.createListModule), replayer.restart()]);
+        session.setCounting(true);
         current = snapshots();
         describeButtons();
         stepper = createStepper({

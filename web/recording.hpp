@@ -176,6 +176,7 @@ public:
         cellStart = nullptr;
         cellNext = nullptr;
         listening = this;
+        counting = countOnly;
 #if defined(DLL_OBSERVE_DIRECT)
         dll::observe::direct = on;
 #endif
@@ -190,6 +191,11 @@ public:
     }
     void setOn(bool recording) noexcept {
         on = recording;
+    }
+    // Counting only: each step is counted, by the rule that keeps one, and nothing of it is kept,
+    // so that a member nobody steps through costs little more than the member.
+    void setCounting(bool only) noexcept {
+        countOnly = only;
     }
     // Called at each step kept, as it is kept: the tests' plain reading of the frames.
     void setPrinter(void (*print)(void*), void* of) noexcept {
@@ -245,6 +251,11 @@ public:
         using dll::observe::What;
         if (event.what == What::called || event.what == What::returned)
             return; // the frames are read as they stand at each step
+        if (counting) {
+            if (!listening->working(event))
+                ++listening->steps_;
+            return;
+        }
         listening->record(event);
     }
 
@@ -268,11 +279,8 @@ private:
     [[gnu::noinline]] void record(const dll::observe::Event& event) noexcept {
         using dll::observe::What;
         const bool isCell = event.cells != nullptr;
-        if (event.what == What::wrote && !isCell) {
-            const auto where = reinterpret_cast<std::uintptr_t>(event.where); // NOLINT
-            if (stack.holds(where))
-                return; // a member's working state, no step
-        }
+        if (working(event))
+            return;
         if (++steps_ > bound || full) {
             count(dropped, event.what, event.where, event.link, isCell, event.before, event.after);
             return;
@@ -287,6 +295,14 @@ private:
         if (event.what == What::sorted && !takeSorted(event, made))
             return;
         finishStep();
+    }
+
+    // A write on the stack to a member's own working state, which is no step (a cell of sort's
+    // entries is one wherever they lie).
+    [[gnu::always_inline]] bool working(const dll::observe::Event& event) const noexcept {
+        const auto where = reinterpret_cast<std::uintptr_t>(event.where); // NOLINT
+        return event.what == dll::observe::What::wrote && event.cells == nullptr &&
+               stack.holds(where);
     }
 
     // The step's own words.
@@ -540,7 +556,8 @@ private:
     }
 
     static inline Recording* listening = nullptr;
-    const DLL* lists[2] {}; // NOLINT(*-avoid-c-arrays)
+    static inline bool counting = false; // the listening one's countOnly, as it started
+    const DLL* lists[2] {};              // NOLINT(*-avoid-c-arrays)
     std::vector<Step> steps;
     std::vector<Layout> layouts;
     std::vector<LayoutFrame> frames;
@@ -591,6 +608,7 @@ private:
     bool full { false };
     std::size_t valueRoom { 0 }; // values' size
     bool on { true };
+    bool countOnly { false };
     void (*printer)(void*) { nullptr };
     void* printerOf { nullptr };
 };

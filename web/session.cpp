@@ -79,6 +79,12 @@ DLL::const_iterator at(const DLL& list, int index) {
     return std::next(list.cbegin(), index);
 }
 
+template <class T> std::vector<T> reserved(std::size_t size) {
+    std::vector<T> room;
+    room.reserve(size);
+    return room;
+}
+
 class Session {
 public:
     // Each runs one member of the list and returns its output, byte for byte.
@@ -155,23 +161,25 @@ public:
     // { length, first, last, summary, links, values }: links holds each node's address,
     // nextNode and prevNode (0 for null), three entries a node, and values its data. Up to
     // drawLimit nodes, those reached from first along nextNode, at most length + 1 steps so that
-    // a broken chain ends; past it (summary), the first and the last node only.
-    [[nodiscard]] val snapshot(Which which) const {
+    // a broken chain ends; past it (summary), the first and the last node only. Made in the
+    // session's own room, so that a snapshot leaves the heap as it was: a replay that takes none
+    // between its calls puts its nodes where the page's session did.
+    [[nodiscard]] val snapshot(Which which) {
         const DLL& list = of(which);
         const bool summary = list.getLength() > drawLimit;
-        std::vector<std::uint32_t> links;
-        std::vector<std::int32_t> values;
+        shotLinks.clear();
+        shotValues.clear();
         const auto put = [&](const Node* node) {
-            links.insert(links.end(),
-                         { addressOf(node), addressOf(node->nextNode), addressOf(node->prevNode) });
-            values.push_back(node->data);
+            shotLinks.insert(shotLinks.end(), { addressOf(node), addressOf(node->nextNode),
+                                                addressOf(node->prevNode) });
+            shotValues.push_back(node->data);
         };
         if (summary) {
             put(list.getFirst());
             put(list.getLast());
         } else {
             const auto steps = static_cast<std::size_t>(list.getLength()) + 1;
-            for (const Node* node = list.getFirst(); node != nullptr && values.size() < steps;
+            for (const Node* node = list.getFirst(); node != nullptr && shotValues.size() < steps;
                  node = node->nextNode)
                 put(node);
         }
@@ -181,10 +189,12 @@ public:
         shot.set("last", addressOf(list.getLast()));
         shot.set("summary", summary);
         // Copies, so that the page keeps them when the module's memory grows.
-        shot.set("links", val::global("Uint32Array")
-                              .new_(emscripten::typed_memory_view(links.size(), links.data())));
-        shot.set("values", val::global("Int32Array")
-                               .new_(emscripten::typed_memory_view(values.size(), values.data())));
+        shot.set("links",
+                 val::global("Uint32Array")
+                     .new_(emscripten::typed_memory_view(shotLinks.size(), shotLinks.data())));
+        shot.set("values",
+                 val::global("Int32Array")
+                     .new_(emscripten::typed_memory_view(shotValues.size(), shotValues.data())));
         return shot;
     }
 
@@ -237,6 +247,9 @@ public:
 
     // Recording is on unless the page turns it off (the benchmark does, to time a member without).
     void setRecording(bool on) { recording.setOn(on); }
+    // Counting only: the page's own session, which counts each member's steps and leaves its trace
+    // to a replay, made when it is asked for (bindings.js).
+    void setCounting(bool only) { recording.setCounting(only); }
 
 private:
     template <class Run> std::string captured(Run run) {
@@ -319,7 +332,12 @@ private:
     DLL a;
     DLL b;
     Recording recording;
-    std::vector<char> textBuffer = std::vector<char>(std::size_t { 1 } << 16);
+    // The rooms take 64 KB together, made once with the session: the lists' first nodes stand
+    // below 16 MB, and a heap grown past it gives addresses of more digits.
+    std::vector<char> textBuffer = std::vector<char>(std::size_t { 1 } << 15);
+    // A snapshot's, as long as the longest: drawLimit nodes, and one more of a broken chain.
+    std::vector<std::uint32_t> shotLinks = reserved<std::uint32_t>(3 * (drawLimit + 1));
+    std::vector<std::int32_t> shotValues = reserved<std::int32_t>(drawLimit + 1);
     val printed { val::array() };
 };
 
@@ -359,6 +377,7 @@ EMSCRIPTEN_BINDINGS(list_session) {
         .function("eventCount", &Session::eventCount)
         .function("recorded", &Session::recorded)
         .function("setRecording", &Session::setRecording)
+        .function("setCounting", &Session::setCounting)
         .function("setPrinting", &Session::setPrinting)
         .function("printedSteps", &Session::printedSteps)
         .class_function("headerSources", &Session::headerSources)

@@ -249,10 +249,40 @@
             trace.steps.filter((step) => step.array === null || step.array === undefined).map((step) => ({ ...step, what: step.kind })),
             offered.member.which || 'A');
 
-        // at: the place to open at (a link's step), or the start.
+        // A trace may be made when it is first asked for (controls.js): at once, or a promise of it.
+        const then = (made, next) => (made instanceof Promise
+            ? made.then(next, (error) => next({ refused: `its trace could not be made (${error.message || error}).` }))
+            : next(made));
+        let asking = null; // the offer whose trace is on its way
+
+        // at: the place to open at (a link's step), or the start. A promise while its trace is made.
         function start(at = 0) {
-            if (offered === null) return;
-            const trace = offered.trace();
+            if (offered === null || asking !== null) return undefined;
+            const asked = offered;
+            asking = asked;
+            open.setAttribute('aria-busy', 'true');
+            return then(asked.trace(), (trace) => {
+                asking = null;
+                open.removeAttribute('aria-busy');
+                // Another member may have been offered meanwhile.
+                if (offered === asked && stepping === null) begin(trace, at);
+            });
+        }
+
+        // A trace that cannot be stepped through says why, and the offer is gone.
+        function refuse(trace) {
+            const why = trace.refused ?? `it made ${plural(trace.count, 'step')}, more than the page can keep the ` +
+                'frames of: it is shown before and after only.';
+            byId('step-note').textContent = `${offered.member.text}: ${why}`;
+            offered = null;
+            open.disabled = true;
+        }
+
+        function begin(trace, at) {
+            if (trace.refused !== undefined || trace.recorded === false) {
+                refuse(trace);
+                return;
+            }
             stepping = { story: storyOf(trace, offered.before, offered.member), places: placesOf(trace), at: 0, tidy: false, asking: false, view: null };
             predictor.reset();
             page.hold(true);
@@ -317,14 +347,21 @@
         }
 
         // Opens the step-through at a place, as a link names it: the number of steps it holds, or
-        // undefined when it can open.
+        // undefined when it can open; a promise of it while the trace is made.
         function openAt(at) {
             if (offered === null) return 0;
-            const count = stepping === null ? offered.trace().steps.length : stepping.story.steps.length;
-            if (at > count) return count;
-            if (stepping === null) start(at);
-            else goTo(at);
-            return undefined;
+            if (stepping !== null) {
+                if (at > stepping.story.steps.length) return stepping.story.steps.length;
+                goTo(at);
+                return undefined;
+            }
+            const asked = offered;
+            return then(asked.trace(), (trace) => {
+                if (offered !== asked || stepping !== null) return undefined;
+                if (trace.refused === undefined && trace.recorded !== false && at > trace.steps.length) return trace.steps.length;
+                begin(trace, at);
+                return undefined;
+            });
         }
 
         open.addEventListener('click', () => (stepping === null ? start() : close()));

@@ -290,6 +290,28 @@ describe('coarser steps and the step in the address', () => {
         assert.doesNotMatch(page.url(), /step=/);
         assert.deepEqual(page.errors, []);
     });
+
+    test('a link\'s step at the last call\'s end opens there, and one past it opens nothing and says so', async () => {
+        const ops = '#at=2&ops=A.insert(10);A.deletePosition(0)';
+        await page.goto(pageUrl + ops);
+        await page.locator('body[data-ready]').waitFor();
+        await idle();
+        const count = Number(/: ([0-9]+) steps recorded\.$/.exec(await page.locator('#step-note').textContent())?.[1]);
+        assert.ok(count > 2, `${count} steps`);
+        for (const [at, opened] of [[count, true], [count + 1, false]]) {
+            await page.goto(pageUrl + ops + `&step=${at}`);
+            await page.reload();
+            await page.locator('body[data-ready]').waitFor();
+            await idle();
+            const view = await page.evaluate(() => window.listStepping.view());
+            assert.deepEqual(view === null ? null : [view.at, view.count], opened ? [count, count] : null, `step=${at}`);
+            if (!opened) {
+                assert.equal(await page.locator('#alert').textContent(),
+                    `The step in the address, ${at}, is past the last call's ${count} steps: the step-through is not opened.`);
+            }
+        }
+        assert.deepEqual(page.errors, []);
+    });
 });
 
 // The question as shown, and what the drawing shows once it is answered.

@@ -9,7 +9,7 @@ const assert = require('node:assert/strict');
 const path = require('node:path');
 const { describe, test, before } = require('node:test');
 const fc = require('fast-check');
-const { ListSession } = require('../bindings.js');
+const { ListSession, Replayer } = require('../bindings.js');
 const { Replay, describe: described } = require('../replay.js');
 
 const build = process.env.DLL_WEB_BUILD || path.join(__dirname, '..', '..', 'build', 'web');
@@ -284,5 +284,62 @@ describe('every member\'s steps replayed to its end and back give exactly its sn
         }), runs(50));
         t.diagnostic(`${count} sequences, ${calls} members, of ${called.size} operations`);
         assert.deepEqual([...called].sort(), [...names].sort(), 'every operation was run');
+    });
+});
+
+// The page's own session only counts each member's steps; a replay in a second instance makes the
+// trace when it is asked for. Both must be the recording's, member for member.
+describe('a counted member makes as many steps as its recording, and its replay gives the recording\'s trace', () => {
+    test('for sequences of members on both lists, asked for now and then', async (t) => {
+        const counted = await ListSession.open(factory);
+        counted.setCounting(true);
+        const replayer = new Replayer(factory);
+        let members = 0;
+        let replayed = 0;
+        await fc.assert(fc.asyncProperty(fc.array(fc.tuple(member, fc.boolean()), { minLength: 1, maxLength: 40, size: 'medium' }), async (made) => {
+            await Promise.all([session.restart(), counted.restart()]);
+            for (const [m, ask] of made) {
+                const entry = entryFor(m, (list) => session.length(list));
+                if (entry === null) continue;
+                const call = prepare(entry.name, entry.which, entry.values, (list) => session.length(list));
+                const before = { A: counted.snapshot('A'), B: counted.snapshot('B') };
+                const output = session.run(call.method, call.target, ...call.args);
+                assert.deepEqual(counted.run(call.method, call.target, ...call.args), output, call.text);
+                const trace = session.trace();
+                assert.deepEqual(counted.eventCount(), session.eventCount(), call.text);
+                assert.equal(counted.eventCount().count, trace.count, call.text);
+                if (trace.recorded) assert.equal(trace.steps.length, trace.count, call.text);
+                members += 1;
+                if (!ask) continue;
+                replayed += 1;
+                assert.deepEqual(await replayer.traceOf(counted.calls, counted.calls.length, before), trace, `${call.text}, replayed`);
+            }
+        }), runs(30));
+        t.diagnostic(`${members} members counted, ${replayed} of them replayed`);
+    });
+
+    test('a replay whose lists do not stand as the page\'s did gives no trace, and the next ask is right again', async () => {
+        const counted = await ListSession.open(factory);
+        counted.setCounting(true);
+        counted.run('insertRandom', 'A', 20, 7);
+        const before = { A: counted.snapshot('A'), B: counted.snapshot('B') };
+        counted.run('reverse', 'A');
+        const moved = (nodes, i) => nodes.map((node, k) => (k === i ? { ...node, address: node.address + 16 } : node));
+        const replayer = new Replayer(factory);
+        for (const [name, elsewhere] of [
+            ['a node elsewhere', { ...before, A: { ...before.A, nodes: moved(before.A.nodes, 5) } }],
+            ['a value changed', { ...before, A: { ...before.A, nodes: before.A.nodes.map((node, k) => (k === 0 ? { ...node, data: node.data + 1 } : node)) } }],
+            ['another first', { ...before, A: { ...before.A, first: before.A.last } }],
+            ['a node more in B', { ...before, B: { ...before.B, length: 1 } }],
+        ]) {
+            const refused = await replayer.traceOf(counted.calls, counted.calls.length, elsewhere);
+            assert.match(refused.refused ?? '', /left the nodes elsewhere/, name);
+        }
+        const trace = await replayer.traceOf(counted.calls, counted.calls.length, before);
+        assert.deepEqual([trace.recorded, trace.count, trace.steps.length], [true, 3 * 20 + 2, 3 * 20 + 2]);
+        // Asked again (a run from "Write your own" closed, and the page's last offered again), it
+        // is the same: the replay, past the call, starts afresh.
+        assert.deepEqual(await replayer.traceOf(counted.calls, counted.calls.length, before), trace);
+        assert.throws(() => counted.trace(), /counts/);
     });
 });

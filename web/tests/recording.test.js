@@ -194,6 +194,31 @@ describe('the bound', () => {
         assert.deepEqual([session.trace().recorded, session.trace().count], [false, 20003]);
     });
 
+    test('counting only, the same members count the same, and say whether they pass it', async () => {
+        const counted = await ListSession.open(factory);
+        counted.setCounting(true);
+        counted.run('insertRandom', 'A', 6666, 5);
+        counted.run('reverse', 'A');
+        assert.deepEqual(counted.eventCount(), { count: 20000, bound: 20000, recorded: true });
+        counted.run('insert', 'A', 1);
+        counted.run('reverse', 'A');
+        assert.deepEqual(counted.eventCount(), { count: 20003, bound: 20000, recorded: false });
+    });
+
+    test('counting keeps no step, after a restart too, and the session will not hand a trace over', async () => {
+        const counted = await ListSession.open(factory);
+        counted.setCounting(true);
+        // What the module itself hands over, past the session's refusal.
+        const kept = () => ListSession.prototype.trace.call({ counting: false, lists: counted.lists });
+        for (const round of ['first', 'restarted']) {
+            if (round === 'restarted') await counted.restart();
+            counted.run('insertRandom', 'A', 30, 2);
+            counted.run('reverse', 'A');
+            assert.deepEqual([kept().count, kept().steps.length, counted.eventCount().count], [3 * 30 + 2, 0, 3 * 30 + 2], round);
+            assert.throws(() => counted.trace(), /counts/, round);
+        }
+    });
+
     test('a member within it records all', () => {
         session.run('insertRandom', 'A', 1000, 4);
         const steps = runChecked(['reverse', 'A']);
@@ -201,20 +226,31 @@ describe('the bound', () => {
     });
 });
 
-test('recording and handing the events over leave the nodes where a run without them puts them', async () => {
-    const calls = [['insertRandom', 'A', 40, 9], ['sort', 'A', false], ['insert', 'B', 3], ['merge', null],
-        ['deletePosition', 'A', 7], ['insertAt', 'A', 2, 5], ['unique', 'A'], ['deleteValue', 'A', 1000],
-        ['reverse', 'A'], ['deletePosition', 'A', 99], ['insertRandom', 'B', 30, 4]];
-    const addresses = async (look) => {
+test('recording, counting, handing the events over and snapshots leave the nodes where a run without them puts them', async () => {
+    const histories = [
+        [['insertRandom', 'A', 40, 9], ['sort', 'A', false], ['insert', 'B', 3], ['merge', null],
+            ['deletePosition', 'A', 7], ['insertAt', 'A', 2, 5], ['unique', 'A'], ['deleteValue', 'A', 1000],
+            ['reverse', 'A'], ['deletePosition', 'A', 99], ['insertRandom', 'B', 30, 4]],
+        // Where a snapshot that took room from the heap once moved the node the last call makes.
+        [['insertRandom', 'A', 9, 0], ['insertAt', 'B', 0, 0], ['clear', 'A'], ['merge', null], ['insertRandom', 'B', 3, 0],
+            ['deletePosition', 'A', 1], ['pop_front', 'B'], ['merge', null], ['pop_front', 'A'], ['insertAt', 'A', 0, 0]],
+    ];
+    const addresses = async (calls, look, count = false) => {
         const fresh = await ListSession.open(factory);
         fresh.setRecording(look);
+        fresh.setCounting(count);
         for (const call of calls) {
             fresh.run(...call);
-            if (look) fresh.trace();
+            if (look && !count) fresh.trace();
+            if (count) ['A', 'B'].forEach((which) => fresh.snapshot(which)); // as the page draws each
         }
         return ['A', 'B'].flatMap((which) => fresh.snapshot(which).nodes.map((node) => node.address));
     };
-    assert.deepEqual(await addresses(true), await addresses(false));
+    for (const [i, calls] of histories.entries()) {
+        const unseen = await addresses(calls, false);
+        assert.deepEqual(await addresses(calls, true), unseen, `history ${i}`);
+        assert.deepEqual(await addresses(calls, true, true), unseen, `history ${i}, counted, a snapshot after each call`);
+    }
 });
 
 describe('the calls, the variables and the decisions', () => {

@@ -354,6 +354,47 @@ describe('a member past the bound', () => {
     });
 });
 
+describe('the trace, made when asked for', () => {
+    before(() => open({ reducedMotion: 'reduce' }));
+
+    test('is the member the page ran, after a Back too; a replay that does not match is refused, and the page then records', async () => {
+        await call('insert count random values', { Count: 12 });
+        await call('deleteValue(value)', { Value: 5000 });
+        await call('reverse()');
+        // The steps the note counted, and those the step-through holds, which it shows to the end.
+        const steps = async () => {
+            const noted = Number(/: ([0-9]+) steps? recorded\.$/.exec(await page.locator('#step-note').textContent())?.[1]);
+            await button('Step through').click();
+            await button('Skip to the end').click();
+            const view = await page.evaluate(() => window.listStepping.view());
+            await button('Close the step-through').click();
+            return { noted, count: view.count, at: view.at };
+        };
+        assert.deepEqual(await steps(), { noted: 3 * 12 + 2, count: 3 * 12 + 2, at: 3 * 12 + 2 });
+        await button('Back').click();
+        await idle();
+        const { noted, count } = await steps(); // deleteValue, rebuilt: every node compared, a step to each
+        assert.ok(noted > 24 && count === noted, `${noted} noted, ${count} stepped`);
+        // A replay told the lists stood otherwise must not be shown.
+        await page.evaluate(() => {
+            const { Replayer } = window.listBindings;
+            const real = Replayer.prototype.traceOf;
+            Replayer.prototype.traceOf = function (calls, count, before) {
+                return real.call(this, calls, count, { ...before, A: { ...before.A, first: before.A.last } });
+            };
+        });
+        await call('pop_back()');
+        await button('Step through').click();
+        await page.waitForFunction(() => document.getElementById('step-open').disabled);
+        assert.match(await page.locator('#step-note').textContent(),
+            /^A\.pop_back\(\): the replay of the calls before it left the nodes elsewhere, so it cannot be stepped through; from the next call on the page records each member as it runs\.$/);
+        assert.equal(await page.evaluate(() => window.listStepping.view()), null);
+        await call('pop_front()'); // recorded as it ran
+        const after = await steps();
+        assert.ok(after.noted > 0 && after.count === after.noted && after.at === after.noted, JSON.stringify(after));
+    });
+});
+
 describe('speed', () => {
     before(() => open({ reducedMotion: 'reduce' }));
 
@@ -395,6 +436,97 @@ describe('speed', () => {
                 t.diagnostic(`  ${name.padEnd(8)} ${count} steps, median ${median.toFixed(2)} ms, worst ${worst.toFixed(2)} ms`);
             }
         }
+    });
+
+    // What a learner meets at each call now, the member counted with both snapshots, beside it
+    // recorded as before and beside 1.6.0's recording (DLL_WEB_BUILD_BEFORE names a build of it,
+    // opened in a page of its own): each page timed in turn, round by round, median of 21 rounds of
+    // 100 calls. And what opening the step-through now costs at the last call: the replay of the
+    // calls before it in an instance started ahead, then the call recorded and its trace handed
+    // over, median of 15.
+    test('benchmark: a member at 1000 nodes counted, against 1.6.0 recorded, and the step-through\'s opening', async (t) => {
+        const members = {
+            'insert, pop_back': [['insert', 'A', 5], ['pop_back', 'A']],
+            'push_front, pop_front': [['push_front', 'A', 5], ['pop_front', 'A']],
+            'deletePosition(500), insert at 500': [['deletePosition', 'A', 500], ['insertAt', 'A', 500, 7]],
+            'deleteValue (absent)': [['deleteValue', 'A', 5000]],
+            'remove (absent)': [['remove', 'A', 5000]],
+            'reverse': [['reverse', 'A']],
+            'sort, then with std::greater': [['sort', 'A', false], ['sort', 'A', true]],
+            'display': [['display', 'A']],
+            'unique (B)': [['unique', 'B']],
+        };
+        const filled = [['insertRandom', 'A', 1000, 1], ['insertRandom', 'B', 1000, 2]];
+        const pages = { now: page };
+        const olderBuild = process.env.DLL_WEB_BUILD_BEFORE;
+        if (olderBuild !== undefined) {
+            pages.before = await browser.newPage();
+            await pages.before.goto(pathToFileURL(path.join(olderBuild, 'index.html')).href);
+            await pages.before.locator('body[data-ready]').waitFor();
+        }
+        // A session of its own in each page, counting where it can.
+        for (const into of Object.values(pages)) {
+            await into.evaluate(async ({ filled }) => {
+                const session = await window.listBindings.ListSession.open(window.createListModule);
+                for (const made of filled) session.run(...made);
+                window.benchmarked = session;
+            }, { filled });
+        }
+        const round = (into, calls, counting) => into.evaluate(({ calls, counting }) => {
+            const session = window.benchmarked;
+            if (session.setCounting !== undefined) session.setCounting(counting);
+            const start = performance.now();
+            for (let i = 0; i < 100; ++i) {
+                for (const made of calls) session.run(...made);
+                session.snapshot('A');
+                session.snapshot('B');
+            }
+            return (performance.now() - start) / 100;
+        }, { calls, counting });
+        const opening = (calls) => page.evaluate(async ({ filled, calls }) => {
+            const { ListSession, Replayer } = window.listBindings;
+            const session = await ListSession.open(window.createListModule);
+            session.setCounting(true);
+            const replayer = new Replayer(window.createListModule);
+            for (const made of filled) session.run(...made);
+            const times = [];
+            let steps = 0;
+            for (let round = 0; round < 15; ++round) {
+                await replayer.restart(); // as the page does beside its own
+                let before = null;
+                for (const made of calls) {
+                    before = { A: session.snapshot('A'), B: session.snapshot('B') };
+                    session.run(...made);
+                }
+                const start = performance.now();
+                const trace = replayer.traceOf(session.calls, session.calls.length, before);
+                times.push(performance.now() - start);
+                if (trace.refused !== undefined || trace.count !== session.eventCount().count) throw new Error(`a wrong trace: ${JSON.stringify(trace).slice(0, 200)}`);
+                steps = trace.count;
+            }
+            return { open: times.sort((a, b) => a - b)[times.length >> 1], steps, replayed: session.calls.length - 1 };
+        }, { filled, calls });
+        const median = (times) => times.sort((a, b) => a - b)[times.length >> 1];
+        t.diagnostic('a member at 1000 nodes with both snapshots, median of 21 rounds of 100 calls, the pages in turn; ' +
+            'open: the step-through\'s trace of its last call, replayed and recorded, median of 15 (headless Chromium)');
+        t.diagnostic(`${'member'.padEnd(36)} ${'1.6.0 recorded'.padStart(14)} ${'now counted'.padStart(12)} ${'/ 1.6.0'.padStart(8)} ` +
+            `${'now recorded'.padStart(13)} ${'open'.padStart(9)}`);
+        for (const [name, calls] of Object.entries(members)) {
+            const times = { before: [], counted: [], recorded: [] };
+            for (let r = 0; r < 21; ++r) {
+                if (pages.before !== undefined) times.before.push(await round(pages.before, calls, false));
+                times.counted.push(await round(page, calls, true));
+                times.recorded.push(await round(page, calls, false));
+            }
+            const { open: opened, steps, replayed } = await opening(calls);
+            const before = pages.before === undefined ? null : median(times.before);
+            const counted = median(times.counted);
+            const us = (ms) => (ms === null ? '—' : `${(1000 * ms).toFixed(1)} µs`);
+            t.diagnostic(`${name.padEnd(36)} ${us(before).padStart(14)} ${us(counted).padStart(12)} ` +
+                `${(before === null ? '—' : (counted / before).toFixed(2)).padStart(8)} ${us(median(times.recorded)).padStart(13)} ` +
+                `${`${opened.toFixed(2)} ms`.padStart(9)}  (${steps} steps, ${replayed} calls replayed)`);
+        }
+        await pages.before?.close();
     });
 
     test('benchmark: recording\'s cost to a member at 1000 nodes, and a step\'s redraw', async (t) => {
