@@ -1,8 +1,9 @@
 // "Write your own", end to end in Node: learners' members built into the runner by the page's
 // compiler, run on their lists and the runner's own cases, and judged, each with the verdict and
 // the findings (kind and line) it must get. The members come written with the observation
-// macros by hand, as the rewrite emits them, on the learner's own lines. Each build is a whole
-// clang run (seconds), so they are made once, several at a time, in worker threads.
+// macros by hand, as the rewrite emits them, on the learner's own lines; the rewrite's own
+// fixture (exercises.js) goes through the rewrite itself. Each build is a whole clang run
+// (seconds), so they are made once, several at a time, in worker threads.
 'use strict';
 const assert = require('node:assert/strict');
 const fs = require('node:fs');
@@ -732,26 +733,20 @@ describe('the trace of a learner\'s member', () => {
     });
 });
 
-// The rewrite's own fixture, where it and the rewrite are there: each member as a learner writes
-// it, through check, rewrite, build and run, with the verdict and findings it must get.
+// The rewrite's own fixture: each member as a learner writes it, through check, the rewrite,
+// build and run, with the verdict and findings it must get.
 describe('the rewrite\'s learners\' members, end to end', () => {
-    const fixture = path.join(__dirname, 'exercises.js');
-    const rewriteFile = path.join(__dirname, '..', 'exercise', 'rewrite.js');
-    const present = fs.existsSync(fixture) && fs.existsSync(rewriteFile) && fs.existsSync(toolchainFile);
-    const exercises = present ? require(fixture).exercises.filter((entry) => only === null || only.test(entry.name)) : [];
+    const { rewrite } = require('../exercise/rewrite.js');
+    const exercises = require('./exercises.js').exercises.filter((entry) => only === null || only.test(entry.name));
     const judgedHere = new Map();
     const judge = (entry) => {
         if (!judgedHere.has(entry)) {
-            const { rewrite } = require(rewriteFile);
             judgedHere.set(entry, pipeline.judge(entry.member, entry.text, entry.list, entry.args,
                 { toolchain: builds.toolchain, runner, rewrite }));
         }
         return judgedHere.get(entry);
     };
     before(() => { exercises.forEach(judge); });
-    test('the fixture, the rewrite and the toolchain are there', { skip: present ? false : 'not yet in this tree' }, () => {
-        assert.ok(exercises.length > 0 || only !== null);
-    });
     for (const entry of exercises) {
         test(entry.name, async () => {
             const judged = await judge(entry);
@@ -762,6 +757,10 @@ describe('the rewrite\'s learners\' members, end to end', () => {
             }
             assert.deepEqual(judged.findings.filter((f) => f.kind === 'unseen').map((f) => f.line).sort(),
                 (entry.unseen ?? []).map((u) => u.line ?? u).sort());
+            // A right member run on the judge's cases too (an empty list and one node at least),
+            // not only the learner's.
+            if (entry.verdict === 'right')
+                assert.ok(judged.cases.length >= 4 && judged.cases.every((c) => c.right), JSON.stringify(judged.cases));
         });
     }
 });
