@@ -14,9 +14,7 @@ const path = require('node:path');
 
 const web = path.join(__dirname, '..', 'web');
 const pipeline = require(path.join(web, 'exercise', 'pipeline.js'));
-const where = { 'recording.hpp': web, 'runner.cpp': path.join(web, 'exercise'), 'live.hpp': path.join(web, 'exercise') };
-const files = () => Object.fromEntries(pipeline.sourceNames.map((name) =>
-    [name, fs.readFileSync(path.join(where[name] ?? path.join(web, '..'), name), 'utf8')]));
+const files = () => require(path.join(web, 'exercise', 'clang-node.js')).sourceFiles();
 const member = `void deletePosition(int index) {
     if (index < 0 || index >= length) {
         std::cout << "Invalid Index\\n";

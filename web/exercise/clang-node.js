@@ -1,6 +1,6 @@
 // The page's compiler in Node: @yowasp/clang's bundle through pack.js's transform, run as the
 // worker runs it, its bytes read from node_modules, so that the tests and the benchmark measure
-// what the page runs.
+// what the page runs; and the files a learner's member is built beside, read from the tree.
 'use strict';
 
 const path = require('node:path');
@@ -27,4 +27,14 @@ function load(nodeModules = path.join(__dirname, '..', 'node_modules')) {
     return loaded;
 }
 
-module.exports = { load };
+// { name: text } of each file the pipeline builds from (pipeline.sourceNames): the headers from
+// the root, the recording from web/, the runner's own from web/exercise/.
+function sourceFiles() {
+    const web = path.join(__dirname, '..');
+    const where = { 'recording.hpp': web, 'runner.cpp': __dirname, 'live.hpp': __dirname };
+    const { sourceNames } = require('./pipeline.js');
+    return Object.fromEntries(sourceNames.map((name) =>
+        [name, fs.readFileSync(path.join(where[name] ?? path.join(web, '..'), name), 'utf8')]));
+}
+
+module.exports = { load, sourceFiles };

@@ -14,12 +14,7 @@ const { describe, test, before, after } = require('node:test');
 const pipeline = require('../exercise/pipeline.js');
 const { verdict } = require('../exercise/verdict.js');
 
-const root = path.join(__dirname, '..', '..');
-const files = Object.fromEntries(pipeline.sourceNames.map((name) => {
-    const from = name === 'recording.hpp' ? path.join(root, 'web', name) :
-        name === 'runner.cpp' || name === 'live.hpp' ? path.join(root, 'web', 'exercise', name) : path.join(root, name);
-    return [name, fs.readFileSync(from, 'utf8')];
-}));
+const files = require('../exercise/clang-node.js').sourceFiles();
 
 // The compiles, each in a worker of its own: clang in wasm runs on the thread that calls it.
 const workerCode = `

@@ -4,21 +4,14 @@
 'use strict';
 const test = require('node:test');
 const assert = require('node:assert/strict');
-const fs = require('node:fs');
-const path = require('node:path');
 const { rewrite, definedNames, plainText } = require('../exercise/rewrite.js');
 const { starterOf, members } = require('../exercise/starters.js');
 const { exercises } = require('./exercises.js');
 const pipeline = require('../exercise/pipeline.js');
 const toolchain = require('../exercise/toolchain.js');
 
-const root = path.join(__dirname, '..', '..');
 const missing = 'needs @yowasp/clang: npm ci --prefix web';
-const files = Object.fromEntries(pipeline.sourceNames.map((name) => {
-    const from = name === 'recording.hpp' ? path.join(root, 'web', name) :
-        name === 'runner.cpp' || name === 'live.hpp' ? path.join(root, 'web', 'exercise', name) : path.join(root, name);
-    return [name, fs.readFileSync(from, 'utf8')];
-}));
+const files = require('../exercise/clang-node.js').sourceFiles();
 
 // The page's own toolchain, prepared once: each text is checked, dumped and built as the page
 // does it, the first name given being the member the runner calls.
