@@ -11,7 +11,7 @@
 // preprocessor can test them.
 // NOLINTBEGIN(cppcoreguidelines-macro-usage)
 #define DLL_VERSION_MAJOR 1
-#define DLL_VERSION_MINOR 7
+#define DLL_VERSION_MINOR 8
 #define DLL_VERSION_PATCH 0
 // NOLINTEND(cppcoreguidelines-macro-usage)
 
